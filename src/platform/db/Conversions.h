@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// The desk's one short date format, written and read the same way everywhere: the locale's
+// numeric short date format with a four-digit year, or "dd.MM.yyyy" where the locale has none.
+QString ShortDateFormat();
+QString DateToText(const QDate& date);
+// Accepts what DateToText writes and what a clerk naturally types in that order: one or two
+// digits for day and month, a two-digit year read in the current century, an optional trailing
+// separator. Anything else gives no date.
+std::optional<QDate> TextToDate(const QString& text);
+
+// Numbers in general notation with the locale's decimal separator (24680, not 24680.00).
+QString FloatToText(double value);
+std::optional<double> TextToFloat(const QString& text);

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "TField.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class TDataSource;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// A cursor over the rows of one table file, shared by TTable and TQuery.
+//
+// Rows are shown as they were last read (Open, Refresh), in the store's own order, which is
+// registration order. Rows are read in pages as they are needed, so opening a large table reads
+// only its first page. Row numbers (RecNo) are 1-based.
+//
+// The current row and the row being entered:
+//   - Open: the first row is current (none on an empty set); state browse.
+//   - Insert: first finishes the current row (a changed row being entered or edited is written
+//     as by Post; an unchanged row being entered is dropped), then starts a new empty row, the
+//     row being entered, which is not in the table until written. It is shown after the last
+//     row: RecNo() == RecordCount() + 1 while it exists.
+//   - Edit: makes the current row editable; on an empty set it starts a new row as Insert does.
+//   - Post: writes the row being entered or edited; with no such row it does nothing. A written
+//     new row joins the end of the rows and stays current.
+//   - Delete: on the row being entered drops it; otherwise deletes the current row from the
+//     table and the following row (or the new last row) becomes current. On an empty set it fails
+//     with "Cannot perform this operation on an empty dataset".
+//   - Refresh: finishes the current row as Insert does, re-reads the rows and keeps the current
+//     row where it still exists.
+//   - Close: drops a row being entered and an unwritten change.
+//   - Moving to another row (First, Next, SetRecNo, ...) finishes the current row as Insert does.
+//
+// Example, on a table holding rows A and B:
+//   Open          -> current A, state browse
+//   Insert        -> row being entered N (RecNo 3), state insert
+//   FieldByName("X")->SetAsString("1"); Insert -> N is written, current is a new empty row M
+//   Insert        -> M is dropped unchanged; a new empty row is current
+//   Delete        -> that row is dropped; current is the last row, N; state browse
+//
+// Every failure is an EDatabaseError with the platform's text; a failure changes nothing.
+class TDataSet {
+public:
+  explicit TDataSet(QString name);
+  virtual ~TDataSet();
+  TDataSet(const TDataSet&) = delete;
+  TDataSet& operator=(const TDataSet&) = delete;
+
+  // The component name ("Table1", "Query2"), used in error texts.
+  const QString& Name() const { return name_; }
+
+  // A declared field list: Open then refuses a table whose field has another type or width.
+  // Without one the fields are those the table declares.
+  void SetFieldDefs(std::vector<TFieldDef> defs);
+
+  void Open();
+  void Close();
+  bool Active() const;
+  TDataSetState State() const;
+
+  void Insert();
+  void Edit();
+  void Post();
+  void Delete();
+  void Refresh();
+  // First row, in the store's order, whose field equals the text exactly; false and no move
+  // when none does.
+  bool Locate(const QString& fieldName, const QString& value);
+
+  // Fails with "<Name>: Field '<field>' not found"; names match without regard to case.
+  TField* FieldByName(const QString& fieldName);
+  TField* FindField(const QString& fieldName);
+  int FieldCount() const;
+  TField* Fields(int index);
+
+  bool IsEmpty() const; // no stored row and no row being entered
+  bool Bof() const;
+  bool Eof() const;
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+
+  // Stored rows the cursor shows (not counting the row being entered).
+  int RecordCount() const;
+  // 1-based number of the current row; 0 when there is none.
+  int RecNo() const;
+  void SetRecNo(int recNo);
+  // Display text of a field in any row, without moving the current row (grids paint with it).
+  QString DisplayText(int recNo, int fieldIndex) const;
+
+  // True when the row being entered or edited holds a change.
+  bool Modified() const;
+  // A read-only result (a COUNT) refuses Insert, Edit and Delete.
+  bool CanModify() const;
+
+  // Data sources are told of every change; a dataset does not own them.
+  void AttachDataSource(TDataSource* source);
+  void DetachDataSource(TDataSource* source);
+
+protected:
+  // What a concrete dataset tells the cursor at Open.
+  struct Source;
+  virtual Source Describe() = 0;
+
+private:
+  friend class TField;
+  class Cursor;
+  QString name_;
+  std::vector<TFieldDef> declaredFields_;
+  std::unique_ptr<Cursor> cursor_;
+  std::vector<TDataSource*> sources_;
+};
