@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/TForm.h"
+
+class TDOSTAVAUNOS : public TForm {
+public:
+  TDOSTAVAUNOS();
+};
+
+extern TDOSTAVAUNOS* DOSTAVAUNOS;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/ui/TForm.h"
+#include "platform/db/TTable.h"
+
+#include <memory>
+
+class TPISMADOSTAVA : public TForm {
+public:
+  TPISMADOSTAVA();
+  std::unique_ptr<TTable> Table1;
+};
+
+extern TPISMADOSTAVA* PISMADOSTAVA;

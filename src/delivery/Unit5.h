@@ -1,0 +1,9 @@
+#pragma once
+
+
+class TISPORUCNAKNJIGA {
+public:
+  TISPORUCNAKNJIGA();
+};
+
+extern TISPORUCNAKNJIGA* ISPORUCNAKNJIGA;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/ui/TForm.h"
+#include "platform/db/TTable.h"
+
+#include <memory>
+
+class TISPORUKA : public TForm {
+public:
+  TISPORUKA();
+  std::unique_ptr<TTable> Table1;
+};
+
+extern TISPORUKA* ISPORUKA;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/TForm.h"
+
+class TKARTOVANJEUNOS : public TForm {
+public:
+  TKARTOVANJEUNOS();
+};
+
+extern TKARTOVANJEUNOS* KARTOVANJEUNOS;

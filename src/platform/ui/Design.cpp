@@ -1,0 +1,26 @@
+#include "Design.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+const char* const tabOrderProperty = "TabOrder";
+}
+
+int Scaled(int designPixels) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+  return static_cast<int>(std::lround(designPixels * dpi / 96.0));
+}
+
+void SetBounds(QWidget* control, int left, int top, int width, int height) {
+  control->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+}
+
+void SetTabOrder(QWidget* control, int order) { control->setProperty(tabOrderProperty, order); }
+
+int TabOrderOf(const QWidget* control) {
+  const QVariant order = control->property(tabOrderProperty);
+  return order.isValid() ? order.toInt() : -1;
+}

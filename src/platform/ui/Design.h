@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QWidget>
+
+// Forms are described in design pixels at 96 pixels per inch.
+int Scaled(int designPixels);
+void SetBounds(QWidget* control, int left, int top, int width, int height);
+// The control's place in its form's tab order (0 first).
+void SetTabOrder(QWidget* control, int order);
+int TabOrderOf(const QWidget* control);

@@ -1,0 +1,91 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon IconOf(TMsgDlgType type) {
+  switch (type) {
+  case TMsgDlgType::mtWarning: return QMessageBox::Warning;
+  case TMsgDlgType::mtError: return QMessageBox::Critical;
+  case TMsgDlgType::mtInformation: return QMessageBox::Information;
+  case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
+  case TMsgDlgType::mtCustom: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString TitleOf(TMsgDlgType type) {
+  switch (type) {
+  case TMsgDlgType::mtWarning: return QStringLiteral("Warning");
+  case TMsgDlgType::mtError: return QStringLiteral("Error");
+  case TMsgDlgType::mtInformation: return QStringLiteral("Information");
+  case TMsgDlgType::mtConfirmation: return QStringLiteral("Confirm");
+  case TMsgDlgType::mtCustom: break;
+  }
+  return QApplication::applicationName();
+}
+
+struct ButtonSpec {
+  TMsgDlgBtn button;
+  const char* caption;
+  TModalResult result;
+};
+
+// In the order the boxes lay them out; captions carry their access keys.
+const ButtonSpec buttonSpecs[] = {
+    {TMsgDlgBtn::mbYes, "&Yes", TModalResult::mrYes},
+    {TMsgDlgBtn::mbNo, "&No", TModalResult::mrNo},
+    {TMsgDlgBtn::mbOK, "OK", TModalResult::mrOk},
+    {TMsgDlgBtn::mbCancel, "Cancel", TModalResult::mrCancel},
+    {TMsgDlgBtn::mbAbort, "&Abort", TModalResult::mrAbort},
+    {TMsgDlgBtn::mbRetry, "&Retry", TModalResult::mrRetry},
+    {TMsgDlgBtn::mbIgnore, "&Ignore", TModalResult::mrIgnore},
+};
+
+class RealDialogs : public TDialogService {
+public:
+  void ShowMessage(const QString& text) override {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+  }
+
+  TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override {
+    QMessageBox box(IconOf(type), TitleOf(type), text, QMessageBox::NoButton, QApplication::activeWindow());
+    std::vector<std::pair<QAbstractButton*, TModalResult>> added;
+    for (const ButtonSpec& spec : buttonSpecs) {
+      if (!buttons.count(spec.button)) continue;
+      QPushButton* button = box.addButton(QString::fromLatin1(spec.caption), QMessageBox::ActionRole);
+      added.emplace_back(button, spec.result);
+      if (added.size() == 1) box.setDefaultButton(button);
+      if (spec.result == TModalResult::mrNo || spec.result == TModalResult::mrCancel) box.setEscapeButton(button);
+    }
+    box.exec();
+    for (const auto& [button, result] : added)
+      if (box.clickedButton() == button) return result;
+    return TModalResult::mrNone;
+  }
+
+  void ShowError(const QString& title, const QString& text) override {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+  }
+};
+
+RealDialogs realDialogs;
+TDialogService* current = &realDialogs;
+
+} // namespace
+
+TDialogService& Dialogs() { return *current; }
+
+void SetDialogs(TDialogService* service) { current = service ? service : &realDialogs; }
+
+void ShowMessage(const QString& text) { Dialogs().ShowMessage(text); }
+
+TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
+  return Dialogs().MessageDlg(text, type, buttons);
+}

@@ -1,0 +1,95 @@
+#include "TApplication.h"
+
+#include "Dialogs.h"
+#include "TForm.h"
+#include "platform/db/EDatabaseError.h"
+
+#include <algorithm>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The backstop of the event boundary: handlers are invoked through TApplication::Invoke, and
+// anything else that throws out of an event is shown the same way instead of ending the process.
+class DeskQApplication : public QApplication {
+public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+      Application->ShowException(error);
+      return true;
+    }
+  }
+};
+
+} // namespace
+
+QString ExceptionMessage(const std::exception& error) {
+  if (auto* dbError = dynamic_cast<const EDatabaseError*>(&error)) return dbError->Message();
+  return QString::fromLocal8Bit(error.what());
+}
+
+TApplication::TApplication(int& argc, char** argv) : qt_(new DeskQApplication(argc, argv)) {
+  QApplication::setApplicationName(QStringLiteral("postdesk"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  DestroyForms();
+  Application = nullptr;
+  delete qt_;
+}
+
+void TApplication::DestroyForms() {
+  mainForm_ = nullptr;
+  activeForm_ = nullptr;
+  zOrder_.clear();
+  while (!destroyers_.empty()) {
+    destroyers_.back()();
+    destroyers_.pop_back();
+  }
+}
+
+void TApplication::Created(TForm* form) {
+  form->Loaded();
+  if (!mainForm_) mainForm_ = form;
+}
+
+int TApplication::Run() {
+  if (!mainForm_) return 0;
+  mainForm_->Show();
+  return QApplication::exec();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  Dialogs().ShowError(QApplication::applicationName(), ExceptionMessage(error));
+}
+
+void TApplication::Invoke(const std::function<void()>& handler) {
+  if (!handler) return;
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowException(error);
+  }
+}
+
+void TApplication::FormActivated(TForm* form) {
+  zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
+  zOrder_.push_back(form);
+  if (form == activeForm_) return;
+  activeForm_ = form;
+  Invoke(form->OnActivate);
+}
+
+void TApplication::FormHidden(TForm* form) {
+  zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), form), zOrder_.end());
+  if (form != activeForm_) return;
+  activeForm_ = nullptr;
+  auto topmost = std::find_if(zOrder_.rbegin(), zOrder_.rend(), [](TForm* f) { return f->isVisible(); });
+  if (topmost != zOrder_.rend()) (*topmost)->Show();
+}

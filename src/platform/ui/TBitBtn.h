@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPushButton>
+#include <functional>
+
+class TForm;
+
+// The pictures a button can carry: the platform's stock ones or the desk's green check mark.
+enum class TBitBtnKind { bkCustom, bkOK, bkCancel, bkYes };
+
+// A button with a picture. Enter or Space on the focused button presses it.
+class TBitBtn : public QPushButton {
+public:
+  explicit TBitBtn(TForm* owner);
+
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption) { setText(caption); }
+  void SetKind(TBitBtnKind kind);
+  // The window's default button: Enter in an edit presses it.
+  void SetDefault(bool on);
+  // The window's cancel button: Esc presses it.
+  void SetCancel(bool on);
+
+  std::function<void()> OnClick;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  TForm* owner_;
+};

@@ -1,0 +1,18 @@
+#include "TEdit.h"
+
+#include "TApplication.h"
+#include "TForm.h"
+
+TEdit::TEdit(TForm* owner) : QLineEdit(owner->ClientArea()) {
+  connect(this, &QLineEdit::textChanged, this, [this] { Application->Invoke(OnChange); });
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  const QChar key = DeliverKeyPress(this, event, OnKeyPress);
+  ContinueKeyPress(event, key, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  Application->Invoke(OnEnter);
+}

@@ -1,0 +1,87 @@
+#include "TForm.h"
+
+#include "Design.h"
+#include "Fonts.h"
+#include "TApplication.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+// A Windows frame at 96 dpi: 4-pixel borders and a 19-pixel caption.
+constexpr int frameBorder = 4;
+constexpr int frameCaption = 19;
+} // namespace
+
+TForm::TForm() : client_(new QWidget(this)) {
+  setCentralWidget(client_);
+  setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  move(Scaled(left), Scaled(top));
+  resize(Scaled(width - 2 * frameBorder), Scaled(height - 2 * frameBorder - frameCaption));
+}
+
+void TForm::SetFont(const QString& name, int points) { setFont(DesignFont(name, points)); }
+
+void TForm::Show() {
+  show();
+  raise();
+  activateWindow();
+  Application->FormActivated(this);
+}
+
+void TForm::Close() {
+  if (Application->MainForm() == this) {
+    hide();
+    QApplication::quit();
+    return;
+  }
+  Application->Invoke(OnClose);
+  hide();
+  Hidden();
+}
+
+void TForm::Hidden() { Application->FormHidden(this); }
+
+void TForm::Loaded() {
+  std::vector<QWidget*> ordered;
+  for (QWidget* child : client_->findChildren<QWidget*>())
+    if (TabOrderOf(child) >= 0) ordered.push_back(child);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](QWidget* a, QWidget* b) { return TabOrderOf(a) < TabOrderOf(b); });
+  for (size_t i = 1; i < ordered.size(); ++i) QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+  Application->Invoke(OnCreate);
+}
+
+void TForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Application->FormActivated(this);
+  QMainWindow::changeEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  if (Application->MainForm() == this) {
+    QApplication::quit();
+    event->accept();
+    return;
+  }
+  Application->Invoke(OnClose);
+  event->accept();
+  QTimer::singleShot(0, this, [this] { Hidden(); });
+}
+
+void PostMessage(TForm* form, unsigned message, int, int) {
+  if (message != WM_NEXTDLGCTL) return;
+  QTimer::singleShot(0, form, [form] {
+    QWidget* focused = form->focusWidget();
+    if (!focused) return;
+    for (QWidget* next = focused->nextInFocusChain(); next != focused; next = next->nextInFocusChain()) {
+      if (next->window() == form && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+        next->setFocus(Qt::TabFocusReason);
+        return;
+      }
+    }
+  });
+}

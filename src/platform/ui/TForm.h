@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class TBitBtn;
+
+// A window of the desk. Show makes it visible as a modeless window, brings it to the front and
+// makes it active (never a second copy); Close only hides it, except for the main form, whose
+// closing ends the process. Handlers are bound by assigning the On... members.
+class TForm : public QMainWindow {
+public:
+  TForm();
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+  // Outer position and size in design pixels, as a Windows frame measures them.
+  void SetBounds(int left, int top, int width, int height);
+  // The font of the form, inherited by controls that set none.
+  void SetFont(const QString& name, int points);
+
+  // Where the form's controls live; control positions are relative to it.
+  QWidget* ClientArea() const { return client_; }
+
+  void Show();
+  void Close();
+
+  // Enter in an edit presses the enabled default button, Esc the cancel button.
+  TBitBtn* DefaultButton() const { return defaultButton_; }
+  void SetDefaultButton(TBitBtn* button) { defaultButton_ = button; }
+  TBitBtn* CancelButton() const { return cancelButton_; }
+  void SetCancelButton(TBitBtn* button) { cancelButton_ = button; }
+
+  // Called once the form's description is loaded: links the tab order.
+  void Loaded();
+
+  std::function<void()> OnCreate;
+  std::function<void()> OnActivate;
+  std::function<void()> OnClose;
+
+protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void Hidden();
+
+  QWidget* client_;
+  TBitBtn* defaultButton_ = nullptr;
+  TBitBtn* cancelButton_ = nullptr;
+};
+
+// Windows messages the desk posts to a form.
+constexpr unsigned WM_NEXTDLGCTL = 0x0028;
+// Once the current event is handled, moves the focus to the next control in tab order
+// (WM_NEXTDLGCTL with both parameters 0).
+void PostMessage(TForm* form, unsigned message, int wParam, int lParam);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+
+class TForm;
+
+// A caption on a form. With AutoSize on (the default) it sizes itself to its text.
+class TLabel : public QLabel {
+public:
+  explicit TLabel(TForm* owner);
+
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption);
+  void SetAutoSize(bool on);
+  // Keeps the family inherited from the form.
+  void SetFontSize(int points, bool bold = false);
+  void SetCentered();
+
+private:
+  bool autoSize_ = true;
+};

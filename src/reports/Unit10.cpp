@@ -1,0 +1,5 @@
+#include "Unit10.h"
+
+TPOPIS* POPIS = nullptr;
+
+TPOPIS::TPOPIS() {}

@@ -1,0 +1,8 @@
+#pragma once
+
+class TPOPIS {
+public:
+  TPOPIS();
+};
+
+extern TPOPIS* POPIS;

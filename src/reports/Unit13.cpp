@@ -1,0 +1,6 @@
+#include "Unit13.h"
+
+TKARTAOSTATKA* KARTAOSTATKA = nullptr;
+
+TKARTAOSTATKA::TKARTAOSTATKA() {
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+
+class TKARTAOSTATKA {
+public:
+  TKARTAOSTATKA();
+};
+
+extern TKARTAOSTATKA* KARTAOSTATKA;

@@ -1,0 +1,5 @@
+#include "Unit9.h"
+
+TKARTA* KARTA = nullptr;
+
+TKARTA::TKARTA() {}

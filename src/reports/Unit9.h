@@ -1,0 +1,8 @@
+#pragma once
+
+class TKARTA {
+public:
+  TKARTA();
+};
+
+extern TKARTA* KARTA;
