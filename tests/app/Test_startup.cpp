@@ -1,0 +1,262 @@
+#include "app/Desk.h"
+#include "app/Unit1.h"
+#include "delivery/Unit2.h"
+#include "delivery/Unit4.h"
+#include "delivery/Unit5.h"
+#include "delivery/Unit7.h"
+#include "dispatch/Unit11.h"
+#include "dispatch/Unit3.h"
+#include "dispatch/Unit6.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/ui/Design.h"
+#include "platform/ui/SysUtils.h"
+#include "reports/Unit10.h"
+#include "reports/Unit12.h"
+#include "reports/Unit13.h"
+#include "reports/Unit8.h"
+#include "reports/Unit9.h"
+#include "support/DeskTest.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+
+namespace {
+
+// The thirteen global references in creation order.
+std::vector<std::pair<QString, const void*>> References() {
+  return {{"NAVIGATOR", NAVIGATOR},
+          {"DOSTAVAUNOS", DOSTAVAUNOS},
+          {"KARTOVANJEUNOS", KARTOVANJEUNOS},
+          {"PISMADOSTAVA", PISMADOSTAVA},
+          {"KARTOVANJE", KARTOVANJE},
+          {"ISPORUKA", ISPORUKA},
+          {"ISPORUCNAKNJIGA", ISPORUCNAKNJIGA},
+          {"OSTATAK", OSTATAK},
+          {"KARTA", KARTA},
+          {"POPIS", POPIS},
+          {"VRECE", VRECE},
+          {"SPISKOVI", SPISKOVI},
+          {"KARTAOSTATKA", KARTAOSTATKA}};
+}
+
+// How many objects were created before creation stopped.
+int CreatedCount() {
+  int created = 0;
+  for (const auto& [name, reference] : References()) {
+    if (!reference) break;
+    ++created;
+  }
+  return created;
+}
+
+void Walk(const QList<QAction*>& actions, int depth, QStringList& out) {
+  for (QAction* action : actions) {
+    out << QString("%1%2 %3").arg(QString(depth * 2, ' '), action->objectName(), action->text());
+    if (action->menu()) Walk(action->menu()->actions(), depth + 1, out);
+  }
+}
+
+bool AnyWindowVisible() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) return true;
+  return false;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+  Q_OBJECT
+
+private slots:
+  void cleanup() {
+    Application->DestroyForms();
+    QCoreApplication::processEvents();
+  }
+
+  void aMissingTableStopsCreationAtItsFirstOpen_data() {
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<int>("created");
+    QTest::newRow("PISMA.DB, first opened by PISMADOSTAVA") << "PISMA.DB" << 3;
+    QTest::newRow("VRECE.DB, first opened by VRECE") << "VRECE.DB" << 10;
+  }
+  void aMissingTableStopsCreationAtItsFirstOpen() {
+    QFETCH(QString, missing);
+    DeskFolder folder;
+    QVERIFY(QFile::remove(missing));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, CreateDesk(*Application));
+    QTEST(CreatedCount(), "created");
+    QVERIFY(!QFile::exists(missing)); // opening never creates a file
+  }
+
+  void aFailedStartShowsApplicationErrorAndExitsWithOne() {
+    ScriptedDialogs dialogs;
+    DeskFolder folder(DeskFolder::WithoutTables);
+    QCOMPARE(StartDesk(*Application), 1);
+    QCOMPARE(dialogs.shown.size(), size_t(1));
+    QCOMPARE(dialogs.shown[0].kind, QString("error"));
+    QCOMPARE(dialogs.shown[0].title, QString("Application Error"));
+    QVERIFY2(dialogs.shown[0].text.startsWith("EDatabaseError: "), qPrintable(dialogs.shown[0].text));
+    QVERIFY2(dialogs.shown[0].text.contains("PISMA.DB"), qPrintable(dialogs.shown[0].text));
+    QVERIFY(!AnyWindowVisible());
+    QCOMPARE(CreatedCount(), 0); // everything created was destroyed again
+  }
+
+  void startsOnEmptyTablesWithEveryObjectAndOnlyTheMainWindowShown() {
+    FixedClock clock(QDateTime(QDate(2026, 12, 21), QTime(23, 59, 30)));
+    DeskFolder folder;
+    QCOMPARE(StartDesk(*Application), 0);
+    QCOMPARE(CreatedCount(), 13);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      QVERIFY2(!w->isVisible() || w == NAVIGATOR, qPrintable(w->windowTitle()));
+    QVERIFY(NAVIGATOR->isVisible());
+    QCOMPARE(Application->MainForm(), NAVIGATOR);
+
+    const std::vector<std::pair<TForm*, QString>> captions = {
+        {NAVIGATOR, "NAVIGATOR"},          {DOSTAVAUNOS, "UNOS SA DOSTAVE"}, {KARTOVANJEUNOS, "UNOS ZA KARTOVANJE"},
+        {PISMADOSTAVA, "PISMA SA DOSTAVE"}, {KARTOVANJE, "KARTOVANJE"},       {ISPORUKA, "ISPORUKA"},
+        {VRECE, "VRECE"}};
+    for (const auto& [form, caption] : captions) QCOMPARE(form->Caption(), caption);
+
+    // What is open at start-up, and empty on empty tables.
+    QVERIFY(PISMADOSTAVA->Table1->Active());
+    QVERIFY(KARTOVANJE->Query1->Active() && KARTOVANJE->Query1->IsEmpty());
+    QVERIFY(KARTOVANJE->Table1->Active());
+    QVERIFY(!KARTOVANJE->Query2->Active());
+    QVERIFY(ISPORUKA->Table1->Active() && ISPORUKA->Table1->IsEmpty());
+    QVERIFY(OSTATAK->Query1->Active() && OSTATAK->Query1->IsEmpty());
+    QVERIFY(VRECE->Table1->Active() && VRECE->Table1->IsEmpty());
+    QVERIFY(SPISKOVI->Table1->Active());
+  }
+
+  void listsOpenedAtStartUpShowNoKindUntilOneIsChosen() {
+    DeskFolder folder;
+    ExecRaw("PISMA.DB", "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR123456789RS', '1-VV', 24680);"
+                        "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000000RS', '0', 24680);");
+    CreateDesk(*Application);
+    // The kind parameter starts as the text "0": an item whose kind is "0" is the only match.
+    QCOMPARE(KARTOVANJE->Query1->RecordCount(), 1);
+    QCOMPARE(KARTOVANJE->Query1->FieldByName("BROJPOSILJKE")->AsString(), QString("RR000000000RS"));
+    QCOMPARE(OSTATAK->Query1->RecordCount(), 1);
+  }
+
+  void mainWindowHasItsMenuTreeAndDatePanel() {
+    FixedClock clock(QDateTime(QDate(2026, 12, 21), QTime(23, 59, 30)));
+    DeskFolder folder;
+    QCOMPARE(StartDesk(*Application), 0);
+    QStringList tree;
+    Walk(NAVIGATOR->menuBar()->actions(), 0, tree);
+    const QStringList expected = {
+        "DOSTAVA1 DOSTAVA",
+        "  UNOS1 UNOS",
+        "ISPORUKA1 ISPORUKA",
+        "  ISPORUCI1 ISPORUCI",
+        "KARTOVANJE1 KARTOVANJE",
+        "  UNOS2 UNOS PISAMA",
+        "  UNOSVRECA1 UNOS VRECA",
+        "IZVESTAJI1 KARTE",
+        "  VKARTA1 V KARTA",
+        "  PVKARTA1 PV KARTA",
+        "  ZKARTA1 Z KARTA",
+        "  PEKARTA1 PE KARTA",
+        "    PEPISMA2 PE PISMA",
+        "    PEPAKETIVANVRECE1 PE PAKETI(VAN VRECE)",
+        "  OSTATKA1 OSTATKA",
+        "POPISI1 POPISI",
+        "  VREDNOSNAPISMA2 VREDNOSNA PISMA",
+        "  PAKETI2 PAKETI",
+        "  RINO2 R INO",
+        "  PE1 PE",
+        "    PEPISMA3 PE PISMA",
+        "    PEPAKETIVANVRECE2 PE PAKETI(VAN VRECE)",
+        "SPISKOVIRAZMENE1 SPISKOVI RAZMENE",
+        "  VSPISAK1 V SPISAK",
+        "  PVSPISAK1 PV SPISAK",
+        "  ZSPISAK1 Z SPISAK",
+        "  PESPISAK1 PE SPISAK",
+        "    PEPAKETI1 PE PAKETI",
+        "    PEPISMA1 PE PISMA",
+        "OSTATAK1 OSTATAK",
+        "  VREDNOSNAPISMA1 VREDNOSNA PISMA",
+        "  PAKETI1 PAKETI",
+        "  RINO1 R INO",
+        "SERVIS1 SERVIS",
+        "  KRAJDANA1 KRAJ DANA",
+    };
+    QCOMPARE(tree, expected);
+    for (QAction* action : NAVIGATOR->findChildren<QAction*>()) {
+      QVERIFY(action->shortcut().isEmpty());
+      QVERIFY(!action->isCheckable());
+      QVERIFY(action->isEnabled());
+    }
+
+    QCOMPARE(NAVIGATOR->StatusBar1->PanelCount(), 3);
+    const QStringList panels = {NAVIGATOR->StatusBar1->PanelText(0), NAVIGATOR->StatusBar1->PanelText(1),
+                                NAVIGATOR->StatusBar1->PanelText(2)};
+    QCOMPARE(panels, (QStringList{"", "21.12.2026", ""}));
+    // Written once: after midnight the panel still shows the day the desk started.
+    clock.Set(QDateTime(QDate(2026, 12, 22), QTime(0, 0, 30)));
+    QCoreApplication::processEvents();
+    QCOMPARE(NAVIGATOR->StatusBar1->PanelText(1), QString("21.12.2026"));
+    QCOMPARE(NAVIGATOR->StatusBar1->height(), Scaled(49));
+    QCOMPARE(NAVIGATOR->Image1->geometry(), QRect(0, Scaled(-2), Scaled(921), Scaled(587)));
+    QVERIFY(NAVIGATOR->Image1->pixmap().size() == QSize(242, 37));
+  }
+
+  void windowCommandsShowOneWindowHoweverOftenChosen_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("DOSTAVA / UNOS") << "UNOS1" << "UNOS SA DOSTAVE";
+    QTest::newRow("ISPORUKA / ISPORUCI") << "ISPORUCI1" << "ISPORUKA";
+    QTest::newRow("KARTOVANJE / UNOS PISAMA") << "UNOS2" << "UNOS ZA KARTOVANJE";
+    QTest::newRow("KARTOVANJE / UNOS VRECA") << "UNOSVRECA1" << "VRECE";
+  }
+  void windowCommandsShowOneWindowHoweverOftenChosen() {
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    DeskFolder folder;
+    QCOMPARE(StartDesk(*Application), 0);
+    auto* action = NAVIGATOR->findChild<QAction*>(item);
+    QVERIFY(action);
+    action->trigger();
+    NAVIGATOR->Show();
+    action->trigger();
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) shown += w->isVisible() && w->windowTitle() == caption;
+    QCOMPARE(shown, 1);
+    QCOMPARE(Application->ActiveForm()->Caption(), caption);
+  }
+
+  void itemsWithoutACommandShowNothing_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Z KARTA") << "ZKARTA1";
+    QTest::newRow("PE SPISAK / PE PAKETI") << "PEPAKETI1";
+  }
+  void itemsWithoutACommandShowNothing() {
+    QFETCH(QString, item);
+    ScriptedDialogs dialogs;
+    DeskFolder folder;
+    QCOMPARE(StartDesk(*Application), 0);
+    NAVIGATOR->findChild<QAction*>(item)->trigger();
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->isVisible() || w == NAVIGATOR);
+    QVERIFY(dialogs.shown.empty());
+  }
+
+  void closingAnEntryWindowKeepsItForTheNextShow() {
+    DeskFolder folder;
+    QCOMPARE(StartDesk(*Application), 0);
+    NAVIGATOR->UNOS1->trigger();
+    TForm* first = Application->ActiveForm();
+    first->SetCaption("CHANGED");
+    first->Close();
+    QVERIFY(!first->isVisible());
+    QCOMPARE(Application->ActiveForm(), NAVIGATOR);
+    NAVIGATOR->UNOS1->trigger();
+    QCOMPARE(Application->ActiveForm(), first);
+    QCOMPARE(first->Caption(), QString("CHANGED"));
+  }
+};
+
+POSTDESK_TEST_MAIN(TestStartup)
+#include "Test_startup.moc"
