@@ -1,11 +1,132 @@
-#include "Unit1.h"
+// The report commands of the main window: each re-configures one report and previews it.
 
-void TNAVIGATOR::VKARTA1Click() {}
-void TNAVIGATOR::PVKARTA1Click() {}
-void TNAVIGATOR::PEPISMA2Click() {}
-void TNAVIGATOR::PEPAKETIVANVRECE1Click() {}
-void TNAVIGATOR::VREDNOSNAPISMA2Click() {}
-void TNAVIGATOR::PAKETI2Click() {}
-void TNAVIGATOR::RINO2Click() {}
-void TNAVIGATOR::PEPISMA3Click() {}
-void TNAVIGATOR::PEPAKETIVANVRECE2Click() {}
+#include "Unit1.h"
+#include "reports/Unit10.h"
+#include "reports/Unit9.h"
+
+namespace {
+
+// The three count queries of the closing card are closed and emptied first by every command.
+void CloseAndClear(TKARTA* card) {
+  card->Query1->Close();
+  card->Query2->Close();
+  card->Query3->Close();
+  card->Query1->SQL()->Clear();
+  card->Query2->SQL()->Clear();
+  card->Query3->SQL()->Clear();
+}
+
+// The five item-list commands differ only in their selection lines.
+void ShowItemList(const QString& selection1, const QString& selection2) {
+  POPIS->Query1->Close();
+  POPIS->Query2->Close();
+  POPIS->Query1->SQL()->Clear();
+  POPIS->Query2->SQL()->Clear();
+  POPIS->Query1->SQL()->Add("SELECT * FROM PISMA");
+  POPIS->Query1->SQL()->Add(selection1);
+  POPIS->Query2->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA");
+  POPIS->Query2->SQL()->Add(selection2);
+  POPIS->Query1->Open();
+  POPIS->Query2->Open();
+  POPIS->Preview();
+}
+
+} // namespace
+
+void TNAVIGATOR::VKARTA1Click() {
+  CloseAndClear(KARTA);
+  KARTA->Query1->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR FROM PISMA");
+  KARTA->Query1->SQL()->Add("WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"\"");
+  KARTA->Query2->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA");
+  KARTA->Query2->SQL()->Add("WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"\"");
+  KARTA->QRLabel25->SetCaption("V");
+  KARTA->Query1->Open();
+  KARTA->Query2->Open();
+  KARTA->QRLabel20->SetCaption("VREDNOSNA PISMA");
+  KARTA->QRDBText2->Font.Color = clWindowText;
+  KARTA->QRDBText1->Font.Color = clWindowText;
+  KARTA->QRDBText4->Font.Color = clWindowText;
+  KARTA->QRDBText6->Font.Color = clWindowText;
+  KARTA->Preview();
+}
+
+void TNAVIGATOR::PVKARTA1Click() {
+  CloseAndClear(KARTA);
+  KARTA->Query3->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR2 FROM PISMA");
+  KARTA->Query3->SQL()->Add("WHERE VRSTA = \"2-CC\"  AND PRIMALAC = \"\"");
+  KARTA->QRLabel25->SetCaption("PV");
+  KARTA->Query1->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR FROM PISMA");
+  KARTA->Query1->SQL()->Add("WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"0\"");
+  KARTA->Query2->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA");
+  KARTA->Query2->SQL()->Add("WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"0\"");
+  KARTA->Query1->Open();
+  KARTA->Query2->Open();
+  KARTA->Query3->Open();
+  KARTA->QRLabel22->SetCaption("PAKETA");
+  KARTA->QRDBText2->Font.Color = clWhite;
+  KARTA->QRDBText1->Font.Color = clWhite;
+  KARTA->QRDBText4->Font.Color = clWhite;
+  KARTA->QRDBText6->Font.Color = clWhite;
+  KARTA->Preview();
+}
+
+void TNAVIGATOR::PEPISMA2Click() {
+  CloseAndClear(KARTA);
+  KARTA->Query1->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR FROM PISMA");
+  KARTA->Query1->SQL()->Add("WHERE VRSTA = \"4-PE\"  AND PRIMALAC = \"\"  AND PISMA.\"VAN VRECE\" = \"\"");
+  KARTA->Query2->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA");
+  KARTA->Query2->SQL()->Add("WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"\"");
+  KARTA->QRLabel25->SetCaption("PE");
+  KARTA->QRLabel20->SetCaption("PE");
+  KARTA->QRLabel22->SetCaption("PAKETA");
+  KARTA->Query1->Open();
+  KARTA->Query2->Open();
+  KARTA->QRDBText2->Font.Color = clWindowText;
+  KARTA->QRDBText1->Font.Color = clWhite;
+  KARTA->QRDBText4->Font.Color = clWhite;
+  KARTA->QRDBText6->Font.Color = clWindowText;
+  KARTA->Preview();
+}
+
+void TNAVIGATOR::PEPAKETIVANVRECE1Click() {
+  CloseAndClear(KARTA);
+  KARTA->Query3->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR2 FROM PISMA");
+  KARTA->Query3->SQL()->Add("WHERE VRSTA = \"4-PE\"  AND PRIMALAC = \"\"  AND PISMA.\"VAN VRECE\" = \"DA\"");
+  KARTA->Query1->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR FROM PISMA");
+  KARTA->Query1->SQL()->Add("WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"0\"");
+  KARTA->Query2->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA");
+  KARTA->Query2->SQL()->Add("WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"0\"");
+  KARTA->QRLabel25->SetCaption("PE(PV)");
+  KARTA->QRLabel22->SetCaption("PE PAKETA");
+  KARTA->QRLabel20->SetCaption("VREDNOSNIH");
+  KARTA->Query1->Open();
+  KARTA->Query2->Open();
+  KARTA->Query3->Open();
+  KARTA->QRDBText2->Font.Color = clWhite;
+  KARTA->QRDBText1->Font.Color = clWhite;
+  KARTA->QRDBText4->Font.Color = clWhite;
+  KARTA->QRDBText6->Font.Color = clWhite;
+  KARTA->Preview();
+}
+
+void TNAVIGATOR::VREDNOSNAPISMA2Click() {
+  ShowItemList("WHERE VRSTA = \"1-VV\" and primalac = \"\"", "WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"\"");
+}
+
+void TNAVIGATOR::PAKETI2Click() {
+  ShowItemList("WHERE VRSTA = \"2-CC\"  AND PRIMALAC = \"\"", "WHERE VRSTA = \"2-CC\"  AND PRIMALAC = \"\"");
+}
+
+void TNAVIGATOR::RINO2Click() {
+  ShowItemList("WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"\"", "WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"\"");
+}
+
+void TNAVIGATOR::PEPISMA3Click() {
+  ShowItemList("WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"\"",
+               "WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"\"");
+}
+
+void TNAVIGATOR::PEPAKETIVANVRECE2Click() {
+  ShowItemList("WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"DA\"",
+               "WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"DA\"");
+}

@@ -1,8 +1,37 @@
 #pragma once
 
-class TPOPIS {
+#include "platform/db/TQuery.h"
+#include "reports/frame/TQRElements.h"
+#include "reports/frame/TQuickRep.h"
+
+#include <memory>
+
+// The item list: every item of one kind, one a line with its running number, item number and
+// accepting office, and the number of items at the end. The menu commands of POPISI set its
+// two statements and preview it. Bands and elements are owned by the report.
+class TPOPIS : public TQuickRep {
 public:
   TPOPIS();
+  ~TPOPIS() override;
+
+  std::unique_ptr<TQuery> Query1; // main data source: the listed items
+  std::unique_ptr<TQuery> Query2; // the total, field ZBIR1
+
+  TQRBand* TitleBand1;
+  TQRLabel* QRLabel1;
+  TQRBand* ColumnHeaderBand1;
+  TQRLabel* QRLabel2;
+  TQRLabel* QRLabel3;
+  TQRLabel* QRLabel5;
+  TQRBand* DetailBand1;
+  TQRDBText* QRDBText1;
+  TQRDBText* QRDBText2;
+  TQRSysData* QRSysData1;
+  TQRBand* SummaryBand1;
+  TQRDBText* QRDBText3;
+  TQRLabel* QRLabel4;
+  TQRSysData* QRSysData2;
+  TQRShape* QRShape1;
 };
 
 extern TPOPIS* POPIS;

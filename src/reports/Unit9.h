@@ -1,8 +1,69 @@
 #pragma once
 
-class TKARTA {
+#include "platform/db/TQuery.h"
+#include "reports/frame/TQRElements.h"
+#include "reports/frame/TQuickRep.h"
+
+#include <memory>
+
+// The closing card of one closing: the variant code in its heading, the bundle boxes, and the
+// grid with the item counts of three count queries. The menu commands of KARTE set the queries,
+// the code and some captions and colours, and preview it. Bands and elements are owned by the
+// report.
+class TKARTA : public TQuickRep {
 public:
   TKARTA();
+  ~TKARTA() override;
+
+  std::unique_ptr<TQuery> Query1; // main data source, field ZBIR: always one row when open
+  std::unique_ptr<TQuery> Query2; // field ZBIR1
+  std::unique_ptr<TQuery> Query3; // field ZBIR2
+
+  TQRBand* TitleBand1;
+  TQRLabel* QRLabel1;
+  TQRLabel* QRLabel2;
+  TQRLabel* QRLabel3;
+  TQRLabel* QRLabel4;
+  TQRLabel* QRLabel5;
+  TQRLabel* QRLabel6;
+  TQRLabel* QRLabel7;
+  TQRLabel* QRLabel8;
+  TQRLabel* QRLabel9;
+  TQRLabel* QRLabel10;
+  TQRLabel* QRLabel11;
+  TQRLabel* QRLabel13;
+  TQRLabel* QRLabel14;
+  TQRLabel* QRLabel15;
+  TQRLabel* QRLabel16;
+  TQRLabel* QRLabel17;
+  TQRLabel* QRLabel12;
+  TQRLabel* QRLabel25;
+  TQRBand* ColumnHeaderBand1;
+  TQRLabel* QRLabel18;
+  TQRLabel* QRLabel19;
+  TQRLabel* QRLabel20;
+  TQRLabel* QRLabel21;
+  TQRLabel* QRLabel22;
+  TQRLabel* QRLabel23;
+  TQRLabel* QRLabel24;
+  TQRBand* DetailBand1;
+  TQRShape* QRShape1;
+  TQRShape* QRShape2;
+  TQRDBText* QRDBText1;
+  TQRDBText* QRDBText4;
+  TQRShape* QRShape3;
+  TQRShape* QRShape4;
+  TQRShape* QRShape5;
+  TQRShape* QRShape6;
+  TQRLabel* QRLabel26;
+  TQRLabel* QRLabel27;
+  TQRShape* QRShape7;
+  TQRShape* QRShape8;
+  TQRDBText* QRDBText2;
+  TQRSysData* QRSysData1;
+  TQRDBText* QRDBText3;
+  TQRDBText* QRDBText6;
+  TQRDBText* QRDBText7;
 };
 
 extern TKARTA* KARTA;

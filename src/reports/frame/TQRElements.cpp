@@ -1,0 +1,30 @@
+#include "TQRElements.h"
+
+#include "platform/db/TDataSet.h"
+
+TQRCustomLabel::TQRCustomLabel(TQRElementOwner* owner, QString name, TQRBox box, TFontSpec font,
+                               TAlignment alignment)
+    : TQRElement(owner, std::move(name), box), Font(std::move(font)), Alignment(alignment) {}
+
+TQRLabel::TQRLabel(TQRElementOwner* owner, QString name, TQRBox box, QString caption, TFontSpec font,
+                   TAlignment alignment)
+    : TQRCustomLabel(owner, std::move(name), box, std::move(font), alignment), caption_(std::move(caption)) {}
+
+TQRDBText::TQRDBText(TQRElementOwner* owner, QString name, TQRBox box, TDataSet* dataSet, QString dataField,
+                     TFontSpec font, TAlignment alignment)
+    : TQRCustomLabel(owner, std::move(name), box, std::move(font), alignment), DataSet(dataSet),
+      DataField(std::move(dataField)) {}
+
+QString TQRDBText::Value() const {
+  if (!DataSet || !DataSet->Active() || DataSet->IsEmpty())
+    return {};
+  TField* field = DataSet->FindField(DataField);
+  return field ? field->AsString() : QString();
+}
+
+TQRSysData::TQRSysData(TQRElementOwner* owner, QString name, TQRBox box, TQRSysDataType data, TFontSpec font,
+                       TAlignment alignment)
+    : TQRCustomLabel(owner, std::move(name), box, std::move(font), alignment), Data(data) {}
+
+TQRShape::TQRShape(TQRElementOwner* owner, QString name, TQRBox box, TQRShapeType shape)
+    : TQRElement(owner, std::move(name), box), Shape(shape) {}

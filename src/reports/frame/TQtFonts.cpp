@@ -1,0 +1,104 @@
+#include "TQtFonts.h"
+
+#include <QFont>
+
+struct TQtFonts::Face {
+  TFontSpec Spec;
+  QRawFont Raw;
+  double Ascent = 0;
+  double LineHeight = 0;
+  // Latin-1 characters, the desk's whole alphabet, are looked up once.
+  std::array<quint32, 256> Glyph{};
+  std::array<double, 256> Advance{};
+
+  void Resolve(QChar c, quint32& glyph, double& advance) const {
+    if (c.unicode() < 256) {
+      glyph = Glyph[c.unicode()];
+      advance = Advance[c.unicode()];
+      return;
+    }
+    const QList<quint32> glyphs = Raw.glyphIndexesForString(QString(c));
+    glyph = glyphs.value(0);
+    advance = Raw.advancesForGlyphIndexes(glyphs).value(0).x();
+  }
+};
+
+TQtFonts::TQtFonts() = default;
+TQtFonts::~TQtFonts() = default;
+
+const TQtFonts& TQtFonts::Instance() {
+  // Never destroyed: its faces must not outlive the application's font engines.
+  static const TQtFonts* fonts = new TQtFonts;
+  return *fonts;
+}
+
+QString TQtFonts::FaceFamily(const QString& reportFontName) {
+  if (reportFontName.compare("Perpetua Titling MT", Qt::CaseInsensitive) == 0)
+    return "DejaVu Serif";
+  return "Liberation Sans";
+}
+
+const TQtFonts::Face& TQtFonts::FaceOf(const TFontSpec& font) const {
+  if (last_ && last_->Spec.SameFace(font))
+    return *last_;
+  for (const auto& face : faces_) {
+    if (face->Spec.SameFace(font)) {
+      last_ = face.get();
+      return *last_;
+    }
+  }
+  auto face = std::make_unique<Face>();
+  face->Spec = font;
+  QFont qfont(FaceFamily(font.Name));
+  qfont.setBold(font.Bold);
+  qfont.setStyleStrategy(QFont::NoFontMerging);
+  qfont.setHintingPreference(QFont::PreferNoHinting);
+  face->Raw = QRawFont::fromFont(qfont);
+  face->Raw.setPixelSize(font.Size * 254.0 / 72.0);
+  face->Ascent = face->Raw.ascent();
+  face->LineHeight = face->Raw.ascent() + face->Raw.descent();
+  QString latin1(256, QChar());
+  for (int c = 0; c < 256; ++c)
+    latin1[c] = QChar(c);
+  const QList<quint32> glyphs = face->Raw.glyphIndexesForString(latin1);
+  const QList<QPointF> advances = face->Raw.advancesForGlyphIndexes(glyphs);
+  for (int c = 0; c < 256 && c < glyphs.size(); ++c) {
+    face->Glyph[c] = glyphs[c];
+    face->Advance[c] = advances.value(c).x();
+  }
+  faces_.push_back(std::move(face));
+  last_ = faces_.back().get();
+  return *last_;
+}
+
+double TQtFonts::TextWidth(const TFontSpec& font, QStringView text) const {
+  const Face& face = FaceOf(font);
+  double width = 0;
+  for (QChar c : text) {
+    quint32 glyph;
+    double advance;
+    face.Resolve(c, glyph, advance);
+    width += advance;
+  }
+  return width;
+}
+
+double TQtFonts::LineHeight(const TFontSpec& font) const { return FaceOf(font).LineHeight; }
+
+double TQtFonts::Ascent(const TFontSpec& font) const { return FaceOf(font).Ascent; }
+
+const QRawFont& TQtFonts::RawFont(const TFontSpec& font) const { return FaceOf(font).Raw; }
+
+void TQtFonts::Layout(const TFontSpec& font, QStringView text, QList<quint32>& glyphs,
+                      QList<QPointF>& positions) const {
+  const Face& face = FaceOf(font);
+  glyphs.resize(text.size());
+  positions.resize(text.size());
+  double x = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    double advance;
+    face.Resolve(text[i], glyphs[i], advance);
+    positions[i] = QPointF(x, 0);
+    x += advance;
+  }
+}

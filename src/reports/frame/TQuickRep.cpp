@@ -1,0 +1,62 @@
+#include "TQuickRep.h"
+
+#include "TPagePainter.h"
+#include "TPreviewService.h"
+#include "TQtFonts.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/ui/SysUtils.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <algorithm>
+
+namespace {
+
+// qrsDateTime leaves the time out at exactly midnight.
+TSysDataTexts SysDataNow() {
+  const QDateTime now = Now();
+  TSysDataTexts texts;
+  texts.Date = DateToStr(now.date());
+  texts.DateTime = texts.Date;
+  if (now.time() != QTime(0, 0))
+    texts.DateTime += ' ' + TimeToStr(now.time());
+  return texts;
+}
+
+} // namespace
+
+void TQuickRep::Preview() {
+  std::unique_ptr<TReportPreparation> preparation = StartPreparation();
+  PreviewService().Show(*this, *preparation);
+  if (AfterPreview)
+    AfterPreview();
+}
+
+std::unique_ptr<TReportPreparation> TQuickRep::StartPreparation() const {
+  return std::make_unique<TReportPreparation>(*this, TQtFonts::Instance(), SysDataNow());
+}
+
+TPreparedDocument TQuickRep::Prepare() const { return StartPreparation()->TakeDocument(); }
+
+void TQuickRep::Print() const { PrintDocument(Prepare()); }
+
+void TQuickRep::PrintDocument(const TPreparedDocument& document) const {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!PrinterSettings.OutputFileName.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PrinterSettings.OutputFileName);
+  } else if (!PrinterSettings.PrinterName.isEmpty()) {
+    printer.setPrinterName(PrinterSettings.PrinterName);
+  }
+  printer.setFullPage(true);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+  printer.setCopyCount(1);
+  const bool allPages = PrinterSettings.FromPage == 0 && PrinterSettings.ToPage == 0;
+  const int from = allPages ? 1 : std::max(1, PrinterSettings.FromPage);
+  const int to = allPages ? document.PageCount() : std::min(document.PageCount(), PrinterSettings.ToPage);
+  if (from > to)
+    return;
+  if (!::PaintDocument(document, printer, printer.resolution(), from, to, std::max(1, PrinterSettings.Copies)))
+    throw EDatabaseError("Printer selected is not valid");
+}

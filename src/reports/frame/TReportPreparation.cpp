@@ -1,0 +1,244 @@
+#include "TReportPreparation.h"
+
+#include "TCustomQuickRep.h"
+#include "TFontMetrics.h"
+#include "TLineBreaker.h"
+#include "TQRElements.h"
+#include "platform/db/TDataSet.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// 1 point in tenths of a millimetre.
+constexpr float kFrameLine = 254.0f / 72.0f;
+// A line may reach this far below its box and still be drawn.
+constexpr double kLineDropTolerance = 1.0;
+// Glyphs may stray a little outside their advance box.
+constexpr float kInkMargin = 2.0f;
+
+bool Overlaps(const TDrawItem& a, float left, float top, float width, float height) {
+  return a.Left < left + width && left < a.Left + a.Width && a.Top < top + height && top < a.Top + a.Height;
+}
+
+} // namespace
+
+TReportPreparation::TReportPreparation(const TCustomQuickRep& report, const TFontMetrics& metrics,
+                                       TSysDataTexts sysData)
+    : report_(report), metrics_(metrics), sysData_(std::move(sysData)) {
+  document_.PaperWidth = ToTenths(report.PaperWidth);
+  document_.PaperLength = ToTenths(report.PaperLength);
+  pageEnd_ = ToTenths(report.PaperLength) - ToTenths(report.BottomMargin);
+}
+
+void TReportPreparation::PrepareUntil(int pageCount) {
+  if (step_ == Step::Start)
+    Start();
+  if (step_ == Step::Details)
+    Details(pageCount);
+}
+
+void TReportPreparation::Finish() { PrepareUntil(INT_MAX); }
+
+TPreparedDocument TReportPreparation::TakeDocument() {
+  Finish();
+  return std::move(document_);
+}
+
+void TReportPreparation::Start() {
+  StartPage();
+  TDataSet* data = report_.DataSet;
+  if (!data || !data->Active() || data->IsEmpty()) {
+    EndPage();
+    step_ = Step::Done;
+    return;
+  }
+  data->First();
+  PrintBand(report_.Band(rbTitle));
+  PrintBand(report_.Band(rbColumnHeader));
+  step_ = Step::Details;
+}
+
+void TReportPreparation::Details(int pageCount) {
+  TDataSet* data = report_.DataSet;
+  const TQRBand* detail = report_.Band(rbDetail);
+  while (!data->Eof()) {
+    if (document_.PageCount() >= pageCount)
+      return;
+    ++detailNo_;
+    FitAndPrint(detail);
+    data->Next();
+  }
+  FitAndPrint(report_.Band(rbSummary));
+  EndPage();
+  step_ = Step::Done;
+}
+
+void TReportPreparation::StartPage() {
+  y_ = ToTenths(report_.TopMargin);
+  ink_.clear();
+  inkBottom_ = 0;
+}
+
+void TReportPreparation::EndPage() {
+  PrintElements(report_, 0, 0);
+  page_.Items.shrink_to_fit();
+  page_.Texts.squeeze();
+  document_.Pages.push_back(std::move(page_));
+  page_ = {};
+}
+
+void TReportPreparation::FitAndPrint(const TQRBand* band) {
+  if (!band)
+    return;
+  if (!(ToTenths(band->Height) < pageEnd_ - y_)) {
+    EndPage();
+    StartPage();
+    PrintBand(report_.Band(rbColumnHeader));
+  }
+  PrintBand(band);
+}
+
+void TReportPreparation::PrintBand(const TQRBand* band) {
+  if (!band)
+    return;
+  const int height = ToTenths(band->Height);
+  const int left = ToTenths(report_.LeftMargin);
+  const int width = ToTenths(report_.PaperWidth) - left - ToTenths(report_.RightMargin);
+  AddFill(left, y_, width, height);
+  PrintElements(*band, left, y_);
+  y_ += height;
+}
+
+void TReportPreparation::PrintElements(const TQRElementOwner& owner, double left, double top) {
+  for (const auto& element : owner.Elements())
+    PrintElement(*element, left, top);
+}
+
+void TReportPreparation::PrintElement(const TQRElement& element, double left, double top) {
+  if (const auto* label = dynamic_cast<const TQRCustomLabel*>(&element)) {
+    PrintText(*label, left, top);
+    return;
+  }
+  const auto& shape = static_cast<const TQRShape&>(element);
+  TDrawItem item;
+  item.ItemKind = shape.Shape == qrsCircle ? TDrawItem::Ellipse : TDrawItem::Rectangle;
+  item.Left = left + ToTenths(shape.Box.Left);
+  item.Top = top + ToTenths(shape.Box.Top);
+  item.Width = ToTenths(shape.Box.Width);
+  item.Height = ToTenths(shape.Box.Height);
+  page_.Items.push_back(item);
+  AddInk(item);
+}
+
+QString TReportPreparation::ValueOf(const TQRCustomLabel& label) const {
+  if (const auto* caption = dynamic_cast<const TQRLabel*>(&label))
+    return caption->Caption();
+  if (const auto* data = dynamic_cast<const TQRDBText*>(&label))
+    return data->Value();
+  switch (static_cast<const TQRSysData&>(label).Data) {
+  case qrsDate:
+    return sysData_.Date;
+  case qrsDateTime:
+    return sysData_.DateTime;
+  case qrsDetailNo:
+    return QString::number(detailNo_);
+  }
+  return {};
+}
+
+// The box is filled white, the lines are drawn from its top one line height apart (centred lines
+// overflow equally on both sides), a line reaching more than 0.1 mm below the box ends the text,
+// and the frame lines are drawn inside the box.
+void TReportPreparation::PrintText(const TQRCustomLabel& label, double left, double top) {
+  const QString value = ValueOf(label);
+  const TFontSpec& font = label.Font;
+  const float boxLeft = left + ToTenths(label.Box.Left);
+  const float boxTop = top + ToTenths(label.Box.Top);
+  float boxWidth = ToTenths(label.Box.Width);
+  const float boxHeight = ToTenths(label.Box.Height);
+
+  QStringList lines;
+  if (label.AutoSize) {
+    boxWidth = metrics_.TextWidth(font, value);
+    lines << value;
+  } else if (label.WordWrap) {
+    lines = BreakLines(value, boxWidth, metrics_, font);
+  } else {
+    lines << value;
+  }
+  AddFill(boxLeft, boxTop, boxWidth, boxHeight);
+
+  const double lineHeight = metrics_.LineHeight(font);
+  const std::uint8_t fontIndex = document_.FontIndex(font);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const double lineTop = boxTop + i * lineHeight;
+    if (lineTop + lineHeight > boxTop + boxHeight + kLineDropTolerance)
+      break;
+    if (lines[i].isEmpty())
+      continue;
+    TDrawItem item;
+    item.ItemKind = TDrawItem::Text;
+    item.Width = metrics_.TextWidth(font, lines[i]);
+    item.Left = label.Alignment == taCenter ? boxLeft + (boxWidth - item.Width) / 2 : boxLeft;
+    item.Top = lineTop;
+    item.Height = lineHeight;
+    item.FontIndex = fontIndex;
+    item.White = font.Color == clWhite;
+    item.TextStart = page_.Texts.size();
+    item.TextLength = lines[i].size();
+    page_.Texts += lines[i];
+    page_.Items.push_back(item);
+    if (!item.White)
+      AddInk(item);
+  }
+
+  const TQRFrame& frame = label.Frame;
+  auto bar = [&](float l, float t, float w, float h) {
+    TDrawItem item;
+    item.ItemKind = TDrawItem::Bar;
+    item.Left = l;
+    item.Top = t;
+    item.Width = w;
+    item.Height = h;
+    page_.Items.push_back(item);
+    AddInk(item);
+  };
+  if (frame.DrawTop)
+    bar(boxLeft, boxTop, boxWidth, kFrameLine);
+  if (frame.DrawBottom)
+    bar(boxLeft, boxTop + boxHeight - kFrameLine, boxWidth, kFrameLine);
+  if (frame.DrawLeft)
+    bar(boxLeft, boxTop, kFrameLine, boxHeight);
+  if (frame.DrawRight)
+    bar(boxLeft + boxWidth - kFrameLine, boxTop, kFrameLine, boxHeight);
+}
+
+// The paper is white, so a white fill is kept only where it covers something already drawn.
+void TReportPreparation::AddFill(float left, float top, float width, float height) {
+  if (top >= inkBottom_)
+    return;
+  for (const TDrawItem& ink : ink_) {
+    if (Overlaps(ink, left, top, width, height)) {
+      TDrawItem item;
+      item.ItemKind = TDrawItem::Fill;
+      item.Left = left;
+      item.Top = top;
+      item.Width = width;
+      item.Height = height;
+      page_.Items.push_back(item);
+      return;
+    }
+  }
+}
+
+void TReportPreparation::AddInk(const TDrawItem& item) {
+  TDrawItem ink = item;
+  ink.Left -= kInkMargin;
+  ink.Top -= kInkMargin;
+  ink.Width += 2 * kInkMargin;
+  ink.Height += 2 * kInkMargin;
+  ink_.push_back(ink);
+  inkBottom_ = std::max(inkBottom_, ink.Top + ink.Height);
+}

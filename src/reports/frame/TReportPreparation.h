@@ -1,0 +1,76 @@
+#pragma once
+
+#include "TPreparedDocument.h"
+
+#include <QString>
+
+class TCustomQuickRep;
+class TFontMetrics;
+class TQRBand;
+class TQRCustomLabel;
+class TQRElement;
+class TQRElementOwner;
+
+// The values of qrsDate and qrsDateTime for one preparation.
+struct TSysDataTexts {
+  QString Date;
+  QString DateTime;
+};
+
+// Turns a report into pages, page by page, so a preview can show the first page while the rest
+// is still being prepared.
+//
+//   1. Start page 1 at the top margin.
+//   2. With the main data source open and not empty: move to its first row, print the title band
+//      and the column header band. Otherwise print no band and go to 5.
+//   3. For every row: fit check of the detail band, print it, move to the next row.
+//   4. Fit check of the summary band, print it.
+//   5. End the last page.
+//
+// Fit check: a band does not fit when its height, rounded to a whole tenth of a millimetre, is
+// not less than the space left (paper length - bottom margin - Y). Then the page is ended, Y
+// returns to the top margin and the column header band is printed before the band. Ending a
+// page prints the page elements over its bands.
+//
+// The report, its data sources and the metrics must outlive the preparation, and nothing else
+// may move the main data source until it is finished.
+class TReportPreparation {
+public:
+  TReportPreparation(const TCustomQuickRep& report, const TFontMetrics& metrics, TSysDataTexts sysData);
+
+  // Prepares until the document has at least that many pages or is finished.
+  void PrepareUntil(int pageCount);
+  void Finish();
+  bool Finished() const { return step_ == Step::Done; }
+
+  const TPreparedDocument& Document() const { return document_; }
+  TPreparedDocument TakeDocument();
+
+private:
+  enum class Step { Start, Details, Done };
+
+  void Start();
+  void Details(int pageCount);
+  void StartPage();
+  void EndPage();
+  void FitAndPrint(const TQRBand* band);
+  void PrintBand(const TQRBand* band);
+  void PrintElements(const TQRElementOwner& owner, double left, double top);
+  void PrintElement(const TQRElement& element, double left, double top);
+  void PrintText(const TQRCustomLabel& label, double left, double top);
+  QString ValueOf(const TQRCustomLabel& label) const;
+  void AddFill(float left, float top, float width, float height);
+  void AddInk(const TDrawItem& item);
+
+  const TCustomQuickRep& report_;
+  const TFontMetrics& metrics_;
+  TSysDataTexts sysData_;
+  TPreparedDocument document_;
+  TPreparedPage page_;
+  std::vector<TDrawItem> ink_; // what is not white on the current page, to decide if a fill shows
+  float inkBottom_ = 0;
+  Step step_ = Step::Start;
+  int y_ = 0;        // tenths of a millimetre from the paper's top edge
+  int pageEnd_ = 0;  // paper length minus bottom margin, tenths
+  int detailNo_ = 0; // detail bands printed so far
+};
