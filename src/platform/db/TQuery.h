@@ -28,7 +28,11 @@ public:
   // Runs a DELETE. Refused while the query is open.
   void ExecSQL();
 
+protected:
+  Source Describe() override;
+
 private:
+  void SqlChanged();
   TStrings sql_;
   std::vector<TParam> params_;
   bool requestLive_ = false;

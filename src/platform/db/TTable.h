@@ -16,7 +16,11 @@ public:
   bool Filtered() const { return filtered_; }
   void SetFiltered(bool on);
 
+protected:
+  Source Describe() override;
+
 private:
+  void Reopen();
   QString tableName_;
   QString filter_;
   bool filtered_ = false;

@@ -1,0 +1,117 @@
+#include "Compiler.h"
+
+#include <QStringList>
+
+QString QuoteName(const QString& name) {
+  QString quoted = name.toUpper();
+  quoted.replace('"', QStringLiteral("\"\""));
+  return '"' + quoted + '"';
+}
+
+namespace {
+
+const char* OperatorText(CompareOp op) {
+  switch (op) {
+  case CompareOp::Equal:
+    return "=";
+  case CompareOp::NotEqual:
+    return "<>";
+  case CompareOp::Less:
+    return "<";
+  case CompareOp::Greater:
+    return ">";
+  case CompareOp::LessEqual:
+    return "<=";
+  case CompareOp::GreaterEqual:
+    return ">=";
+  }
+  return "=";
+}
+
+QString BlankTest(const QString& field, CompareOp op) {
+  switch (op) {
+  case CompareOp::Equal:
+  case CompareOp::LessEqual:
+    return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
+  case CompareOp::NotEqual:
+  case CompareOp::Greater:
+    return QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(field);
+  case CompareOp::Less:
+    return QStringLiteral("0");
+  case CompareOp::GreaterEqual:
+    return QStringLiteral("1");
+  }
+  return {};
+}
+
+} // namespace
+
+CompiledCondition CompileCondition(const Condition& condition, int firstIndex) {
+  CompiledCondition compiled;
+  QStringList parts;
+  int index = firstIndex;
+  for (const Comparison& comparison : condition) {
+    const QString field = QuoteName(comparison.field);
+    const Operand& value = comparison.value;
+    if (value.kind == Operand::Kind::Text && value.text.isEmpty()) {
+      parts << BlankTest(field, comparison.op);
+      continue;
+    }
+    Binding binding;
+    binding.field = comparison.field.toUpper();
+    switch (value.kind) {
+    case Operand::Kind::Text:
+      binding.value = value.text;
+      break;
+    case Operand::Kind::Number:
+      binding.value = value.number;
+      break;
+    case Operand::Kind::Param:
+      binding.kind = Binding::Kind::Param;
+      binding.param = value.text;
+      break;
+    }
+    parts << QStringLiteral("%1 %2 ?%3").arg(field, OperatorText(comparison.op)).arg(index++);
+    compiled.bindings.push_back(binding);
+  }
+  compiled.sql = parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "));
+  return compiled;
+}
+
+CompiledStatement Compile(const Statement& statement) {
+  CompiledStatement compiled;
+  compiled.table = QuoteName(statement.tableName);
+  compiled.where = CompileCondition(statement.where);
+  compiled.bindings = compiled.where.bindings;
+  const int next = int(compiled.bindings.size()) + 1;
+  const QString where = statement.where.empty() ? QString() : " WHERE " + compiled.where.sql;
+  switch (statement.kind) {
+  case StatementKind::SelectAll: {
+    const QString condition = statement.where.empty() ? QString() : compiled.where.sql + " AND ";
+    compiled.sql = QStringLiteral("SELECT rowid, * FROM %1 WHERE %2rowid > ?%3 AND rowid <= ?%4 "
+                                  "ORDER BY rowid LIMIT %5")
+                       .arg(compiled.table, condition)
+                       .arg(next)
+                       .arg(next + 1)
+                       .arg(kPageSize);
+    Binding after, upTo;
+    after.kind = Binding::Kind::RowidAfter;
+    upTo.kind = Binding::Kind::RowidUpTo;
+    compiled.bindings.push_back(after);
+    compiled.bindings.push_back(upTo);
+    break;
+  }
+  case StatementKind::SelectCount: {
+    // Rows whose counted field is blank are not counted.
+    const QString counted = QuoteName(statement.countField);
+    const QString condition = statement.where.empty() ? QString() : compiled.where.sql + " AND ";
+    compiled.sql = QStringLiteral("SELECT count(*) AS %1 FROM %2 WHERE %3%4 IS NOT NULL AND %4 <> ''")
+                       .arg(QuoteName(statement.countAlias), compiled.table, condition, counted);
+    break;
+  }
+  case StatementKind::Delete:
+    compiled.sql = QStringLiteral("DELETE FROM %1%2").arg(compiled.table, where);
+    break;
+  }
+  return compiled;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Statement.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+// The statement tree compiled to SQLite text. Every constant and parameter is a numbered
+// placeholder (?1, ?2, ...) bound from `bindings`; nothing the clerk or a form wrote is spliced
+// into the text. Names are upper-cased and double-quoted.
+//
+// The blank rule is applied here: a comparison with the empty text tests for a blank field
+// (no value, or a stored empty text), for text and number fields alike:
+//   F = ''   ->  ("F" IS NULL OR "F" = '')
+//   F <> ''  ->  ("F" IS NOT NULL AND "F" <> '')
+// (and as the empty text is the smallest text: F <= '' is blank, F > '' has a value, F < '' is
+// never true, F >= '' always).
+
+struct Binding {
+  enum class Kind {
+    Constant,    // `value`
+    Param,       // the statement parameter named `param`
+    RowidAfter,  // the cursor's page window: rows after this rowid ...
+    RowidUpTo,   // ... and up to this one (the snapshot's last row)
+  };
+  Kind kind = Kind::Constant;
+  QVariant value;
+  QString param;
+  QString field; // the field the value is compared with (upper case), empty for the window
+};
+
+struct CompiledCondition {
+  QString sql; // "1" when there is no condition
+  std::vector<Binding> bindings;
+};
+
+// `firstIndex` is the number of the first placeholder.
+CompiledCondition CompileCondition(const Condition& condition, int firstIndex = 1);
+
+// SELECT * compiles to the cursor's page statement (rows of the snapshot after a rowid, in the
+// store's order, one page at a time); SELECT COUNT to one row with one whole number; DELETE to
+// a DELETE.
+struct CompiledStatement {
+  QString sql;
+  std::vector<Binding> bindings;
+  QString table;           // quoted upper-case table name
+  CompiledCondition where; // the condition alone, with placeholders from ?1
+};
+
+inline constexpr int kPageSize = 200;
+
+CompiledStatement Compile(const Statement& statement);
+
+// "PISMA" -> "\"PISMA\"".
+QString QuoteName(const QString& name);

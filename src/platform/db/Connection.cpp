@@ -1,0 +1,187 @@
+#include "Connection.h"
+
+#include "EDatabaseError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+std::map<QString, std::weak_ptr<Connection>>& Registry() {
+  static std::map<QString, std::weak_ptr<Connection>> registry;
+  return registry;
+}
+
+QString ResolveFile(const QString& fileName) {
+  const QFileInfo info(QDir::current(), fileName);
+  if (info.isFile())
+    return info.canonicalFilePath();
+  const QDir dir = info.dir();
+  const QStringList entries = dir.entryList(QDir::Files);
+  for (const QString& entry : entries)
+    if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+      return QFileInfo(dir, entry).canonicalFilePath();
+  throw EDatabaseError(QStringLiteral("Table does not exist: %1").arg(info.absoluteFilePath()));
+}
+
+} // namespace
+
+std::shared_ptr<Connection> Connection::Acquire(const QString& fileName) {
+  const QString path = ResolveFile(fileName);
+  std::weak_ptr<Connection>& slot = Registry()[path];
+  if (std::shared_ptr<Connection> existing = slot.lock())
+    return existing;
+  std::shared_ptr<Connection> connection(new Connection(path));
+  slot = connection;
+  return connection;
+}
+
+Connection::Connection(QString path) : path_(std::move(path)) {
+  const QByteArray file = QFile::encodeName(path_);
+  if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_close(db_);
+    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, message));
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  char* message = nullptr;
+  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                   &message) != SQLITE_OK) {
+    const QString text = QString::fromUtf8(message);
+    sqlite3_free(message);
+    sqlite3_close(db_);
+    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, text));
+  }
+}
+
+Connection::~Connection() {
+  for (auto& [sql, cached] : statements_)
+    sqlite3_finalize(cached.stmt);
+  sqlite3_close(db_);
+  auto& registry = Registry();
+  auto it = registry.find(path_);
+  if (it != registry.end() && it->second.expired())
+    registry.erase(it);
+}
+
+void Connection::Fail() const {
+  throw EDatabaseError(QStringLiteral("%1: %2").arg(QFileInfo(path_).fileName(),
+                                                    QString::fromUtf8(sqlite3_errmsg(db_))));
+}
+
+const std::vector<Connection::Column>& Connection::Columns(const QString& table) {
+  const QString key = table.toUpper();
+  auto it = columns_.find(key);
+  if (it != columns_.end())
+    return it->second;
+  std::vector<Column> columns;
+  {
+    QString quoted = table;
+    quoted.replace('"', QStringLiteral("\"\""));
+    Query info(this, QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted));
+    while (info.Step())
+      columns.push_back({info.Text(1), info.Text(2).toUpper()});
+  }
+  if (columns.empty())
+    throw EDatabaseError(QStringLiteral("Table '%1' not found in %2").arg(table, path_));
+  return columns_.emplace(key, std::move(columns)).first->second;
+}
+
+void Connection::Exec(const QString& sql) {
+  Query query(this, sql);
+  while (query.Step()) {
+  }
+}
+
+qint64 Connection::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
+int Connection::Changes() const { return sqlite3_changes(db_); }
+
+Connection::Query::Query(Connection* connection, const QString& sql)
+    : connection_(connection), sql_(sql) {
+  CachedStatement& cached = connection_->statements_[sql];
+  if (cached.stmt && !cached.busy) {
+    stmt_ = cached.stmt;
+    cached.busy = true;
+    cached_ = true;
+    return;
+  }
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(connection_->db_, text.constData(), int(text.size()), &stmt_, nullptr) !=
+      SQLITE_OK) {
+    if (!cached.stmt)
+      connection_->statements_.erase(sql);
+    connection_->Fail();
+  }
+  if (!cached.stmt) {
+    cached.stmt = stmt_;
+    cached.busy = true;
+    cached_ = true;
+  }
+}
+
+Connection::Query::~Query() {
+  if (cached_) {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    connection_->statements_[sql_].busy = false;
+  } else {
+    sqlite3_finalize(stmt_);
+  }
+}
+
+void Connection::Query::Bind(int index, const QVariant& value) {
+  int rc = SQLITE_OK;
+  if (!value.isValid() || value.isNull()) {
+    rc = sqlite3_bind_null(stmt_, index);
+  } else {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+      rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+      break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+      rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+      break;
+    default: {
+      const QByteArray text = value.toString().toUtf8();
+      rc = sqlite3_bind_text(stmt_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+  }
+  if (rc != SQLITE_OK)
+    connection_->Fail();
+}
+
+bool Connection::Query::Step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW)
+    return true;
+  if (rc == SQLITE_DONE)
+    return false;
+  connection_->Fail();
+}
+
+int Connection::Query::ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+bool Connection::Query::IsNull(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+QString Connection::Query::Text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+double Connection::Query::Double(int column) const { return sqlite3_column_double(stmt_, column); }
+
+qint64 Connection::Query::Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+int Connection::Query::Type(int column) const { return sqlite3_column_type(stmt_, column); }

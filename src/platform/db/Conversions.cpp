@@ -1,0 +1,143 @@
+#include "Conversions.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+// A short date format is numeric when it holds one run each of d, M and y, no run of d or M
+// longer than two letters (those are names), and no other letters.
+bool IsNumericDateFormat(const QString& format) {
+  int runs[3] = {0, 0, 0};
+  for (int i = 0; i < format.size();) {
+    const QChar c = format[i];
+    int j = i;
+    while (j < format.size() && format[j] == c)
+      ++j;
+    const int length = j - i;
+    if (c == 'd' || c == 'M') {
+      if (length > 2)
+        return false;
+      ++runs[c == 'd' ? 0 : 1];
+    } else if (c == 'y') {
+      ++runs[2];
+    } else if (c.isLetter() || c == '\'') {
+      return false;
+    }
+    i = j;
+  }
+  return runs[0] == 1 && runs[1] == 1 && runs[2] == 1;
+}
+
+QString ComputeShortDateFormat() {
+  QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+  if (!IsNumericDateFormat(format))
+    return QStringLiteral("dd.MM.yyyy");
+  static const QRegularExpression years(QStringLiteral("y+"));
+  format.replace(years, QStringLiteral("yyyy"));
+  return format;
+}
+
+// The pattern that reads a date in the short date format: one or two digits for day and month,
+// two or four for the year, the format's separators, and an optional trailing separator.
+struct DatePattern {
+  QRegularExpression regex;
+  int day = 0, month = 0, year = 0; // capture group numbers
+};
+
+DatePattern BuildDatePattern(const QString& format) {
+  DatePattern pattern;
+  QString regex = QStringLiteral("^");
+  QString firstSeparator, pendingLiteral;
+  int group = 0;
+  bool trailingLiteral = false;
+  for (int i = 0; i < format.size();) {
+    const QChar c = format[i];
+    int j = i;
+    while (j < format.size() && format[j] == c)
+      ++j;
+    if (c == 'd' || c == 'M' || c == 'y') {
+      regex += QRegularExpression::escape(pendingLiteral);
+      if (group > 0 && firstSeparator.isEmpty())
+        firstSeparator = pendingLiteral;
+      pendingLiteral.clear();
+      ++group;
+      if (c == 'd') {
+        regex += QStringLiteral("(\\d{1,2})");
+        pattern.day = group;
+      } else if (c == 'M') {
+        regex += QStringLiteral("(\\d{1,2})");
+        pattern.month = group;
+      } else {
+        regex += QStringLiteral("(\\d{4}|\\d{2})");
+        pattern.year = group;
+      }
+      trailingLiteral = false;
+    } else {
+      pendingLiteral += format.mid(i, j - i);
+      trailingLiteral = true;
+    }
+    i = j;
+  }
+  const QString trailing = trailingLiteral ? pendingLiteral : firstSeparator;
+  if (!trailing.isEmpty())
+    regex += QStringLiteral("(?:%1)?").arg(QRegularExpression::escape(trailing));
+  regex += '$';
+  pattern.regex.setPattern(regex);
+  return pattern;
+}
+
+QLocale NumberLocale() {
+  QLocale locale = QLocale::system();
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale;
+}
+
+} // namespace
+
+QString ShortDateFormat() {
+  static const QString format = ComputeShortDateFormat();
+  return format;
+}
+
+QString DateToText(const QDate& date) {
+  if (!date.isValid())
+    return {};
+  return date.toString(ShortDateFormat());
+}
+
+std::optional<QDate> TextToDate(const QString& text) {
+  static const DatePattern pattern = BuildDatePattern(ShortDateFormat());
+  const QRegularExpressionMatch match = pattern.regex.match(text);
+  if (!match.hasMatch())
+    return std::nullopt;
+  const QString yearText = match.captured(pattern.year);
+  int year = yearText.toInt();
+  if (yearText.size() == 2)
+    year += QDate::currentDate().year() / 100 * 100;
+  const QDate date(year, match.captured(pattern.month).toInt(), match.captured(pattern.day).toInt());
+  if (!date.isValid())
+    return std::nullopt;
+  return date;
+}
+
+QString FloatToText(double value) { return NumberLocale().toString(value, 'g', 15); }
+
+std::optional<double> TextToFloat(const QString& text) {
+  static const QString point = QRegularExpression::escape(QLocale::system().decimalPoint());
+  static const QRegularExpression number(
+      QStringLiteral("^([+-]?)(\\d*)(?:%1(\\d*))?(?:[eE]([+-]?\\d+))?$").arg(point));
+  const QRegularExpressionMatch match = number.match(text);
+  if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
+    return std::nullopt;
+  QString plain = match.captured(1) + (match.captured(2).isEmpty() ? "0" : match.captured(2));
+  if (!match.captured(3).isEmpty())
+    plain += '.' + match.captured(3);
+  if (!match.captured(4).isEmpty())
+    plain += 'e' + match.captured(4);
+  bool ok = false;
+  const double value = QLocale::c().toDouble(plain, &ok);
+  if (!ok)
+    return std::nullopt;
+  return value;
+}

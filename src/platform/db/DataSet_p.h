@@ -1,0 +1,172 @@
+#pragma once
+
+// Internals of TDataSet: what a concrete dataset describes at Open, and the cursor that holds
+// the rows as last read, the current row and the edit buffer.
+
+#include "Compiler.h"
+#include "Connection.h"
+#include "TDataSet.h"
+#include "TDataSource.h"
+
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
+struct TDataSet::Source {
+  QString fileName;  // "PISMA.DB"
+  QString tableName; // "PISMA"
+  StatementKind kind = StatementKind::SelectAll;
+  Condition where;
+  CompiledStatement compiled;
+  QString countField, countAlias;
+  // The values of the statement parameters by name (upper case); an invalid value is unset.
+  std::vector<std::pair<QString, QVariant>> params;
+  bool canModify = true;
+};
+
+// The rows a cursor shows are the rows of its statement that existed when it last read
+// (rowid up to `snapshotMax_`), in rowid order, followed by the rows it wrote itself since.
+// Snapshot rows are read a page at a time as they are reached: `rowids_` holds the rowids read
+// so far, `values_` a bounded cache of their values, re-read by rowid range when evicted.
+//
+// A position is a segment and an index: a snapshot row (rowids_[i]) or an own row (own_[i]).
+// The row being entered is no position; it lives in the edit buffer alone.
+//
+//   operation     | browse                          | edit (row X)          | insert (new row N)
+//   --------------+---------------------------------+-----------------------+----------------------
+//   Insert        | start N                         | write X if changed,   | write N if changed
+//                 |                                 | start N               | (else drop), start N
+//   Edit          | edit current (none: Insert)     | nothing               | nothing
+//   Post          | nothing                         | write X if changed    | write N if changed
+//                 |                                 |                       | (else drop)
+//   Delete        | delete current row              | delete X              | drop N
+//   move/Refresh  | move / re-read                  | write X if changed    | write N if changed
+//   Close         | close                           | drop the change       | drop N
+class TDataSet::Cursor {
+public:
+  explicit Cursor(TDataSet* owner) : owner_(owner) {}
+
+  struct Pos {
+    enum Seg { None, Snapshot, Own } seg = None;
+    int index = 0;
+    bool operator==(const Pos&) const = default;
+  };
+  struct Row {
+    qint64 rowid = 0;
+    std::vector<QVariant> values;
+  };
+
+  void Open();
+  void Close();
+  void UseDeclaredFields();
+  bool Active() const { return state_ != TDataSetState::dsInactive; }
+  TDataSetState State() const { return state_; }
+
+  void Insert();
+  void Edit();
+  void Post();
+  void Delete();
+  void Refresh();
+  bool Locate(const QString& fieldName, const QString& value);
+
+  TField* FindField(const QString& name) const;
+  int FieldCount() const { return int(fields_.size()); }
+  TField* Field(int index) const;
+
+  bool IsEmpty();
+  bool Bof() const { return bof_; }
+  bool Eof() const { return eof_; }
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+  int RecordCount();
+  int RecNo();
+  void SetRecNo(int recNo);
+  QString DisplayText(int recNo, int fieldIndex);
+  bool Modified() const;
+  bool CanModify() const { return Active() && source_.canModify; }
+
+  // For TField.
+  QVariant FieldValue(int fieldIndex);
+  QString FieldText(int fieldIndex);
+  void SetFieldText(int fieldIndex, const QString& text);
+
+private:
+  void Notify(TDataEvent event) const;
+  void SetState(TDataSetState state);
+  void CheckActive() const;
+  void CheckModifiable() const;
+  void BuildFields(const std::vector<Connection::Column>& columns);
+  void MakeFields();
+  void BindCondition(Connection::Query& query, int first = 1) const;
+  QString CondSql() const { return source_.compiled.where.sql; }
+
+  // Snapshot reading.
+  void StartSnapshot();
+  bool LoadPage();
+  bool HasSnapshotRow(int index);
+  void LoadAll();
+  int SnapshotCount();
+  const std::vector<QVariant>& SnapshotValues(int index);
+  void CacheRow(qint64 rowid, std::vector<QVariant> values);
+  std::vector<QVariant> ReadValues(const Connection::Query& query, int firstColumn) const;
+
+  // Positions.
+  Pos FirstPos();
+  Pos NextPos(Pos pos);
+  Pos PriorPos(Pos pos);
+  Pos LastPos();
+  Pos PosOfRecNo(int recNo);
+  int RecNoOf(Pos pos);
+  const std::vector<QVariant>* ValuesAt(Pos pos);
+  qint64 RowidAt(Pos pos) const;
+  void MoveTo(Pos pos, bool bof, bool eof);
+  void RemoveFromView(Pos pos);
+  bool InView(qint64 rowid);
+
+  // Editing.
+  void Finish(); // writes a changed row being entered or edited, drops an unchanged one
+  void Write();
+  void DropEdit();
+  QVariant Convert(int fieldIndex, const QString& text) const;
+
+  TDataSet* owner_;
+  std::shared_ptr<Connection> connection_;
+  Source source_;
+  std::vector<TFieldDef> defs_;
+  std::vector<int> columns_;                        // column of each field in "rowid, *"
+  std::vector<std::unique_ptr<TField>> allFields_; // every TField ever made; pointers stay valid
+  std::vector<TField*> fields_;
+  std::vector<QVariant> bound_; // values of the condition's placeholders
+
+  qint64 snapshotMax_ = 0;
+  std::vector<qint64> rowids_;
+  bool snapshotDone_ = true;
+  std::optional<int> snapshotTotal_;
+  std::unordered_map<qint64, std::vector<QVariant>> values_;
+  std::deque<qint64> cacheOrder_;
+  std::vector<Row> own_;
+
+  TDataSetState state_ = TDataSetState::dsInactive;
+  Pos current_;
+  Pos beforeInsert_;
+  bool bof_ = true, eof_ = true;
+  std::vector<std::optional<QString>> edits_; // texts given to fields of the row being edited
+};
+
+// The field definition a declared column type gives: VARCHAR(n) / CHAR(n) text of width n,
+// DATE, DOUBLE / FLOAT / REAL / NUMERIC, INTEGER / INT; anything else text without a width.
+TFieldDef ColumnDef(const Connection::Column& column);
+// "VARCHAR(30)", "DATE", "DOUBLE", "INTEGER".
+QString TypeText(const TFieldDef& def);
+// Checks that every field a condition (or COUNT) names is a column; fails with
+// "<dataset>: Field '<field>' not found".
+void CheckConditionFields(const QString& dataSetName, const Condition& condition,
+                          const std::vector<Connection::Column>& columns);
+// The values of a condition's placeholders in order: constants and parameter values, a date
+// or a date and time at midnight as the stored 'yyyy-MM-dd', a text compared with a date field
+// read as a date where it is one. Fails with "No value for parameter '<name>'".
+std::vector<QVariant> ResolveBindings(const std::vector<Binding>& bindings,
+                                      const std::vector<std::pair<QString, QVariant>>& params,
+                                      const std::vector<Connection::Column>& columns);

@@ -1,0 +1,77 @@
+#include "TQuery.h"
+
+#include "DataSet_p.h"
+#include "EDatabaseError.h"
+
+TQuery::TQuery(QString name) : TDataSet(std::move(name)), sql_([this] { SqlChanged(); }) {}
+
+// New lines close the query and take the parameters afresh from the text.
+void TQuery::SqlChanged() {
+  Close();
+  params_.clear();
+  for (const QString& name : ParameterNames(sql_.Text()))
+    params_.emplace_back(name);
+}
+
+int TQuery::ParamCount() const { return int(params_.size()); }
+
+TParam* TQuery::Params(int index) {
+  if (index < 0 || index >= int(params_.size()))
+    throw EDatabaseError(QStringLiteral("%1: Parameter index out of range").arg(Name()));
+  return &params_[index];
+}
+
+TParam* TQuery::ParamByName(const QString& name) {
+  for (TParam& param : params_)
+    if (param.Name().compare(name, Qt::CaseInsensitive) == 0)
+      return &param;
+  throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+namespace {
+
+std::vector<std::pair<QString, QVariant>> ParamValues(const std::vector<TParam>& params) {
+  std::vector<std::pair<QString, QVariant>> values;
+  for (const TParam& param : params)
+    values.emplace_back(param.Name(),
+                        param.DataType() == TParamType::ftUnknown ? QVariant() : param.Value());
+  return values;
+}
+
+} // namespace
+
+TDataSet::Source TQuery::Describe() {
+  const Statement statement = ParseStatement(sql_.Text());
+  if (statement.kind == StatementKind::Delete)
+    throw EDatabaseError(
+        QStringLiteral("%1: a DELETE statement returns no rows; it is run by ExecSQL").arg(Name()));
+  Source source;
+  source.fileName = statement.fileName;
+  source.tableName = statement.tableName;
+  source.kind = statement.kind;
+  source.where = statement.where;
+  source.countField = statement.countField;
+  source.countAlias = statement.countAlias;
+  source.compiled = Compile(statement);
+  source.params = ParamValues(params_);
+  source.canModify = statement.kind == StatementKind::SelectAll && requestLive_;
+  return source;
+}
+
+void TQuery::ExecSQL() {
+  if (Active())
+    throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+  const Statement statement = ParseStatement(sql_.Text());
+  if (statement.kind != StatementKind::Delete)
+    throw EDatabaseError(QStringLiteral("%1: ExecSQL runs a DELETE statement; a SELECT is opened with Open")
+                             .arg(Name()));
+  const std::shared_ptr<Connection> connection = Connection::Acquire(statement.fileName);
+  const std::vector<Connection::Column>& columns = connection->Columns(statement.tableName);
+  CheckConditionFields(Name(), statement.where, columns);
+  const CompiledStatement compiled = Compile(statement);
+  const std::vector<QVariant> values = ResolveBindings(compiled.bindings, ParamValues(params_), columns);
+  Connection::Query run(connection.get(), compiled.sql);
+  for (size_t i = 0; i < values.size(); ++i)
+    run.Bind(int(i) + 1, values[i]);
+  run.Step();
+}

@@ -1,0 +1,59 @@
+#include "Layout.h"
+
+#include <QRegularExpression>
+
+const TableLayout& PismaLayout() {
+  static const TableLayout layout{
+      "PISMA",
+      "PISMA.DB",
+      {
+          {"BROJPOSILJKE", StoreType::Text, 50},
+          {"VRSTA", StoreType::Text, 50},
+          {"VRSTAR", StoreType::Text, 30},
+          {"DATUM", StoreType::Date, 0},
+          {"PRPOSTA", StoreType::Number, 0},
+          {"PRIMALAC", StoreType::Text, 30},
+          {"VREDNOST", StoreType::Number, 0},
+          {"OTKUPNINA", StoreType::Number, 0},
+          {"ZADUZENJE", StoreType::Number, 0},
+          {"VAN VRECE", StoreType::Text, 30},
+          {"REDNIBROJ", StoreType::Text, 30},
+      }};
+  return layout;
+}
+
+const TableLayout& VreceLayout() {
+  static const TableLayout layout{"VRECE",
+                                  "VRECE.DB",
+                                  {
+                                      {"VVRECE", StoreType::Integer, 0},
+                                      {"ZVRECE", StoreType::Integer, 0},
+                                      {"MALOZVRECE", StoreType::Integer, 0},
+                                      {"PE PAKETI", StoreType::Integer, 0},
+                                      {"PE VRECE", StoreType::Integer, 0},
+                                  }};
+  return layout;
+}
+
+QString DeclaredType(const StoreField& field) {
+  switch (field.type) {
+  case StoreType::Text:
+    return QStringLiteral("VARCHAR(%1)").arg(field.width);
+  case StoreType::Date:
+    return QStringLiteral("DATE");
+  case StoreType::Number:
+    return QStringLiteral("DOUBLE");
+  case StoreType::Integer:
+    return QStringLiteral("INTEGER");
+  }
+  return {};
+}
+
+QString QuotedName(const QString& name) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (plain.match(name).hasMatch())
+    return name;
+  QString quoted = name;
+  quoted.replace('"', QStringLiteral("\"\""));
+  return '"' + quoted + '"';
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// The record layouts of the two table files, exactly as they are stored.
+
+enum class StoreType { Text, Date, Number, Integer };
+
+// One stored field: its name (may contain a blank), type and, for text, width in characters.
+struct StoreField {
+  QString name;
+  StoreType type;
+  int width = 0; // characters for Text, 0 otherwise
+};
+
+struct TableLayout {
+  QString name;     // table name inside the file, the file's stem ("PISMA")
+  QString fileName; // "PISMA.DB"
+  std::vector<StoreField> fields;
+};
+
+// PISMA, the items: eleven fields in the forms' order.
+const TableLayout& PismaLayout();
+// VRECE, the bag counts: five whole-number fields.
+const TableLayout& VreceLayout();
+
+// The declared column type: "VARCHAR(50)", "DATE", "DOUBLE" or "INTEGER".
+QString DeclaredType(const StoreField& field);
+// A name as SQLite needs it: quoted when it holds anything but letters, digits and '_'.
+QString QuotedName(const QString& name);
