@@ -73,36 +73,36 @@ bool Deserialise(const QByteArray& payload, TPreparedDocument& document) {
 QString SavePreparedDocument(const TPreparedDocument& document, const QString& fileName) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))
-    return QString("CANNOT WRITE %1: %2").arg(fileName, file.errorString());
+    return QString("NE MOGU DA UPISEM %1: %2").arg(fileName, file.errorString());
   QDataStream out(&file);
   out.setVersion(kStreamVersion);
   const QByteArray payload = Serialise(document);
   out << kMagic << kVersion << payload << quint16(qChecksum(payload));
   if (out.status() != QDataStream::Ok || !file.commit())
-    return QString("CANNOT WRITE %1: %2").arg(fileName, file.errorString());
+    return QString("NE MOGU DA UPISEM %1: %2").arg(fileName, file.errorString());
   return {};
 }
 
 QString LoadPreparedDocument(const QString& fileName, TPreparedDocument& document) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
-    return QString("CANNOT OPEN %1: %2").arg(fileName, file.errorString());
+    return QString("NE MOGU DA OTVORIM %1: %2").arg(fileName, file.errorString());
   QDataStream in(&file);
   in.setVersion(kStreamVersion);
   quint32 magic = 0;
   quint16 version = 0;
   in >> magic >> version;
   if (in.status() != QDataStream::Ok || magic != kMagic)
-    return QString("%1 IS NOT A FILE OF PREPARED PAGES").arg(fileName);
+    return QString("%1 NIJE DATOTEKA PRIPREMLJENIH STRANA").arg(fileName);
   if (version != kVersion)
-    return QString("%1 HAS FORMAT VERSION %2; THIS PROGRAM READS VERSION %3").arg(fileName).arg(version).arg(kVersion);
+    return QString("%1 IMA VERZIJU FORMATA %2, A PROGRAM CITA VERZIJU %3").arg(fileName).arg(version).arg(kVersion);
   QByteArray payload;
   quint16 checksum = 0;
   in >> payload >> checksum;
   TPreparedDocument loaded;
   if (in.status() != QDataStream::Ok || !in.atEnd() || checksum != qChecksum(payload) ||
       !Deserialise(payload, loaded))
-    return QString("%1 IS DAMAGED").arg(fileName);
+    return QString("%1 JE OSTECENA").arg(fileName);
   document = std::move(loaded);
   return {};
 }

@@ -14,8 +14,8 @@ std::uint8_t TPreparedDocument::FontIndex(const TFontSpec& font) {
   return static_cast<std::uint8_t>(Fonts.size() - 1);
 }
 
-QStringList TPreparedDocument::PageTexts(int pageIndex) const {
-  const TPreparedPage& page = Pages.at(pageIndex);
+QStringList TPreparedDocument::PageTexts(int pageNumber) const {
+  const TPreparedPage& page = Pages.at(pageNumber - 1);
   QStringList texts;
   for (const TDrawItem& item : page.Items)
     if (item.ItemKind == TDrawItem::Text)

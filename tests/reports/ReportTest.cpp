@@ -1,0 +1,70 @@
+#include "ReportTest.h"
+
+#include "reports/frame/TReportPreparation.h"
+#include "support/DeskTest.h"
+
+#include <cmath>
+
+void CapturingPreview::Show(TQuickRep& report, TReportPreparation& preparation) {
+  preparation.Finish();
+  documents.push_back(preparation.Document());
+  if (whileOpen) {
+    const auto command = std::move(whileOpen);
+    whileOpen = {};
+    command(report);
+  }
+}
+
+namespace {
+
+QString Sql(const QString& text) {
+  if (text.isEmpty())
+    return "NULL";
+  return "'" + QString(text).replace("'", "''") + "'";
+}
+
+} // namespace
+
+void AddItems(const std::vector<Item>& items) {
+  QString sql = "BEGIN;";
+  for (const Item& item : items)
+    sql += QString("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA, PRIMALAC, \"VAN VRECE\") "
+                   "VALUES (%1, %2, %3, %4, %5);")
+               .arg(Sql(item.number), Sql(item.kind), QString::number(item.office), Sql(item.recipient),
+                    Sql(item.outsideBag));
+  ExecRaw("PISMA.DB", sql + "COMMIT;");
+}
+
+std::vector<Item> Numbered(int n, const QString& kind, int first) {
+  std::vector<Item> items;
+  for (int i = first; i < first + n; ++i)
+    items.push_back({QString("RR%1RS").arg(i, 9, 10, QChar('0')), kind});
+  return items;
+}
+
+std::vector<Seen> TextsOf(const TPreparedDocument& document, int page) {
+  std::vector<Seen> seen;
+  const TPreparedPage& prepared = document.Pages.at(page - 1);
+  for (const TDrawItem& item : prepared.Items)
+    if (item.ItemKind == TDrawItem::Text)
+      seen.push_back({prepared.TextOf(item).toString(), item.Left / 10.0, item.Top / 10.0, item.Width / 10.0,
+                      item.White});
+  return seen;
+}
+
+std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double left, double top, double width) {
+  std::vector<Seen> found;
+  for (const Seen& s : TextsOf(document, page))
+    if (std::abs(s.top - top) < 0.05 && s.centre() > left && s.centre() < left + width)
+      found.push_back(s);
+  return found;
+}
+
+QStringList Words(const TPreparedDocument& document, int page) { return document.PageTexts(page); }
+
+int ItemsOfKind(const TPreparedDocument& document, int page, TDrawItem::Kind kind) {
+  int count = 0;
+  for (const TDrawItem& item : document.Pages.at(page - 1).Items)
+    count += item.ItemKind == kind;
+  return count;
+}
