@@ -1,0 +1,86 @@
+#include "TDBComboBox.h"
+
+#include "TApplication.h"
+#include "TDBCharCase_p.h"
+#include "TForm.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+TDBComboBox::TDBComboBox(TForm* owner)
+    : QComboBox(owner->ClientArea()), link_([this](TDataEvent) { DataChanged(); }) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  connect(this, &QComboBox::currentTextChanged, this, [this] { Application->Invoke(OnChange); });
+  lineEdit()->installEventFilter(this);
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { Edited(text); });
+  connect(this, &QComboBox::textActivated, this, [this](const QString& text) { Edited(text); });
+}
+
+void TDBComboBox::SetItems(const QStringList& items) {
+  const QString shown = currentText();
+  const QSignalBlocker quiet(this);
+  clear();
+  addItems(items);
+  ShowText(shown);
+}
+
+void TDBComboBox::SetCharCase(TEditCharCase charCase) {
+  lineEdit()->setValidator(charCase == TEditCharCase::ecUpperCase ? new UpperCaseValidator(this) : nullptr);
+}
+
+void TDBComboBox::SetText(const QString& value) {
+  ShowText(value);
+  const QScopedValueRollback guard(writing_, true);
+  link_.Assign(value);
+}
+
+void TDBComboBox::ShowText(const QString& text) {
+  setCurrentIndex(findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+  setEditText(text);
+}
+
+void TDBComboBox::DataChanged() {
+  if (writing_) return;
+  const QString shown = link_.Text();
+  if (shown != currentText()) ShowText(shown);
+}
+
+void TDBComboBox::Edited(const QString& text) {
+  bool written = false;
+  {
+    const QScopedValueRollback guard(writing_, true);
+    Application->Invoke([&] {
+      link_.Edit(text);
+      written = true;
+    });
+  }
+  if (!written) DataChanged();
+}
+
+// Keys reach the edit part, not the combo box, so the shared key path runs in its filter.
+bool TDBComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != lineEdit() || event->type() != QEvent::KeyPress || forwarding_)
+    return QComboBox::eventFilter(watched, event);
+  auto* keyEvent = static_cast<QKeyEvent*>(event);
+  const QChar key = DeliverKeyPress(this, keyEvent, OnKeyPress);
+  bool handled = true;
+  ContinueKeyPress(keyEvent, key, [&](QKeyEvent* e) {
+    if (e == keyEvent) {
+      handled = false;
+      return;
+    }
+    const QScopedValueRollback guard(forwarding_, true);
+    QCoreApplication::sendEvent(lineEdit(), e);
+  });
+  return handled;
+}
+
+void TDBComboBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  Application->Invoke(OnEnter);
+}

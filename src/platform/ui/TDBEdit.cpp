@@ -1,0 +1,77 @@
+#include "TDBEdit.h"
+
+#include "TApplication.h"
+#include "TDBCharCase_p.h"
+#include "TForm.h"
+#include "platform/db/TField.h"
+
+#include <QFocusEvent>
+#include <QLocale>
+#include <QScopedValueRollback>
+
+TDBEdit::TDBEdit(TForm* owner)
+    : QLineEdit(owner->ClientArea()), link_([this](TDataEvent) { DataChanged(); }) {
+  connect(this, &QLineEdit::textChanged, this, [this] { Application->Invoke(OnChange); });
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { Edited(text); });
+}
+
+void TDBEdit::SetCharCase(TEditCharCase charCase) {
+  setValidator(charCase == TEditCharCase::ecUpperCase ? new UpperCaseValidator(this) : nullptr);
+}
+
+void TDBEdit::SetText(const QString& value) {
+  setText(value);
+  const QScopedValueRollback guard(writing_, true);
+  link_.Assign(value);
+}
+
+void TDBEdit::DataChanged() {
+  if (writing_) return;
+  const QString shown = link_.Text();
+  if (shown != text()) setText(shown);
+}
+
+void TDBEdit::Edited(const QString& text) {
+  bool written = false;
+  {
+    const QScopedValueRollback guard(writing_, true);
+    Application->Invoke([&] {
+      link_.Edit(text);
+      written = true;
+    });
+  }
+  if (!written) DataChanged();
+}
+
+bool TDBEdit::Accepts(QChar key) const {
+  const TField* field = link_.Field();
+  if (!field || key < QChar(u' ')) return true;
+  if (key.isDigit() || key == u'+' || key == u'-') return true;
+  switch (field->DataType()) {
+  case TFieldType::ftString:
+  case TFieldType::ftDate:
+    return true;
+  case TFieldType::ftInteger:
+    return false;
+  case TFieldType::ftFloat:
+    return key == u'e' || key == u'E' || QLocale().decimalPoint() == QString(key);
+  }
+  return true;
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* event) {
+  QChar key = DeliverKeyPress(this, event, OnKeyPress);
+  if (!key.isNull() && !Accepts(key)) {
+    QApplication::beep();
+    key = QChar();
+  }
+  ContinueKeyPress(event, key, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
+}
+
+void TDBEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // Coming back to the window, or from a popup, is no entering of the edit.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  Application->Invoke(OnEnter);
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) selectAll();
+}

@@ -1,0 +1,55 @@
+#include "TDBFieldLink.h"
+
+#include "platform/db/TDataSet.h"
+
+TDBFieldLink::TDBFieldLink(std::function<void(TDataEvent)> changed) : changed_(std::move(changed)) {}
+
+TDBFieldLink::~TDBFieldLink() {
+  if (source_) source_->Unsubscribe(subscription_);
+}
+
+void TDBFieldLink::SetDataSource(TDataSource* source) {
+  if (source == source_) return;
+  if (source_) source_->Unsubscribe(subscription_);
+  source_ = source;
+  subscription_ = source_ ? source_->Subscribe([this](TDataEvent event) { changed_(event); }) : 0;
+  changed_(TDataEvent::DataSetChange);
+}
+
+void TDBFieldLink::SetDataField(const QString& name) {
+  fieldName_ = name;
+  changed_(TDataEvent::DataSetChange);
+}
+
+TDataSet* TDBFieldLink::DataSet() const {
+  return source_ ? source_->DataSet() : nullptr;
+}
+
+TField* TDBFieldLink::Field() const {
+  TDataSet* dataSet = DataSet();
+  if (!dataSet || !dataSet->Active() || fieldName_.isEmpty()) return nullptr;
+  return dataSet->FindField(fieldName_);
+}
+
+QString TDBFieldLink::Text() const {
+  const TField* field = Field();
+  return field ? field->AsString() : QString();
+}
+
+bool TDBFieldLink::Editing() const {
+  const TDataSet* dataSet = DataSet();
+  return dataSet &&
+         (dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert);
+}
+
+void TDBFieldLink::Edit(const QString& text) {
+  TField* field = Field();
+  if (!field) return;
+  if (!Editing()) field->DataSet()->Edit();
+  field->SetAsString(text);
+}
+
+void TDBFieldLink::Assign(const QString& text) {
+  TField* field = Field();
+  if (field && Editing()) field->SetAsString(text);
+}

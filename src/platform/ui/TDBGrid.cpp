@@ -1,0 +1,74 @@
+#include "TDBGrid.h"
+
+#include "Design.h"
+#include "TApplication.h"
+#include "TForm.h"
+#include "platform/db/TDataSet.h"
+
+#include <QHeaderView>
+#include <QScopedValueRollback>
+#include <algorithm>
+
+namespace {
+// The width of a column that sets none, in design pixels.
+constexpr int defaultColumnWidth = 64;
+} // namespace
+
+TDBGrid::TDBGrid(TForm* owner)
+    : QTableView(owner->ClientArea()), model_(new TDBGridModel(this, [this] { return link_.DataSet(); })),
+      link_([this](TDataEvent) { DataChanged(); }) {
+  setModel(model_);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setWordWrap(false);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setDefaultSectionSize(Scaled(defaultColumnWidth));
+  horizontalHeader()->setHighlightSections(false);
+  SetFont(font());
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { CurrentRowChanged(current); });
+}
+
+void TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width) {
+  model_->AddColumn({fieldName, title, width});
+  if (width >= 0) horizontalHeader()->resizeSection(int(model_->Columns().size()) - 1, Scaled(width));
+}
+
+void TDBGrid::SetTitleFont(const QFont& font) {
+  horizontalHeader()->setFont(font);
+}
+
+void TDBGrid::SetFont(const QFont& font) {
+  setFont(font);
+  verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + Scaled(3));
+}
+
+void TDBGrid::DataChanged() {
+  model_->Update();
+  if (!moving_ && !model_->Writing()) ShowCurrentRow();
+}
+
+void TDBGrid::ShowCurrentRow() {
+  const TDataSet* dataSet = link_.DataSet();
+  const int row = dataSet ? dataSet->RecNo() - 1 : -1;
+  if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0) return;
+  if (currentIndex().row() == row) return;
+  const QScopedValueRollback guard(moving_, true);
+  const int column = std::max(currentIndex().column(), 0);
+  setCurrentIndex(model_->index(row, column));
+  scrollTo(currentIndex());
+}
+
+void TDBGrid::CurrentRowChanged(const QModelIndex& current) {
+  TDataSet* dataSet = link_.DataSet();
+  if (moving_ || !dataSet || !current.isValid() || current.row() + 1 == dataSet->RecNo()) return;
+  {
+    const QScopedValueRollback guard(moving_, true);
+    Application->Invoke([&] { dataSet->SetRecNo(current.row() + 1); });
+  }
+  ShowCurrentRow();
+}

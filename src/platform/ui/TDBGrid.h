@@ -1,0 +1,40 @@
+#pragma once
+
+#include "TDBFieldLink.h"
+#include "TDBGridModel.h"
+
+#include <QFont>
+#include <QTableView>
+
+class TForm;
+
+// A grid of the rows of its data source's dataset, read as they are shown.
+//
+// The selected row is the dataset's current row: selecting another row moves the dataset there,
+// which first stores a changed row. Cells are edited in place (the row becomes editable and
+// the field takes the text) and stored when the selection leaves the row. A row being entered
+// shows as one more line after the last row.
+class TDBGrid : public QTableView {
+public:
+  explicit TDBGrid(TForm* owner);
+
+  TDataSource* DataSource() const { return link_.DataSource(); }
+  void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
+  // Columns in order; without any, every field of the dataset under its name. Width in design
+  // pixels; -1 is the grid's default.
+  void AddColumn(const QString& fieldName, const QString& title = {}, int width = -1);
+  const std::vector<TColumn>& Columns() const { return model_->Columns(); }
+  // The font of the column titles; the cells use the grid's font.
+  void SetTitleFont(const QFont& font);
+  void SetFont(const QFont& font);
+
+private:
+  void DataChanged();
+  void CurrentRowChanged(const QModelIndex& current);
+  void ShowCurrentRow();
+
+  TDBGridModel* model_;
+  TDBFieldLink link_;
+  // Set while the grid itself moves the dataset or follows it, so neither echoes the other.
+  bool moving_ = false;
+};

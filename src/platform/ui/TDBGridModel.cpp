@@ -1,0 +1,112 @@
+#include "TDBGridModel.h"
+
+#include "TApplication.h"
+
+#include "platform/db/TDataSet.h"
+
+#include <QScopedValueRollback>
+
+TDBGridModel::TDBGridModel(QObject* parent, std::function<TDataSet*()> dataSet)
+    : QAbstractTableModel(parent), dataSet_(std::move(dataSet)) {}
+
+void TDBGridModel::AddColumn(TColumn column) {
+  const int at = int(columns_.size());
+  beginInsertColumns({}, at, at);
+  columns_.push_back(std::move(column));
+  endInsertColumns();
+}
+
+int TDBGridModel::LineCount() const {
+  const TDataSet* dataSet = dataSet_();
+  if (!dataSet || !dataSet->Active()) return 0;
+  return dataSet->RecordCount() + (dataSet->State() == TDataSetState::dsInsert ? 1 : 0);
+}
+
+QStringList TDBGridModel::FieldNames() const {
+  QStringList names;
+  TDataSet* dataSet = dataSet_();
+  if (columns_.empty() && dataSet && dataSet->Active())
+    for (int i = 0; i < dataSet->FieldCount(); ++i)
+      names << dataSet->Fields(i)->FieldName();
+  return names;
+}
+
+void TDBGridModel::Update() {
+  const QStringList names = FieldNames();
+  if (names != fieldNames_) {
+    beginResetModel();
+    fieldNames_ = names;
+    lines_ = LineCount();
+    endResetModel();
+    return;
+  }
+  const int lines = LineCount();
+  if (lines > lines_) {
+    beginInsertRows({}, lines_, lines - 1);
+    lines_ = lines;
+    endInsertRows();
+  } else if (lines < lines_) {
+    beginRemoveRows({}, lines, lines_ - 1);
+    lines_ = lines;
+    endRemoveRows();
+  }
+  if (lines_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(lines_ - 1, columnCount() - 1));
+}
+
+int TDBGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : lines_;
+}
+
+int TDBGridModel::columnCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return columns_.empty() ? int(fieldNames_.size()) : int(columns_.size());
+}
+
+int TDBGridModel::FieldIndex(int column) const {
+  TDataSet* dataSet = dataSet_();
+  if (!dataSet || !dataSet->Active()) return -1;
+  const QString& name = columns_.empty() ? fieldNames_[column] : columns_[column].FieldName;
+  const TField* field = dataSet->FindField(name);
+  return field ? field->Index() : -1;
+}
+
+QVariant TDBGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  const int field = FieldIndex(index.column());
+  if (field < 0) return QString();
+  return dataSet_()->DisplayText(index.row() + 1, field);
+}
+
+QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+    return QAbstractTableModel::headerData(section, orientation, role);
+  if (columns_.empty()) return fieldNames_[section];
+  const TColumn& column = columns_[section];
+  return column.Title.isEmpty() ? column.FieldName : column.Title;
+}
+
+Qt::ItemFlags TDBGridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  const TDataSet* dataSet = dataSet_();
+  if (index.isValid() && dataSet && dataSet->CanModify() && FieldIndex(index.column()) >= 0)
+    flags |= Qt::ItemIsEditable;
+  return flags;
+}
+
+bool TDBGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  const int field = FieldIndex(index.column());
+  if (field < 0) return false;
+  TDataSet* dataSet = dataSet_();
+  const QString text = value.toString();
+  if (text == dataSet->DisplayText(index.row() + 1, field)) return false;
+  bool written = false;
+  const QScopedValueRollback guard(writing_, true);
+  Application->Invoke([&] {
+    if (dataSet->RecNo() != index.row() + 1) dataSet->SetRecNo(index.row() + 1);
+    if (dataSet->State() == TDataSetState::dsBrowse) dataSet->Edit();
+    dataSet->Fields(field)->SetAsString(text);
+    written = true;
+  });
+  return written;
+}
