@@ -52,10 +52,13 @@ std::vector<Seen> TextsOf(const TPreparedDocument& document, int page) {
   return seen;
 }
 
+// How far a text may overflow the box it belongs to, in millimetres.
+constexpr double kOverflow = 2.0;
+
 std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double left, double top, double width) {
   std::vector<Seen> found;
   for (const Seen& s : TextsOf(document, page))
-    if (std::abs(s.top - top) < 0.05 && s.centre() > left && s.centre() < left + width)
+    if (std::abs(s.top - top) < 0.05 && s.left > left - kOverflow && s.left + s.width < left + width + kOverflow)
       found.push_back(s);
   return found;
 }

@@ -43,7 +43,7 @@ struct Seen {
   double centre() const { return left + width / 2; }
 };
 std::vector<Seen> TextsOf(const TPreparedDocument& document, int page);
-// The lines whose top is `top` and whose centre lies in the box from `left` over `width`.
+// The lines whose top is `top` and that lie in the box from `left` over `width` (up to 2 mm over).
 std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double left, double top, double width);
 // The texts of a page in drawing order.
 QStringList Words(const TPreparedDocument& document, int page);

@@ -1,5 +1,6 @@
 #include "ReportTest.h"
 #include "app/Unit1.h"
+#include "platform/db/EDatabaseError.h"
 #include "platform/ui/SysUtils.h"
 #include "reports/Unit10.h"
 #include "support/DeskTest.h"

@@ -109,6 +109,8 @@ void TPreviewWindow::Run() {
   loop_ = nullptr;
 }
 
+bool TPreviewWindow::Prepared() const { return loaded_ || preparation_.Finished(); }
+
 int TPreviewWindow::PageCount() const { return Document().PageCount(); }
 
 const TPreparedDocument& TPreviewWindow::Document() const {
@@ -146,7 +148,7 @@ void TPreviewWindow::UpdatePage() {
   view_->setFixedSize(qRound(document.PaperWidth * scale), qRound(document.PaperLength * scale));
   view_->update();
   QString text = QString("STRANA %1 OD %2").arg(page_).arg(PageCount());
-  if (!loaded_ && !preparation_.Finished())
+  if (!Prepared())
     text += " ...";
   status_->setText(text);
 }

@@ -37,6 +37,8 @@ public:
   // The pages shown: the preparation's, or those of a loaded file.
   const TPreparedDocument& Document() const;
   bool ShowsLoadedFile() const { return loaded_.has_value(); }
+  // All pages are there: the preparation has finished, or a file was loaded.
+  bool Prepared() const;
 
   void ShowPage(int page);
   void SetZoom(TPreviewZoom zoom);
