@@ -1,0 +1,389 @@
+#include "platform/db/TDataSource.h"
+#include "platform/db/TTable.h"
+#include "platform/ui/TDBCheckBox.h"
+#include "platform/ui/TDBComboBox.h"
+#include "platform/ui/TDBEdit.h"
+#include "platform/ui/TDBGrid.h"
+#include "platform/ui/TForm.h"
+#include "support/DeskTest.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <memory>
+
+namespace {
+
+// A window with one table on PISMA.DB of a fresh working folder, and its data source. The
+// controls a test makes are destroyed with the window, before the table and the source.
+struct Fixture {
+  DeskFolder folder;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TTable> table;
+  std::unique_ptr<TDataSource> source;
+  std::unique_ptr<TForm> form;
+
+  explicit Fixture(const QStringList& rows = {}) {
+    for (const QString& values : rows)
+      ExecRaw("PISMA.DB", "INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA, \"VAN VRECE\") VALUES (" + values + ")");
+    table = std::make_unique<TTable>("Table1");
+    table->SetTableName("PISMA.DB");
+    source = std::make_unique<TDataSource>(table.get());
+    form = std::make_unique<TForm>();
+    form->SetBounds(0, 0, 600, 400);
+  }
+  ~Fixture() { form.reset(); }
+
+  TDBEdit* Edit(const QString& field) {
+    auto* edit = new TDBEdit(form.get());
+    edit->SetDataSource(source.get());
+    edit->SetDataField(field);
+    return edit;
+  }
+  void Show() {
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+};
+
+QStringList Stored(const QString& columns) {
+  return QueryRaw("PISMA.DB", "SELECT " + columns + " FROM PISMA ORDER BY rowid");
+}
+
+} // namespace
+
+class TestDBControls : public QObject {
+  Q_OBJECT
+
+private slots:
+  void anEditShowsTheFieldOfTheCurrentRow() {
+    Fixture f({"'RA1', 24680, NULL", "'RA2', 11000, NULL"});
+    TDBEdit* number = f.Edit("BROJPOSILJKE");
+    TDBEdit* office = f.Edit("PRPOSTA");
+    QCOMPARE(number->Text(), QString());
+    f.table->Open();
+    QCOMPARE(number->Text(), QString("RA1"));
+    QCOMPARE(office->Text(), QString("24680"));
+    f.table->Next();
+    QCOMPARE(number->Text(), QString("RA2"));
+    f.table->Insert();
+    QCOMPARE(number->Text(), QString());
+    f.table->Close();
+    QCOMPARE(office->Text(), QString());
+  }
+
+  void typingOnAnEmptyTableStartsANewRow() {
+    Fixture f;
+    TDBEdit* number = f.Edit("BROJPOSILJKE");
+    f.table->Open();
+    QTest::keyClicks(number, "RR1");
+    QCOMPARE(f.table->State(), TDataSetState::dsInsert);
+    QVERIFY(f.table->Modified());
+    QCOMPARE(number->Text(), QString("RR1"));
+    f.table->Post();
+    QCOMPARE(Stored("BROJPOSILJKE"), QStringList{"RR1"});
+  }
+
+  void typingOverAStoredRowEditsIt() {
+    Fixture f({"'RA1', 24680, NULL"});
+    TDBEdit* number = f.Edit("BROJPOSILJKE");
+    f.table->Open();
+    number->setCursorPosition(3);
+    QTest::keyClicks(number, "X");
+    QCOMPARE(f.table->State(), TDataSetState::dsEdit);
+    f.table->Post();
+    QCOMPARE(Stored("BROJPOSILJKE"), QStringList{"RA1X"});
+  }
+
+  void textFromCodeChangesOnlyARowBeingEntered() {
+    Fixture f({"'RA1', 24680, NULL"});
+    TDBEdit* number = f.Edit("BROJPOSILJKE");
+    f.table->Open();
+    number->SetText("FROM CODE");
+    QCOMPARE(f.table->State(), TDataSetState::dsBrowse);
+    QVERIFY(!f.table->Modified());
+    f.table->Insert();
+    number->SetText("NEW");
+    QCOMPARE(f.table->State(), TDataSetState::dsInsert);
+    QVERIFY(f.table->Modified());
+    f.table->Post();
+    QCOMPARE(Stored("BROJPOSILJKE"), (QStringList{"RA1", "NEW"}));
+  }
+
+  void upperCaseForcesCapitalsAsTyped() {
+    Fixture f;
+    TDBEdit* number = f.Edit("BROJPOSILJKE");
+    number->SetCharCase(TEditCharCase::ecUpperCase);
+    f.table->Open();
+    QTest::keyClicks(number, "rr123yu");
+    QCOMPARE(number->Text(), QString("RR123YU"));
+    QCOMPARE(f.table->FieldByName("BROJPOSILJKE")->AsString(), QString("RR123YU"));
+  }
+
+  void aNumberFieldRefusesKeysThatCannotOccurInANumber_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digits") << "PRPOSTA"
+                            << "24680"
+                            << "24680";
+    QTest::newRow("letters and blanks refused") << "PRPOSTA"
+                                                << "2a4 6x"
+                                                << "246";
+    QTest::newRow("signs, decimal point, exponent") << "PRPOSTA"
+                                                    << "-1.5e+3E"
+                                                    << "-1.5e+3E";
+    QTest::newRow("comma is no decimal point here") << "PRPOSTA"
+                                                    << "1,5"
+                                                    << "15";
+    QTest::newRow("a text field takes anything") << "BROJPOSILJKE"
+                                                 << "a 1,x"
+                                                 << "a 1,x";
+  }
+  void aNumberFieldRefusesKeysThatCannotOccurInANumber() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Fixture f;
+    TDBEdit* edit = f.Edit(field);
+    f.table->Open();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->Text(), shown);
+  }
+
+  void aKeyPressHandlerSeesAndSwallowsKeys() {
+    Fixture f;
+    TDBEdit* number = f.Edit("BROJPOSILJKE");
+    QString seen;
+    number->OnKeyPress = [&](QChar& key) {
+      seen += key;
+      if (key == u'q') key = QChar();
+    };
+    f.table->Open();
+    QTest::keyClicks(number, "aqb");
+    QCOMPARE(seen, QString("aqb"));
+    QCOMPARE(number->Text(), QString("ab"));
+  }
+
+  void aDisplayOnlyEditTakesNoTyping() {
+    Fixture f({"'RA1', 24680, NULL"});
+    TDBEdit* number = f.Edit("BROJPOSILJKE");
+    number->SetReadOnly(true);
+    f.table->Open();
+    QTest::keyClicks(number, "X");
+    QCOMPARE(number->Text(), QString("RA1"));
+    QCOMPARE(f.table->State(), TDataSetState::dsBrowse);
+  }
+
+  void enteringAnEditRunsItsHandlerButReturningToTheWindowDoesNot() {
+    Fixture f;
+    TDBEdit* first = f.Edit("BROJPOSILJKE");
+    TDBEdit* second = f.Edit("PRPOSTA");
+    int entered = 0;
+    second->OnEnter = [&] { ++entered; };
+    f.Show();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(second->hasFocus());
+    QCOMPARE(entered, 1);
+    TForm other;
+    other.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.Show();
+    QTRY_VERIFY(second->hasFocus());
+    QCOMPARE(entered, 1);
+  }
+
+  void aCheckBoxShowsItsValues_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("state");
+    QTest::newRow("DA") << "'DA'" << int(Qt::Checked);
+    QTest::newRow("da, case ignored") << "'da'" << int(Qt::Checked);
+    QTest::newRow("NE") << "'NE'" << int(Qt::Unchecked);
+    QTest::newRow("Ne, case ignored") << "'Ne'" << int(Qt::Unchecked);
+    QTest::newRow("blank is grey") << "NULL" << int(Qt::PartiallyChecked);
+    QTest::newRow("another text is grey") << "'X'" << int(Qt::PartiallyChecked);
+  }
+  void aCheckBoxShowsItsValues() {
+    QFETCH(QString, stored);
+    QFETCH(int, state);
+    Fixture f({"'RA1', 1, " + stored});
+    auto* box = new TDBCheckBox(f.form.get());
+    box->SetValueChecked("DA");
+    box->SetValueUnchecked("NE");
+    box->SetDataSource(f.source.get());
+    box->SetDataField("VAN VRECE");
+    f.table->Open();
+    QCOMPARE(int(box->checkState()), state);
+  }
+
+  void aCheckBoxClickCyclesAndWritesTheValue_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("untouched stays blank") << 0 << "<null>";
+    QTest::newRow("one click from grey") << 1 << "DA";
+    QTest::newRow("two clicks") << 2 << "NE";
+    QTest::newRow("three clicks") << 3 << "DA";
+  }
+  void aCheckBoxClickCyclesAndWritesTheValue() {
+    QFETCH(int, clicks);
+    QFETCH(QString, stored);
+    Fixture f;
+    auto* box = new TDBCheckBox(f.form.get());
+    box->SetValueChecked("DA");
+    box->SetValueUnchecked("NE");
+    box->SetDataSource(f.source.get());
+    box->SetDataField("VAN VRECE");
+    TDBEdit* number = f.Edit("BROJPOSILJKE");
+    f.Show();
+    f.table->Open();
+    f.table->Insert();
+    QTest::keyClicks(number, "RA1");
+    for (int i = 0; i < clicks; ++i)
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    f.table->Post();
+    QCOMPARE(Stored("\"VAN VRECE\""), QStringList{stored});
+  }
+
+  void aCheckBoxSetFromCodeWritesNothing() {
+    Fixture f;
+    auto* box = new TDBCheckBox(f.form.get());
+    box->SetValueChecked("DA");
+    box->SetValueUnchecked("NE");
+    box->SetDataSource(f.source.get());
+    box->SetDataField("VAN VRECE");
+    TDBEdit* number = f.Edit("BROJPOSILJKE");
+    f.table->Open();
+    f.table->Insert();
+    box->SetChecked(false);
+    QTest::keyClicks(number, "RA1");
+    QCOMPARE(box->checkState(), Qt::Unchecked);
+    f.table->Post();
+    QCOMPARE(Stored("\"VAN VRECE\""), QStringList{"<null>"});
+  }
+
+  void aComboBoxTakesATypedOrPickedText() {
+    Fixture f({"'RA1', 1, 'AR'"});
+    auto* box = new TDBComboBox(f.form.get());
+    box->SetItems({"ARS", "AR", "R"});
+    box->SetCharCase(TEditCharCase::ecUpperCase);
+    box->SetDataSource(f.source.get());
+    box->SetDataField("VAN VRECE");
+    f.table->Open();
+    QCOMPARE(box->Text(), QString("AR"));
+    QTest::keyClicks(box->lineEdit(), "s");
+    QCOMPARE(box->Text(), QString("ARS"));
+    QCOMPARE(f.table->State(), TDataSetState::dsEdit);
+    f.table->Post();
+    f.table->Insert();
+    QCOMPARE(box->Text(), QString());
+    box->setCurrentIndex(2);
+    emit box->textActivated("R");
+    f.table->Post();
+    QCOMPARE(Stored("\"VAN VRECE\""), (QStringList{"ARS", "R"}));
+  }
+
+  void aGridShowsItsColumnsAndTheRowBeingEntered() {
+    Fixture f({"'RA1', 24680, NULL", "'RA2', 11000.5, NULL"});
+    auto* grid = new TDBGrid(f.form.get());
+    grid->AddColumn("BROJPOSILJKE", {}, 138);
+    grid->AddColumn("PRPOSTA", "POSTA");
+    grid->SetDataSource(f.source.get());
+    QAbstractItemModel* model = grid->model();
+    QCOMPARE(model->rowCount(), 0);
+    f.table->Open();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("BROJPOSILJKE"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("POSTA"));
+    QCOMPARE(grid->horizontalHeader()->sectionSize(0), 138);
+    QCOMPARE(grid->horizontalHeader()->sectionSize(1), 64);
+    QCOMPARE(model->index(1, 1).data().toString(), QString("11000.5"));
+    f.table->Insert();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(grid->currentIndex().row(), 2);
+    f.table->FieldByName("BROJPOSILJKE")->SetAsString("RA3");
+    QCOMPARE(model->index(2, 0).data().toString(), QString("RA3"));
+    f.table->Insert();
+    QCOMPARE(model->rowCount(), 4);
+    f.table->Delete();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->index(2, 0).data().toString(), QString("RA3"));
+  }
+
+  void theSelectedRowIsTheCurrentRow() {
+    Fixture f({"'RA1', 1, NULL", "'RA2', 2, NULL", "'RA3', 3, NULL"});
+    auto* grid = new TDBGrid(f.form.get());
+    grid->setGeometry(0, 0, 400, 300);
+    grid->AddColumn("BROJPOSILJKE");
+    grid->SetDataSource(f.source.get());
+    f.table->Open();
+    f.Show();
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(2, 0)).center());
+    QCOMPARE(f.table->RecNo(), 3);
+    QCOMPARE(f.table->FieldByName("BROJPOSILJKE")->AsString(), QString("RA3"));
+    f.table->First();
+    QCOMPARE(grid->currentIndex().row(), 0);
+  }
+
+  void aCellEditedInPlaceIsStoredWhenTheSelectionLeavesTheRow() {
+    Fixture f({"'RA1', 1, NULL", "'RA2', 2, NULL"});
+    auto* grid = new TDBGrid(f.form.get());
+    grid->setGeometry(0, 0, 400, 300);
+    grid->AddColumn("BROJPOSILJKE");
+    grid->AddColumn("PRPOSTA");
+    grid->SetDataSource(f.source.get());
+    f.table->Open();
+    f.Show();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClick(grid, '7');
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor != grid);
+    QTest::keyClick(editor, '7');
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(f.table->RecNo(), 2);
+    QCOMPARE(Stored("BROJPOSILJKE, PRPOSTA"), (QStringList{"RA1|77.0", "RA2|2.0"}));
+  }
+
+  void aRefusedCellKeepsTheRowBeingEdited() {
+    Fixture f({"'RA1', 1, NULL", "'RA2', 2, NULL"});
+    auto* grid = new TDBGrid(f.form.get());
+    grid->setGeometry(0, 0, 400, 300);
+    grid->AddColumn("PRPOSTA");
+    grid->SetDataSource(f.source.get());
+    f.table->Open();
+    f.Show();
+    grid->model()->setData(grid->model()->index(0, 0), "1e", Qt::EditRole);
+    QCOMPARE(f.table->State(), TDataSetState::dsEdit);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QCOMPARE(f.dialogs.Errors(), QStringList{"'1e' is not a valid floating point value for field 'PRPOSTA'"});
+    QCOMPARE(f.table->RecNo(), 1);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(f.table->State(), TDataSetState::dsEdit);
+  }
+
+  void aGridOfAMillionRowsScrollsToItsEnd() {
+    Fixture f;
+    ExecRaw("PISMA.DB", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                        "INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA) SELECT 'RR' || i, i FROM n");
+    auto* grid = new TDBGrid(f.form.get());
+    grid->setGeometry(0, 0, 400, 300);
+    grid->AddColumn("BROJPOSILJKE");
+    grid->SetDataSource(f.source.get());
+    f.table->Open();
+    f.Show();
+    QCOMPARE(grid->model()->rowCount(), 1000000);
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const int last = grid->rowAt(grid->viewport()->height() - 2);
+    QCOMPARE(last, 999999);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(last, 0)).center());
+    QCOMPARE(f.table->FieldByName("BROJPOSILJKE")->AsString(), QString("RR1000000"));
+  }
+};
+
+POSTDESK_TEST_MAIN(TestDBControls)
+#include "Test_dbcontrols.moc"
