@@ -1,0 +1,452 @@
+#include "DispatchTest.h"
+
+#include "app/Unit1.h"
+#include "dispatch/Unit3.h"
+#include "dispatch/Unit6.h"
+#include "platform/ui/Design.h"
+
+#include <QHeaderView>
+
+namespace {
+
+const QString refused = "NIJE UPISAN ILI JE BROJ NEKOREKTAN";
+
+// The clerk opens the chooser from the menu and picks a kind from its list.
+void Choose(const QString& kind) {
+  NAVIGATOR->UNOS2->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(KARTOVANJEUNOS));
+  Settle();
+  KARTOVANJEUNOS->ComboBox1->setCurrentIndex(KARTOVANJEUNOS->ComboBox1->findText(kind));
+  QVERIFY(QTest::qWaitForWindowActive(KARTOVANJE));
+  Settle();
+}
+
+// Number, Enter, Enter (accepting the office code), Enter on UNOS.
+void Register(const QString& number) {
+  Type(number);
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Return);
+}
+
+QStringList ListShown() {
+  QStringList rows;
+  const QAbstractItemModel* model = KARTOVANJE->DBGrid1->model();
+  for (int r = 0; r < model->rowCount(); ++r)
+    rows << model->index(r, 0).data().toString() + "|" + model->index(r, 1).data().toString();
+  return rows;
+}
+
+void Click(QWidget* control) {
+  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+}
+
+} // namespace
+
+class TestKartovanje : public QObject {
+  Q_OBJECT
+
+private slots:
+  void theLayoutIsTheStoredOne_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("Label4") << "Label4" << QRect(8, 32, 97, 17) << true;
+    QTest::newRow("DBEdit4") << "DBEdit4" << QRect(112, 32, 161, 23) << true;
+    QTest::newRow("Label5") << "Label5" << QRect(8, 56, 97, 17) << true;
+    QTest::newRow("DBEdit5") << "DBEdit5" << QRect(112, 56, 161, 23) << true;
+    QTest::newRow("Label3") << "Label3" << QRect(40, 136, 105, 21) << true;
+    QTest::newRow("DBEdit3") << "DBEdit3" << QRect(160, 136, 81, 23) << true;
+    QTest::newRow("DBCheckBox1") << "DBCheckBox1" << QRect(312, 136, 193, 25) << false;
+    QTest::newRow("DBGrid1") << "DBGrid1" << QRect(8, 184, 265, 129) << true;
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(8, 320, 121, 41) << true;
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(136, 320, 121, 41) << true;
+    QTest::newRow("Label1") << "Label1" << QRect(320, 16, 97, 17) << false;
+    QTest::newRow("DBEdit1") << "DBEdit1" << QRect(424, 16, 161, 23) << false;
+    QTest::newRow("Label2") << "Label2" << QRect(320, 40, 97, 17) << false;
+    QTest::newRow("DBEdit2") << "DBEdit2" << QRect(424, 40, 161, 23) << false;
+  }
+  void theLayoutIsTheStoredOne() {
+    QFETCH(QString, control);
+    QFETCH(QRect, bounds);
+    QFETCH(bool, visible);
+    Desk desk;
+    const std::map<QString, QWidget*> controls{
+        {"Label4", KARTOVANJE->Label4},           {"DBEdit4", KARTOVANJE->DBEdit4},
+        {"Label5", KARTOVANJE->Label5},           {"DBEdit5", KARTOVANJE->DBEdit5},
+        {"Label3", KARTOVANJE->Label3},           {"DBEdit3", KARTOVANJE->DBEdit3},
+        {"DBCheckBox1", KARTOVANJE->DBCheckBox1}, {"DBGrid1", KARTOVANJE->DBGrid1},
+        {"BitBtn1", KARTOVANJE->BitBtn1},         {"BitBtn2", KARTOVANJE->BitBtn2},
+        {"Label1", KARTOVANJE->Label1},           {"DBEdit1", KARTOVANJE->DBEdit1},
+        {"Label2", KARTOVANJE->Label2},           {"DBEdit2", KARTOVANJE->DBEdit2}};
+    QWidget* widget = controls.at(control);
+    QCOMPARE(widget->geometry(),
+             QRect(Scaled(bounds.x()), Scaled(bounds.y()), Scaled(bounds.width()), Scaled(bounds.height())));
+    Choose("1-VV");
+    QCOMPARE(widget->isVisible(), visible);
+  }
+
+  void theWindowsStartAsStored() {
+    Desk desk;
+    QCOMPARE(KARTOVANJEUNOS->Caption(), QString("UNOS ZA KARTOVANJE"));
+    QCOMPARE(KARTOVANJEUNOS->Label2->Caption(), QString("Label2"));
+    QCOMPARE(KARTOVANJEUNOS->ComboBox1->Text(), QString());
+    QCOMPARE(KARTOVANJEUNOS->ComboBox1->count(), 5);
+    QCOMPARE(KARTOVANJE->Caption(), QString("KARTOVANJE"));
+    QCOMPARE(KARTOVANJE->DBCheckBox1->text(), QString("PE PAKETI(VAN VRECE)"));
+    QCOMPARE(KARTOVANJE->BitBtn1->Caption(), QString("UNOS"));
+    QCOMPARE(KARTOVANJE->BitBtn2->Caption(), QString("BRISI"));
+    QVERIFY(!KARTOVANJE->BitBtn1->icon().isNull());
+    QVERIFY(!KARTOVANJE->BitBtn2->icon().isNull());
+    QCOMPARE(KARTOVANJE->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QString("BROJPOSILJKE"));
+    QCOMPARE(KARTOVANJE->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QString("PRPOSTA"));
+    QCOMPARE(KARTOVANJE->DBGrid1->horizontalHeader()->sectionSize(0), Scaled(138));
+    QCOMPARE(KARTOVANJE->DBGrid1->horizontalHeader()->sectionSize(1), Scaled(100));
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString());
+    QVERIFY(KARTOVANJE->DBEdit3->isReadOnly());
+    QCOMPARE(KARTOVANJE->Table1->State(), TDataSetState::dsBrowse);
+  }
+
+  void theChooserShowsTodayAndNamesTheWindowAfterTheKind_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("1-VV") << "1-VV"
+                          << "VREDNOSNA PISMA";
+    QTest::newRow("2-CC") << "2-CC"
+                          << "PAKETI";
+    QTest::newRow("3-RR") << "3-RR"
+                          << "R INO";
+    QTest::newRow("4-PE") << "4-PE"
+                          << "POST EKSPRES";
+    QTest::newRow("5-R UPS") << "5-R UPS"
+                             << "R UPS";
+  }
+  void theChooserShowsTodayAndNamesTheWindowAfterTheKind() {
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    Desk desk;
+    Choose(kind);
+    QCOMPARE(KARTOVANJEUNOS->Edit1->Text(), QString("15.03.2024"));
+    QCOMPARE(KARTOVANJEUNOS->Label2->Caption(), QString("15.03.2024"));
+    QCOMPARE(KARTOVANJE->Caption(), caption);
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("0"));
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
+    QCOMPARE(KARTOVANJE->Table1->State(), TDataSetState::dsInsert);
+  }
+
+  void numberEnterEnterEnterRegistersOneItem() {
+    Desk desk;
+    Choose("1-VV");
+    Type("RR123456789RS");
+    Press(Qt::Key_Return);
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit5);
+    QCOMPARE(KARTOVANJE->DBEdit5->Text(), QString("24680"));
+    Press(Qt::Key_Return);
+    QCOMPARE(Focused(), KARTOVANJE->BitBtn1);
+    Press(Qt::Key_Return);
+    QCOMPARE(Items(), QStringList{"RR123456789RS|1-VV|2024-03-15|24680.0|<null>|<null>"});
+    QCOMPARE(ListShown(), QStringList{"RR123456789RS|24680"});
+    QCOMPARE(KARTOVANJE->DBGrid1->currentIndex().row(), 0);
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString());
+    QCOMPARE(KARTOVANJE->DBEdit5->Text(), QString());
+    QVERIFY(desk.dialogs.shown.empty());
+    Register("RR000000002RS");
+    QCOMPARE(Items("BROJPOSILJKE").size(), 2);
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("2"));
+  }
+
+  void onlyANumberOfThirteenCharactersIsStored_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("12 characters") << "RR12345678RS" << false;
+    QTest::newRow("13 characters") << "RR123456789RS" << true;
+    QTest::newRow("14 characters") << "RR1234567890RS" << false;
+    QTest::newRow("none") << "" << false;
+    QTest::newRow("13 with blanks") << "RR 1234 567 S" << true;
+    QTest::newRow("13 blanks") << "             " << true;
+  }
+  void onlyANumberOfThirteenCharactersIsStored() {
+    QFETCH(QString, number);
+    QFETCH(bool, stored);
+    Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '2-CC', 24680)"});
+    Choose("2-CC");
+    Register(number);
+    QCOMPARE(desk.dialogs.Texts(), stored ? QStringList() : QStringList{refused});
+    QStringList expected{"RR000000001RS|2-CC"};
+    if (stored) expected << number + "|2-CC";
+    QCOMPARE(Items("BROJPOSILJKE, VRSTA"), expected);
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), stored ? QString("2") : QString("1"));
+    QCOMPARE(ListShown().size(), stored ? 2 : 1);
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString());
+    QCOMPARE(KARTOVANJE->DBEdit5->Text(), QString());
+    QCOMPARE(KARTOVANJE->Table1->State(), TDataSetState::dsInsert);
+    QVERIFY(!KARTOVANJE->Table1->Modified());
+  }
+
+  void smallLettersAreStoredInCapitals() {
+    Desk desk;
+    Choose("3-RR");
+    Type("rr123456789rs");
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("RR123456789RS"));
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("BROJPOSILJKE"), QStringList{"RR123456789RS"});
+  }
+
+  void enteringTheOfficeFieldPutsTheServedOfficeBack() {
+    Desk desk;
+    Choose("1-VV");
+    Type("RR123456789RS");
+    Press(Qt::Key_Return);
+    Type("11a000");
+    QCOMPARE(KARTOVANJE->DBEdit5->Text(), QString("11000"));
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit5);
+    QCOMPARE(KARTOVANJE->DBEdit5->Text(), QString("24680"));
+    Type("35700");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("PRPOSTA"), QStringList{"35700.0"});
+    Click(KARTOVANJE->DBEdit5);
+    Settle();
+    QCOMPARE(KARTOVANJE->DBEdit5->Text(), QString("24680"));
+  }
+
+  void anItemWithoutOfficeCodeIsCountedButNotListed() {
+    Desk desk;
+    Choose("1-VV");
+    Type("RR123456789RS");
+    Click(KARTOVANJE->BitBtn1);
+    Settle();
+    QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"), QStringList{"RR123456789RS|<null>"});
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
+    QCOMPARE(ListShown(), QStringList());
+  }
+
+  void theOutsideBagMarkIsStoredAsClicked_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("never clicked") << 0 << "<null>";
+    QTest::newRow("ticked") << 1 << "DA";
+    QTest::newRow("ticked and cleared") << 2 << "NE";
+  }
+  void theOutsideBagMarkIsStoredAsClicked() {
+    QFETCH(int, clicks);
+    QFETCH(QString, stored);
+    Desk desk;
+    Choose("4-PE");
+    QVERIFY(KARTOVANJE->DBCheckBox1->isVisible());
+    QCOMPARE(KARTOVANJE->DBCheckBox1->checkState(), Qt::Unchecked);
+    Type("EE123456789RS");
+    QCOMPARE(KARTOVANJE->DBCheckBox1->checkState(), Qt::Unchecked);
+    for (int i = 0; i < clicks; ++i)
+      Click(KARTOVANJE->DBCheckBox1);
+    KARTOVANJE->DBEdit4->setFocus();
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("VRSTA, \"VAN VRECE\""), QStringList{"4-PE|" + stored});
+    QCOMPARE(KARTOVANJE->DBCheckBox1->checkState(), Qt::PartiallyChecked);
+  }
+
+  void theMarkStaysOnScreenUntilTheWindowIsClosed() {
+    Desk desk;
+    Choose("4-PE");
+    Choose("1-VV");
+    QVERIFY(KARTOVANJE->DBCheckBox1->isVisible());
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit3);
+    Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), KARTOVANJE->DBCheckBox1);
+    Click(KARTOVANJE->DBCheckBox1);
+    KARTOVANJE->DBEdit4->setFocus();
+    Register("RR123456789RS");
+    QCOMPARE(Items("VRSTA, \"VAN VRECE\""), QStringList{"1-VV|DA"});
+    KARTOVANJE->Close();
+    Settle();
+    Choose("2-CC");
+    QVERIFY(!KARTOVANJE->DBCheckBox1->isVisible());
+  }
+
+  void theClerkMeetsTheStoredTabOrder() {
+    Desk desk;
+    Choose("1-VV");
+    const std::map<QWidget*, QString> names{
+        {KARTOVANJE->DBGrid1, "DBGrid1"}, {KARTOVANJE->DBEdit4, "DBEdit4"}, {KARTOVANJE->DBEdit5, "DBEdit5"},
+        {KARTOVANJE->BitBtn1, "BitBtn1"}, {KARTOVANJE->BitBtn2, "BitBtn2"}, {KARTOVANJE->DBEdit3, "DBEdit3"}};
+    QStringList order;
+    KARTOVANJE->DBEdit4->setFocus();
+    for (int i = 0; i < 6; ++i) {
+      order << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
+      Press(Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QStringList{"DBEdit4", "DBEdit5", "BitBtn1", "BitBtn2", "DBEdit3", "DBGrid1"}));
+  }
+
+  void aDateTypedIntoTheChooserAppliesUntilTheChooserIsActivatedAgain() {
+    Desk desk;
+    Choose("1-VV");
+    Activate(KARTOVANJEUNOS);
+    KARTOVANJEUNOS->Edit1->selectAll();
+    KARTOVANJEUNOS->Edit1->setFocus();
+    Type("14.03.2024");
+    QCOMPARE(KARTOVANJEUNOS->Label2->Caption(), QString("14.03.2024"));
+    Activate(KARTOVANJE);
+    Register("RR000000001RS");
+    Register("RR000000002RS");
+    Activate(KARTOVANJEUNOS);
+    QCOMPARE(KARTOVANJEUNOS->Edit1->Text(), QString("15.03.2024"));
+    Activate(KARTOVANJE);
+    Register("RR000000003RS");
+    QCOMPARE(
+        Items("BROJPOSILJKE, DATUM"),
+        (QStringList{"RR000000001RS|2024-03-14", "RR000000002RS|2024-03-14", "RR000000003RS|2024-03-15"}));
+  }
+
+  void aDateThatIsNoDateKeepsTheRowBeingEntered() {
+    Desk desk;
+    Choose("1-VV");
+    KARTOVANJEUNOS->Edit1->SetText("32.13.2024");
+    Register("RR000000001RS");
+    QCOMPARE(desk.dialogs.Errors(), QStringList{"'32.13.2024' is not a valid date"});
+    QCOMPARE(Items(), QStringList());
+    QCOMPARE(KARTOVANJE->Table1->State(), TDataSetState::dsInsert);
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("RR000000001RS"));
+    KARTOVANJEUNOS->Edit1->SetText("15.03.2024");
+    KARTOVANJE->BitBtn1->click();
+    QCOMPARE(Items("BROJPOSILJKE, DATUM"), QStringList{"RR000000001RS|2024-03-15"});
+  }
+
+  void aKindTextThatIsNoCodeChangesNothingUntilAnItemIsStored() {
+    Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '1-VV', 24680)"});
+    Choose("1-VV");
+    Activate(KARTOVANJEUNOS);
+    KARTOVANJEUNOS->ComboBox1->lineEdit()->selectAll();
+    KARTOVANJEUNOS->ComboBox1->setFocus();
+    Type("9-XX");
+    QCOMPARE(KARTOVANJEUNOS->ComboBox1->Text(), QString("9-XX"));
+    QCOMPARE(Application->ActiveForm(), KARTOVANJEUNOS);
+    QCOMPARE(KARTOVANJE->Caption(), QString("VREDNOSNA PISMA"));
+    QCOMPARE(ListShown(), QStringList{"RR000000001RS|24680"});
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
+    Activate(KARTOVANJE);
+    Register("RR000000002RS");
+    QCOMPARE(Items("BROJPOSILJKE, VRSTA"), (QStringList{"RR000000001RS|1-VV", "RR000000002RS|9-XX"}));
+    QCOMPARE(ListShown(), QStringList{"RR000000002RS|24680"});
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
+    QCOMPARE(KARTOVANJE->Caption(), QString("VREDNOSNA PISMA"));
+  }
+
+  void brisiDeletesTheSelectedRow() {
+    Desk desk;
+    Choose("1-VV");
+    Register("RR000000001RS");
+    Register("RR000000002RS");
+    Register("RR000000003RS");
+    QTest::mouseClick(KARTOVANJE->DBGrid1->viewport(), Qt::LeftButton, {},
+                      KARTOVANJE->DBGrid1->visualRect(KARTOVANJE->DBGrid1->model()->index(1, 0)).center());
+    Click(KARTOVANJE->BitBtn2);
+    Settle();
+    QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));
+    QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("2"));
+    QVERIFY(desk.dialogs.shown.empty());
+  }
+
+  void brisiLeavesTheRowBeingEnteredAlone() {
+    Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '1-VV', 24680)"});
+    Choose("1-VV");
+    Type("RR000000002RS");
+    Click(KARTOVANJE->BitBtn2);
+    Settle();
+    QCOMPARE(Items("BROJPOSILJKE"), QStringList());
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("RR000000002RS"));
+    QVERIFY(KARTOVANJE->Table1->Modified());
+  }
+
+  void brisiOnAnEmptyListIsRefused() {
+    Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '2-CC', 24680)"});
+    Choose("1-VV");
+    Click(KARTOVANJE->BitBtn2);
+    Settle();
+    QCOMPARE(desk.dialogs.Errors(), QStringList{"Cannot perform this operation on an empty dataset"});
+    QCOMPARE(Items("BROJPOSILJKE"), QStringList{"RR000000001RS"});
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("0"));
+  }
+
+  void anUnconfirmedRowWasStoredWithoutDateAndKindOnReturningToTheWindow_data() {
+    QTest::addColumn<bool>("throughOffice");
+    QTest::newRow("number typed") << false;
+    QTest::newRow("number typed, office entered") << true;
+  }
+  void anUnconfirmedRowWasStoredWithoutDateAndKindOnReturningToTheWindow() {
+    QFETCH(bool, throughOffice);
+    Desk desk;
+    Choose("1-VV");
+    Type("RR123456789RS");
+    if (throughOffice) Press(Qt::Key_Return);
+    Activate(KARTOVANJEUNOS);
+    Activate(KARTOVANJE);
+    QCOMPARE(Items(), QStringList());
+    QCOMPARE(KARTOVANJE->Table1->State(), TDataSetState::dsInsert);
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("RR123456789RS"));
+    QCOMPARE(KARTOVANJE->DBEdit5->Text(), throughOffice ? QString("24680") : QString());
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    QCOMPARE(Items(), QStringList{"RR123456789RS|1-VV|2024-03-15|24680.0|<null>|<null>"});
+  }
+
+  void anUnconfirmedShortNumberIsStillRefusedAfterReturning() {
+    Desk desk;
+    Choose("1-VV");
+    Type("RR1");
+    Activate(NAVIGATOR);
+    Activate(KARTOVANJE);
+    Click(KARTOVANJE->BitBtn1);
+    Settle();
+    QCOMPARE(desk.dialogs.Texts(), QStringList{refused});
+    QCOMPARE(Items(), QStringList());
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString());
+  }
+
+  void anUntouchedRowIsReplacedOnReturning() {
+    Desk desk;
+    Choose("1-VV");
+    Activate(KARTOVANJEUNOS);
+    Activate(KARTOVANJE);
+    QCOMPARE(Items(), QStringList());
+    QCOMPARE(KARTOVANJE->Table1->State(), TDataSetState::dsInsert);
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
+  }
+
+  void closingKeepsTheRowAndTheChooserTakesTodayAgain() {
+    Desk desk;
+    Choose("2-CC");
+    Activate(KARTOVANJEUNOS);
+    KARTOVANJEUNOS->Edit1->SetText("01.03.2024");
+    Activate(KARTOVANJE);
+    Type("CC123456789RS");
+    KARTOVANJE->Close();
+    Settle();
+    QCOMPARE(Application->ActiveForm(), KARTOVANJEUNOS);
+    QCOMPARE(KARTOVANJEUNOS->Edit1->Text(), QString("15.03.2024"));
+    Choose("3-RR");
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("CC123456789RS"));
+    QCOMPARE(KARTOVANJE->Caption(), QString("R INO"));
+    QCOMPARE(Items(), QStringList());
+  }
+};
+
+POSTDESK_TEST_MAIN(TestKartovanje)
+#include "Test_kartovanje.moc"

@@ -1,0 +1,183 @@
+#include "DispatchTest.h"
+
+#include "app/Unit1.h"
+#include "dispatch/Unit11.h"
+#include "platform/ui/Design.h"
+
+#include <QHeaderView>
+
+namespace {
+
+void Open() {
+  NAVIGATOR->UNOSVRECA1->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(VRECE));
+  Settle();
+}
+
+QStringList Rows() {
+  return QueryRaw("VRECE.DB",
+                  "SELECT VVRECE, ZVRECE, MALOZVRECE, \"PE PAKETI\", \"PE VRECE\" FROM VRECE ORDER BY rowid");
+}
+
+QStringList Lines() {
+  QStringList lines;
+  const QAbstractItemModel* model = VRECE->DBGrid1->model();
+  for (int r = 0; r < model->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < model->columnCount(); ++c)
+      cells << model->index(r, c).data().toString();
+    lines << cells.join('|');
+  }
+  return lines;
+}
+
+const QString twoRows[] = {
+    "INSERT INTO VRECE VALUES (1, 2, 3, 4, 5)",
+    "INSERT INTO VRECE VALUES (6, 7, 8, 9, 10)",
+};
+
+} // namespace
+
+class TestVrece : public QObject {
+  Q_OBJECT
+
+private slots:
+  void theLayoutIsTheStoredOne() {
+    Desk desk;
+    QCOMPARE(VRECE->Caption(), QString("VRECE"));
+    QCOMPARE(VRECE->Label4->Caption(), QString("BROJ VRECA:"));
+    QCOMPARE(VRECE->Label4->font().pointSize(), 14);
+    QVERIFY(VRECE->Label4->font().bold());
+    QCOMPARE(VRECE->Label1->Caption(), QString("\"V\" ZAKLJUCAK:"));
+    QCOMPARE(VRECE->Label2->Caption(), QString("\"Z\" ZAKLJUCAK:"));
+    QCOMPARE(VRECE->Label3->Caption(), QString("\"z\"  ZAKLJUCAK:"));
+    QCOMPARE(VRECE->Label5->Caption(), QString("PE PAKETI:"));
+    QCOMPARE(VRECE->Label6->Caption(), QString("\"PE\"  ZAKLJUCAK:"));
+    QCOMPARE(VRECE->DBEdit6->geometry(), QRect(Scaled(176), Scaled(176), Scaled(105), Scaled(21)));
+    QCOMPARE(VRECE->Shape8->geometry(), QRect(Scaled(288), Scaled(208), Scaled(193), Scaled(1)));
+    QCOMPARE(VRECE->BitBtn1->Caption(), QString("UNESI VRECE I SVEZNJEVE"));
+    QCOMPARE(VRECE->DefaultButton(), VRECE->BitBtn1);
+    QStringList titles, widths;
+    QHeaderView* header = VRECE->DBGrid1->horizontalHeader();
+    for (int c = 0; c < VRECE->DBGrid1->model()->columnCount(); ++c) {
+      titles << VRECE->DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+      widths << QString::number(header->sectionSize(c));
+    }
+    QCOMPARE(titles, (QStringList{"\"V\" ZAKLJUCAK", "\"Z\" ZAKLJUCAK", "\"z\" ZAKLJUCAK", "PE PAKETI",
+                                  "\"PE\" ZAKLJUCAK"}));
+    QCOMPARE(widths, (QStringList{QString::number(Scaled(64)), QString::number(Scaled(83)),
+                                  QString::number(Scaled(86)), QString::number(Scaled(64)),
+                                  QString::number(Scaled(98))}));
+  }
+
+  void onAnEmptyTableTypingStartsARowAndUnesiStoresIt() {
+    Desk desk;
+    Open();
+    QCOMPARE(Focused(), VRECE->DBGrid1);
+    QCOMPARE(Lines(), QStringList());
+    VRECE->DBEdit1->setFocus();
+    Type("3");
+    QCOMPARE(VRECE->Table1->State(), TDataSetState::dsInsert);
+    QCOMPARE(Lines(), QStringList{"3||||"});
+    Press(Qt::Key_Tab);
+    Type("2");
+    QTest::mouseClick(VRECE->BitBtn1, Qt::LeftButton);
+    Settle();
+    QCOMPARE(Rows(), QStringList{"3|2|<null>|<null>|<null>"});
+    QCOMPARE(Lines(), (QStringList{"3|2|||", "||||"}));
+    QCOMPARE(VRECE->DBEdit1->Text(), QString());
+  }
+
+  void withStoredRowsTypingChangesTheCurrentRow() {
+    Desk desk({}, {twoRows[0], twoRows[1]});
+    Open();
+    QCOMPARE(Lines(), (QStringList{"1|2|3|4|5", "6|7|8|9|10"}));
+    QCOMPARE(VRECE->DBEdit2->Text(), QString("2"));
+    VRECE->DBEdit2->selectAll();
+    VRECE->DBEdit2->setFocus();
+    Type("12");
+    QCOMPARE(VRECE->Table1->State(), TDataSetState::dsEdit);
+    Press(Qt::Key_Return);
+    QCOMPARE(Rows(), (QStringList{"1|12|3|4|5", "6|7|8|9|10"}));
+    QCOMPARE(Lines(), (QStringList{"1|12|3|4|5", "6|7|8|9|10", "||||"}));
+  }
+
+  void selectingAnotherRowInTheGridStoresTheChangedRow() {
+    Desk desk({}, {twoRows[0], twoRows[1]});
+    Open();
+    VRECE->DBEdit5->selectAll();
+    VRECE->DBEdit5->setFocus();
+    Type("40");
+    QTest::mouseClick(VRECE->DBGrid1->viewport(), Qt::LeftButton, {},
+                      VRECE->DBGrid1->visualRect(VRECE->DBGrid1->model()->index(1, 0)).center());
+    Settle();
+    QCOMPARE(Rows(), (QStringList{"1|2|3|40|5", "6|7|8|9|10"}));
+    QCOMPARE(VRECE->DBEdit5->Text(), QString("9"));
+  }
+
+  void unesiTwiceWithoutTypingStoresNothing() {
+    Desk desk;
+    Open();
+    VRECE->BitBtn1->click();
+    VRECE->BitBtn1->click();
+    QCOMPARE(Rows(), QStringList());
+    QCOMPARE(Lines(), QStringList{"||||"});
+  }
+
+  void enterInAnyEditPressesUnesi_data() {
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("VVRECE") << 0 << "7|<null>|<null>|<null>|<null>";
+    QTest::newRow("ZVRECE") << 1 << "<null>|7|<null>|<null>|<null>";
+    QTest::newRow("MALOZVRECE") << 2 << "<null>|<null>|7|<null>|<null>";
+    QTest::newRow("PE PAKETI") << 3 << "<null>|<null>|<null>|7|<null>";
+    QTest::newRow("PE VRECE") << 4 << "<null>|<null>|<null>|<null>|7";
+  }
+  void enterInAnyEditPressesUnesi() {
+    QFETCH(int, edit);
+    QFETCH(QString, stored);
+    Desk desk;
+    Open();
+    TDBEdit* edits[] = {VRECE->DBEdit1, VRECE->DBEdit2, VRECE->DBEdit3, VRECE->DBEdit5, VRECE->DBEdit6};
+    edits[edit]->setFocus();
+    Type("7");
+    Press(Qt::Key_Return);
+    QCOMPARE(Rows(), QStringList{stored});
+    QCOMPARE(Lines().size(), 2);
+  }
+
+  void aCountThatIsNoWholeNumberIsRefusedWhenStored() {
+    Desk desk;
+    Open();
+    VRECE->DBEdit1->setFocus();
+    Type("x1-");
+    QCOMPARE(VRECE->DBEdit1->Text(), QString("1-"));
+    Press(Qt::Key_Return);
+    QCOMPARE(desk.dialogs.Errors().size(), 1);
+    QVERIFY(desk.dialogs.Errors().front().startsWith("'1-' is not a valid"));
+    QCOMPARE(Rows(), QStringList());
+    QCOMPARE(VRECE->Table1->State(), TDataSetState::dsInsert);
+    QCOMPARE(VRECE->DBEdit1->Text(), QString("1-"));
+  }
+
+  void aPendingRowIsKeptAcrossCloseAndShow() {
+    Desk desk({}, {twoRows[0]});
+    Open();
+    VRECE->BitBtn1->click();
+    VRECE->DBEdit3->setFocus();
+    Type("5");
+    VRECE->Close();
+    Settle();
+    QCOMPARE(Application->ActiveForm(), NAVIGATOR);
+    QCOMPARE(Rows(), QStringList{"1|2|3|4|5"});
+    Open();
+    QCOMPARE(Focused(), VRECE->DBEdit3);
+    QCOMPARE(VRECE->DBEdit3->Text(), QString("5"));
+    QCOMPARE(Lines(), (QStringList{"1|2|3|4|5", "||5||"}));
+    Press(Qt::Key_Return);
+    QCOMPARE(Rows(), (QStringList{"1|2|3|4|5", "<null>|<null>|5|<null>|<null>"}));
+  }
+};
+
+POSTDESK_TEST_MAIN(TestVrece)
+#include "Test_vrece.moc"
