@@ -1,0 +1,135 @@
+#include "app/Desk.h"
+#include "app/Unit1.h"
+#include "support/DeskTest.h"
+
+namespace {
+
+// Today is 15 March 2024: seven days back is 8 March, eight days back 7 March.
+const QDate today(2024, 3, 15);
+
+// Every kind, both states, and the ages around the limit of the R UPS items. The number names
+// what the row is.
+const char* const fixture[][4] = {
+    // number                     kind       date          recipient
+    {"OUT 1-VV TODAY", "1-VV", "2024-03-15", nullptr},
+    {"OUT 2-CC TODAY", "2-CC", "2024-03-15", nullptr},
+    {"OUT 3-RR OLD", "3-RR", "2024-01-02", nullptr},
+    {"OUT 4-PE TODAY", "4-PE", "2024-03-15", nullptr},
+    {"OUT 5-R UPS TODAY", "5-R UPS", "2024-03-15", nullptr},
+    {"SENT BACK TODAY", "2-CC", "2024-03-01", ""},
+    {"IN 1-VV MONTH AGO", "1-VV", "2024-02-15", "MARKO"},
+    {"IN 3-RR TODAY", "3-RR", "2024-03-15", "0"},
+    {"IN 4-PE NO DATE", "4-PE", nullptr, "JANA"},
+    {"IN 5-R UPS 7 DAYS", "5-R UPS", "2024-03-08", "PETAR"},
+    {"IN 5-R UPS 8 DAYS", "5-R UPS", "2024-03-07", "MILA"},
+    {"IN 5-R UPS FUTURE", "5-R UPS", "2024-03-20", "ANA"},
+    {"IN 5-R UPS NO DATE", "5-R UPS", nullptr, "IVA"},
+};
+
+QString Literal(const char* text) {
+  return text ? QString("'%1'").arg(text) : QString("NULL");
+}
+
+QStringList AllNumbers() {
+  QStringList numbers;
+  for (const auto& row : fixture)
+    numbers << row[0];
+  return numbers;
+}
+
+QStringList Numbers() {
+  return QueryRaw("PISMA.DB", "SELECT BROJPOSILJKE FROM PISMA ORDER BY rowid");
+}
+int BagRows() {
+  return QueryRaw("VRECE.DB", "SELECT COUNT(*) FROM VRECE").front().toInt();
+}
+
+struct Day {
+  DeskFolder folder;
+  ScriptedDialogs dialogs;
+  FixedClock clock{QDateTime(today, QTime(19, 45))};
+
+  explicit Day(bool filled = true) {
+    if (filled) {
+      for (const auto& row : fixture)
+        ExecRaw("PISMA.DB",
+                QString("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRIMALAC) VALUES (%1, %2, %3, %4)")
+                    .arg(Literal(row[0]), Literal(row[1]), Literal(row[2]), Literal(row[3])));
+      ExecRaw("VRECE.DB", "INSERT INTO VRECE VALUES (1, 2, 3, 4, 5)");
+      ExecRaw("VRECE.DB", "INSERT INTO VRECE (VVRECE) VALUES (6)");
+    }
+    CreateDesk(*Application);
+  }
+  ~Day() {
+    Application->DestroyForms();
+    QCoreApplication::processEvents();
+  }
+};
+
+const QString question = "DA LI ZAISTA ZELIS DA URADIS KRAJ DANA ?  ";
+
+} // namespace
+
+class TestEndOfDay : public QObject {
+  Q_OBJECT
+
+private slots:
+  void yesDeletesOutgoingItemsBagCountsAndAgedRUpsItems() {
+    Day day;
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Texts(), QStringList{question});
+    QCOMPARE(Numbers(), (QStringList{"IN 1-VV MONTH AGO", "IN 3-RR TODAY", "IN 4-PE NO DATE",
+                                     "IN 5-R UPS 7 DAYS", "IN 5-R UPS FUTURE", "IN 5-R UPS NO DATE"}));
+    QCOMPARE(BagRows(), 0);
+  }
+
+  void anyOtherAnswerDeletesNothing_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No") << int(TModalResult::mrNo);
+    QTest::newRow("Esc or closed") << int(TModalResult::mrNone);
+  }
+  void anyOtherAnswerDeletesNothing() {
+    QFETCH(int, answer);
+    Day day;
+    day.dialogs.Answer(TModalResult(answer));
+    Application->Invoke([] { NAVIGATOR->KRAJDANA1Click(); });
+    QCOMPARE(day.dialogs.Texts(), QStringList{question});
+    QCOMPARE(Numbers(), AllNumbers());
+    QCOMPARE(BagRows(), 2);
+  }
+
+  void theAgeLimitFollowsTheClock() {
+    Day day;
+    day.clock.Set(QDateTime(today.addDays(1), QTime(8, 0)));
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QVERIFY(!Numbers().contains("IN 5-R UPS 7 DAYS"));
+    QVERIFY(Numbers().contains("IN 5-R UPS FUTURE"));
+  }
+
+  void aSecondRunDeletesOnlyWhatBecameOutgoingSince() {
+    Day day;
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    ExecRaw("PISMA.DB", "UPDATE PISMA SET PRIMALAC = '' WHERE BROJPOSILJKE = 'IN 3-RR TODAY'");
+    ExecRaw("VRECE.DB", "INSERT INTO VRECE (ZVRECE) VALUES (1)");
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(Numbers(), (QStringList{"IN 1-VV MONTH AGO", "IN 4-PE NO DATE", "IN 5-R UPS 7 DAYS",
+                                     "IN 5-R UPS FUTURE", "IN 5-R UPS NO DATE"}));
+    QCOMPARE(BagRows(), 0);
+    QCOMPARE(day.dialogs.Errors(), QStringList());
+  }
+
+  void onAnEmptyStoreOnlyTheQuestionIsShown() {
+    Day day(false);
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Texts(), QStringList{question});
+    QCOMPARE(Numbers(), QStringList());
+  }
+};
+
+POSTDESK_TEST_MAIN(TestEndOfDay)
+#include "Test_end_of_day.moc"
