@@ -9,14 +9,16 @@ TPOPIS::TPOPIS() {
   DataSet = Query1.get();
 
   TitleBand1 = new TQRBand(this, "TitleBand1", rbTitle, 10.6);
-  QRLabel1 = new TQRLabel(TitleBand1, "QRLabel1", {16.9, 2.1, 135.7, 8.7}, "POPIS PISAMA POSTA 24680 VORANJE 7",
-                          {"Arial", 12, true}, taCenter);
+  QRLabel1 = new TQRLabel(TitleBand1, "QRLabel1", {16.9, 2.1, 135.7, 8.7},
+                          "POPIS PISAMA POSTA 24680 VORANJE 7", {"Arial", 12, true}, taCenter);
 
   ColumnHeaderBand1 = new TQRBand(this, "ColumnHeaderBand1", rbColumnHeader, 10.6);
-  QRLabel2 = new TQRLabel(ColumnHeaderBand1, "QRLabel2", {23.3, 2.1, 38.4, 4.5}, "BROJ PISMA", {"Arial", 10}, taCenter);
-  QRLabel3 = new TQRLabel(ColumnHeaderBand1, "QRLabel3", {63.5, 2.1, 36.2, 4.5}, "PRIJEMNI BROJ", {"Arial", 10},
+  QRLabel2 = new TQRLabel(ColumnHeaderBand1, "QRLabel2", {23.3, 2.1, 38.4, 4.5}, "BROJ PISMA", {"Arial", 10},
                           taCenter);
-  QRLabel5 = new TQRLabel(ColumnHeaderBand1, "QRLabel5", {2.1, 2.1, 14.3, 4.5}, "RED.BR.", {"Arial", 10}, taCenter);
+  QRLabel3 = new TQRLabel(ColumnHeaderBand1, "QRLabel3", {63.5, 2.1, 36.2, 4.5}, "PRIJEMNI BROJ",
+                          {"Arial", 10}, taCenter);
+  QRLabel5 =
+      new TQRLabel(ColumnHeaderBand1, "QRLabel5", {2.1, 2.1, 14.3, 4.5}, "RED.BR.", {"Arial", 10}, taCenter);
 
   DetailBand1 = new TQRBand(this, "DetailBand1", rbDetail, 6.6);
   QRDBText1 = new TQRDBText(DetailBand1, "QRDBText1", {23.3, 0.0, 38.4, 4.5}, Query1.get(), "BROJPOSILJKE",
@@ -30,11 +32,15 @@ TPOPIS::TPOPIS() {
   SummaryBand1 = new TQRBand(this, "SummaryBand1", rbSummary, 8.5);
   QRDBText3 = new TQRDBText(SummaryBand1, "QRDBText3", {23.3, 0.0, 38.4, 6.6}, Query2.get(), "ZBIR1",
                             {"Arial", 10}, taCenter);
-  QRLabel4 = new TQRLabel(SummaryBand1, "QRLabel4", {0.0, 0.0, 21.4, 6.6}, "UKUPNO:", {"Arial", 10}, taCenter);
+  QRLabel4 =
+      new TQRLabel(SummaryBand1, "QRLabel4", {0.0, 0.0, 21.4, 6.6}, "UKUPNO:", {"Arial", 10}, taCenter);
 
-  QRSysData2 = new TQRSysData(this, "QRSysData2", {33.9, 4.2, 0.0, 5.3}, qrsDate, {"Arial", 12, true}, taLeftJustify);
+  QRSysData2 =
+      new TQRSysData(this, "QRSysData2", {33.9, 4.2, 0.0, 5.3}, qrsDate, {"Arial", 12, true}, taLeftJustify);
   QRSysData2->AutoSize = true;
   QRShape1 = new TQRShape(this, "QRShape1", {8.5, 4.2, 10.8, 8.7}, qrsCircle);
 }
 
-TPOPIS::~TPOPIS() { POPIS = nullptr; }
+TPOPIS::~TPOPIS() {
+  POPIS = nullptr;
+}

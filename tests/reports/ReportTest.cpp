@@ -18,8 +18,7 @@ void CapturingPreview::Show(TQuickRep& report, TReportPreparation& preparation) 
 namespace {
 
 QString Sql(const QString& text) {
-  if (text.isEmpty())
-    return "NULL";
+  if (text.isEmpty()) return "NULL";
   return "'" + QString(text).replace("'", "''") + "'";
 }
 
@@ -55,15 +54,19 @@ std::vector<Seen> TextsOf(const TPreparedDocument& document, int page) {
 // How far a text may overflow the box it belongs to, in millimetres.
 constexpr double kOverflow = 2.0;
 
-std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double left, double top, double width) {
+std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double left, double top,
+                          double width) {
   std::vector<Seen> found;
   for (const Seen& s : TextsOf(document, page))
-    if (std::abs(s.top - top) < 0.05 && s.left > left - kOverflow && s.left + s.width < left + width + kOverflow)
+    if (std::abs(s.top - top) < 0.05 && s.left > left - kOverflow &&
+        s.left + s.width < left + width + kOverflow)
       found.push_back(s);
   return found;
 }
 
-QStringList Words(const TPreparedDocument& document, int page) { return document.PageTexts(page); }
+QStringList Words(const TPreparedDocument& document, int page) {
+  return document.PageTexts(page);
+}
 
 int ItemsOfKind(const TPreparedDocument& document, int page, TDrawItem::Kind kind) {
   int count = 0;

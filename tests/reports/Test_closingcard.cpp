@@ -14,23 +14,22 @@ namespace {
 struct Cell {
   double left, top, width;
 };
-const Cell kCode{12.7 + 118.5, 12.7 + 2.1, 13.0};          // QRLabel25
-const Cell kColumn2Caption{12.7 + 25.4, 44.7, 25.7};       // QRLabel20
-const Cell kColumn3Caption{12.7 + 50.8, 44.7, 25.7};       // QRLabel22
-const Cell kColumn1Row2{12.7 + 2.1, 55.3 + 10.6, 23.5};    // QRDBText1
-const Cell kColumn1Total{12.7 + 2.1, 55.3 + 21.2, 23.5};   // QRDBText4
-const Cell kColumn2Row1{40.2, 57.1, 19.3};                 // QRDBText2
-const Cell kColumn2Total{40.2, 76.2, 19.3};                // QRDBText6
-const Cell kColumn3Row1{65.6, 57.1, 19.3};                 // QRDBText3
-const Cell kColumn3Total{65.6, 76.2, 19.3};                // QRDBText7
+const Cell kCode{12.7 + 118.5, 12.7 + 2.1, 13.0};        // QRLabel25
+const Cell kColumn2Caption{12.7 + 25.4, 44.7, 25.7};     // QRLabel20
+const Cell kColumn3Caption{12.7 + 50.8, 44.7, 25.7};     // QRLabel22
+const Cell kColumn1Row2{12.7 + 2.1, 55.3 + 10.6, 23.5};  // QRDBText1
+const Cell kColumn1Total{12.7 + 2.1, 55.3 + 21.2, 23.5}; // QRDBText4
+const Cell kColumn2Row1{40.2, 57.1, 19.3};               // QRDBText2
+const Cell kColumn2Total{40.2, 76.2, 19.3};              // QRDBText6
+const Cell kColumn3Row1{65.6, 57.1, 19.3};               // QRDBText3
+const Cell kColumn3Total{65.6, 76.2, 19.3};              // QRDBText7
 
 enum Command { V, PV, PE, PEPV };
 
 // What a cell shows: its text, "-" for nothing drawn, and a trailing "(white)" when hidden.
 QString Shows(const TPreparedDocument& document, const Cell& cell) {
   const std::vector<Seen> seen = TextsAt(document, 1, cell.left, cell.top, cell.width);
-  if (seen.empty())
-    return "-";
+  if (seen.empty()) return "-";
   QStringList texts;
   for (const Seen& s : seen)
     texts << s.text + (s.white ? " (white)" : "");
@@ -110,13 +109,31 @@ private slots:
     QTest::addColumn<QString>("column2");
     QTest::addColumn<QString>("column3");
     // "VREDNOSNA PISMA" does not fit one line of its 25.7 mm cell: only the first word prints.
-    QTest::newRow("V KARTA") << int(V) << "V" << "VREDNOSNA" << "PAKETA" << "30" << "12" << "-";
-    QTest::newRow("PV KARTA") << int(PV) << "PV" << "VREDNOSNIH" << "PAKETA" << "1 (white)" << "1 (white)"
+    QTest::newRow("V KARTA") << int(V) << "V"
+                             << "VREDNOSNA"
+                             << "PAKETA"
+                             << "30"
+                             << "12"
+                             << "-";
+    QTest::newRow("PV KARTA") << int(PV) << "PV"
+                              << "VREDNOSNIH"
+                              << "PAKETA"
+                              << "1 (white)"
+                              << "1 (white)"
                               << "5";
-    QTest::newRow("PE PISMA") << int(PE) << "PE" << "PE" << "PAKETA" << "30 (white)" << "2" << "-";
+    QTest::newRow("PE PISMA") << int(PE) << "PE"
+                              << "PE"
+                              << "PAKETA"
+                              << "30 (white)"
+                              << "2"
+                              << "-";
     // "PE(PV)" is wider than its box and overflows it (checked below).
-    QTest::newRow("PE PAKETI(VAN VRECE)") << int(PEPV) << "PE(PV)" << "VREDNOSNIH" << "PE PAKETA" << "1 (white)"
-                                          << "1 (white)" << "1";
+    QTest::newRow("PE PAKETI(VAN VRECE)") << int(PEPV) << "PE(PV)"
+                                          << "VREDNOSNIH"
+                                          << "PE PAKETA"
+                                          << "1 (white)"
+                                          << "1 (white)"
+                                          << "1";
   }
   void eachCommandShowsItsCounts() {
     QFETCH(int, command);
@@ -148,10 +165,15 @@ private slots:
     QTest::addColumn<QString>("column3Caption");
     QTest::addColumn<QString>("column2");
     QTest::newRow("PE PAKETI then V: column 3 keeps PE PAKETA while empty")
-        << int(PEPV) << int(V) << "VREDNOSNA" << "PE PAKETA" << "12";
-    QTest::newRow("V then PV: column 2 keeps VREDNOSNA PISMA while white")
-        << int(V) << int(PV) << "VREDNOSNA" << "PAKETA" << "1 (white)";
-    QTest::newRow("PE then V: colours shown again") << int(PE) << int(V) << "VREDNOSNA" << "PAKETA" << "12";
+        << int(PEPV) << int(V) << "VREDNOSNA"
+        << "PE PAKETA"
+        << "12";
+    QTest::newRow("V then PV: column 2 keeps VREDNOSNA PISMA while white") << int(V) << int(PV) << "VREDNOSNA"
+                                                                           << "PAKETA"
+                                                                           << "1 (white)";
+    QTest::newRow("PE then V: colours shown again") << int(PE) << int(V) << "VREDNOSNA"
+                                                    << "PAKETA"
+                                                    << "12";
   }
   void captionsCarryOverToTheNextCommand() {
     QFETCH(int, first);
@@ -180,12 +202,10 @@ private slots:
     int title = -1, fill = -1, code = -1;
     for (int i = 0; i < int(page.Items.size()); ++i) {
       const TDrawItem& item = page.Items[i];
-      if (item.ItemKind == TDrawItem::Text && page.TextOf(item) == QString("KARTA _____ZAKLJUCKA"))
-        title = i;
+      if (item.ItemKind == TDrawItem::Text && page.TextOf(item) == QString("KARTA _____ZAKLJUCKA")) title = i;
       if (item.ItemKind == TDrawItem::Fill && qRound(item.Left) == 1312 && qRound(item.Width) == 130)
         fill = i;
-      if (item.ItemKind == TDrawItem::Text && page.TextOf(item) == QString("V"))
-        code = i;
+      if (item.ItemKind == TDrawItem::Text && page.TextOf(item) == QString("V")) code = i;
     }
     QVERIFY(title >= 0);
     QVERIFY(fill > title);

@@ -25,8 +25,7 @@ class TestItemList : public QObject {
   QStringList RunningNumbers(int page) {
     QStringList numbers;
     for (const Seen& s : TextsOf(Last(), page))
-      if (std::abs(s.left - (12.7 + 4.2)) < 0.05)
-        numbers << s.text;
+      if (std::abs(s.left - (12.7 + 4.2)) < 0.05) numbers << s.text;
     return numbers;
   }
 
@@ -141,8 +140,7 @@ private slots:
       NAVIGATOR->PEPISMA3Click();
     QStringList numbers;
     for (const QString& word : Words(Last(), 1))
-      if (word.startsWith("PE") || word.startsWith("VV"))
-        numbers << word;
+      if (word.startsWith("PE") || word.startsWith("VV")) numbers << word;
     QCOMPARE(numbers, listed);
     QVERIFY(Words(Last(), 1).contains(QString::number(listed.size())));
   }

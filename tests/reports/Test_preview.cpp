@@ -16,7 +16,8 @@ namespace {
 
 TPreviewWindow* OpenPreview(TPreviewWindow* other = nullptr) {
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TPreviewWindow*>(widget); window && window != other && window->isVisible())
+    if (auto* window = qobject_cast<TPreviewWindow*>(widget);
+        window && window != other && window->isVisible())
       return window;
   return nullptr;
 }
@@ -28,8 +29,7 @@ void WhenOpen(std::function<void(TPreviewWindow*)> body, TPreviewWindow* other =
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [=] {
     TPreviewWindow* window = OpenPreview(other);
-    if (!window || !window->Prepared())
-      return;
+    if (!window || !window->Prepared()) return;
     timer->stop();
     timer->deleteLater();
     window->activateWindow();
@@ -41,8 +41,7 @@ void WhenOpen(std::function<void(TPreviewWindow*)> body, TPreviewWindow* other =
 
 QPushButton* Button(QWidget* window, const QString& text) {
   for (QPushButton* button : window->findChildren<QPushButton*>())
-    if (button->text() == text)
-      return button;
+    if (button->text() == text) return button;
   return nullptr;
 }
 
@@ -126,10 +125,12 @@ private slots:
     POPIS->AfterPreview = [&] { order << "item list closed"; };
     KARTA->AfterPreview = [&] { order << "card closed"; };
     WhenOpen([&](TPreviewWindow* list) {
-      WhenOpen([&](TPreviewWindow* card) {
-        QCOMPARE(card->PageCount(), 1);
-        card->close();
-      }, list);
+      WhenOpen(
+          [&](TPreviewWindow* card) {
+            QCOMPARE(card->PageCount(), 1);
+            card->close();
+          },
+          list);
       NAVIGATOR->VKARTA1Click();
       order << "card command ended";
       QCOMPARE(list->PageCount(), 3);

@@ -36,9 +36,12 @@ private slots:
   void reportFontsResolveToTheirStandIns_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
-    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
-    QTest::newRow("Perpetua Titling MT") << "Perpetua Titling MT" << "DejaVu Serif";
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                   << "Liberation Sans";
+    QTest::newRow("Perpetua Titling MT") << "Perpetua Titling MT"
+                                         << "DejaVu Serif";
   }
   void reportFontsResolveToTheirStandIns() {
     QFETCH(QString, name);
@@ -58,11 +61,15 @@ private slots:
     QTest::addColumn<QStringList>("lines");
     const double line = Tenths("AB CD");
     const double blank = Tenths(" ");
-    QTest::newRow("fits with its trailing blank") << "AB CD" << std::ceil(line + blank) << QStringList{"AB CD"};
-    QTest::newRow("fits only without the trailing blank") << "AB CD" << std::ceil(line) << QStringList{"AB", "CD"};
+    QTest::newRow("fits with its trailing blank")
+        << "AB CD" << std::ceil(line + blank) << QStringList{"AB CD"};
+    QTest::newRow("fits only without the trailing blank")
+        << "AB CD" << std::ceil(line) << QStringList{"AB", "CD"};
     QTest::newRow("a word wider than the box stays whole") << "VREDNOSNA" << 50.0 << QStringList{"VREDNOSNA"};
-    QTest::newRow("VREDNOSNA PISMA in 25.7 mm") << "VREDNOSNA PISMA" << 257.0 << QStringList{"VREDNOSNA", "PISMA"};
-    QTest::newRow("runs of blanks stay inside a line") << "OTPREMA   1" << 426.0 << QStringList{"OTPREMA   1"};
+    QTest::newRow("VREDNOSNA PISMA in 25.7 mm")
+        << "VREDNOSNA PISMA" << 257.0 << QStringList{"VREDNOSNA", "PISMA"};
+    QTest::newRow("runs of blanks stay inside a line")
+        << "OTPREMA   1" << 426.0 << QStringList{"OTPREMA   1"};
     QTest::newRow("one blank") << " " << 172.0 << QStringList{" "};
   }
   void linesBreakAtBlanks() {
@@ -164,11 +171,16 @@ private slots:
   void aDamagedOrForeignFileIsRefused_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
-    QTest::newRow("cut short") << "truncate" << "JE OSTECENA";
-    QTest::newRow("one byte changed") << "flip" << "JE OSTECENA";
-    QTest::newRow("a picture") << "foreign" << "NIJE DATOTEKA PRIPREMLJENIH STRANA";
-    QTest::newRow("empty") << "empty" << "NIJE DATOTEKA PRIPREMLJENIH STRANA";
-    QTest::newRow("a later format version") << "version" << "VERZIJU FORMATA 2";
+    QTest::newRow("cut short") << "truncate"
+                               << "JE OSTECENA";
+    QTest::newRow("one byte changed") << "flip"
+                                      << "JE OSTECENA";
+    QTest::newRow("a picture") << "foreign"
+                               << "NIJE DATOTEKA PRIPREMLJENIH STRANA";
+    QTest::newRow("empty") << "empty"
+                           << "NIJE DATOTEKA PRIPREMLJENIH STRANA";
+    QTest::newRow("a later format version") << "version"
+                                            << "VERZIJU FORMATA 2";
   }
   void aDamagedOrForeignFileIsRefused() {
     QFETCH(QString, damage);

@@ -42,4 +42,6 @@ struct TQRBox {
 };
 
 // Millimetres to the prepared model's unit, tenths of a millimetre, rounded to a whole tenth.
-inline int ToTenths(double mm) { return static_cast<int>(mm * 10 + (mm >= 0 ? 0.5 : -0.5)); }
+inline int ToTenths(double mm) {
+  return static_cast<int>(mm * 10 + (mm >= 0 ? 0.5 : -0.5));
+}

@@ -1,8 +1,8 @@
 #include "TLineBreaker.h"
 
-QStringList BreakLines(const QString& value, double width, const TFontMetrics& metrics, const TFontSpec& font) {
-  if (!value.contains(' '))
-    return {value};
+QStringList BreakLines(const QString& value, double width, const TFontMetrics& metrics,
+                       const TFontSpec& font) {
+  if (!value.contains(' ')) return {value};
   const QStringList words = value.split(' ');
   QStringList lines;
   QString line = words.first();

@@ -44,15 +44,13 @@ bool Deserialise(const QByteArray& payload, TPreparedDocument& document) {
   }
   quint32 pageCount = 0;
   in >> pageCount;
-  if (in.status() != QDataStream::Ok || pageCount == 0 || pageCount > quint32(payload.size()))
-    return false;
+  if (in.status() != QDataStream::Ok || pageCount == 0 || pageCount > quint32(payload.size())) return false;
   in.setFloatingPointPrecision(QDataStream::SinglePrecision);
   for (quint32 p = 0; p < pageCount; ++p) {
     TPreparedPage page;
     quint32 itemCount = 0;
     in >> page.Texts >> itemCount;
-    if (in.status() != QDataStream::Ok || itemCount > quint32(payload.size()))
-      return false;
+    if (in.status() != QDataStream::Ok || itemCount > quint32(payload.size())) return false;
     page.Items.resize(itemCount);
     for (TDrawItem& item : page.Items) {
       quint8 kind = 0;
@@ -95,7 +93,10 @@ QString LoadPreparedDocument(const QString& fileName, TPreparedDocument& documen
   if (in.status() != QDataStream::Ok || magic != kMagic)
     return QString("%1 NIJE DATOTEKA PRIPREMLJENIH STRANA").arg(fileName);
   if (version != kVersion)
-    return QString("%1 IMA VERZIJU FORMATA %2, A PROGRAM CITA VERZIJU %3").arg(fileName).arg(version).arg(kVersion);
+    return QString("%1 IMA VERZIJU FORMATA %2, A PROGRAM CITA VERZIJU %3")
+        .arg(fileName)
+        .arg(version)
+        .arg(kVersion);
   QByteArray payload;
   quint16 checksum = 0;
   in >> payload >> checksum;

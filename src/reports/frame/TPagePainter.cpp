@@ -66,14 +66,12 @@ void ScaleToTenths(QPainter& painter, double dotsPerInch) {
 bool PaintDocument(const TPreparedDocument& document, QPagedPaintDevice& device, double dotsPerInch, int from,
                    int to, int copies) {
   QPainter painter(&device);
-  if (!painter.isActive())
-    return false;
+  if (!painter.isActive()) return false;
   ScaleToTenths(painter, dotsPerInch);
   bool first = true;
   for (int copy = 0; copy < copies; ++copy) {
     for (int page = from; page <= to; ++page) {
-      if (!first)
-        device.newPage();
+      if (!first) device.newPage();
       first = false;
       paintPage(document, page, painter);
     }

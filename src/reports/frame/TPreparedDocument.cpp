@@ -5,8 +5,7 @@
 
 std::uint8_t TPreparedDocument::FontIndex(const TFontSpec& font) {
   for (std::size_t i = 0; i < Fonts.size(); ++i)
-    if (Fonts[i].SameFace(font))
-      return static_cast<std::uint8_t>(i);
+    if (Fonts[i].SameFace(font)) return static_cast<std::uint8_t>(i);
   assert(Fonts.size() < 256);
   TFontSpec face = font;
   face.Color = clWindowText;
@@ -18,7 +17,6 @@ QStringList TPreparedDocument::PageTexts(int pageNumber) const {
   const TPreparedPage& page = Pages.at(pageNumber - 1);
   QStringList texts;
   for (const TDrawItem& item : page.Items)
-    if (item.ItemKind == TDrawItem::Text)
-      texts << page.TextOf(item).toString();
+    if (item.ItemKind == TDrawItem::Text) texts << page.TextOf(item).toString();
   return texts;
 }

@@ -36,8 +36,8 @@ struct TPreparedPage {
 
 // The pages of one preparation, ready to paint on any device.
 struct TPreparedDocument {
-  double PaperWidth = 2100;  // tenths of a millimetre
-  double PaperLength = 2970; // tenths of a millimetre
+  double PaperWidth = 2100;     // tenths of a millimetre
+  double PaperLength = 2970;    // tenths of a millimetre
   std::vector<TFontSpec> Fonts; // colour unused: each Text item says whether it is white
   std::vector<TPreparedPage> Pages;
 

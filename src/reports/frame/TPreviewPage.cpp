@@ -9,8 +9,7 @@ TPreviewPage::TPreviewPage(TPreviewWindow* window) : window_(window) {}
 
 void TPreviewPage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (window_->PageCount() == 0)
-    return;
+  if (window_->PageCount() == 0) return;
   const double scale = window_->Scale();
   painter.scale(scale, scale);
   paintPage(window_->Document(), window_->PageNumber(), painter);

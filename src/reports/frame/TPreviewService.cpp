@@ -21,4 +21,6 @@ TPreviewService& PreviewService() {
   return installed ? *installed : window;
 }
 
-void SetPreviewService(TPreviewService* service) { installed = service; }
+void SetPreviewService(TPreviewService* service) {
+  installed = service;
+}

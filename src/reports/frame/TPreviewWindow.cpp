@@ -104,14 +104,17 @@ void TPreviewWindow::Run() {
       preparation_.PrepareUntil(preparation_.Document().PageCount() + 1);
     UpdatePage();
   }
-  if (!closed_)
-    loop.exec();
+  if (!closed_) loop.exec();
   loop_ = nullptr;
 }
 
-bool TPreviewWindow::Prepared() const { return loaded_ || preparation_.Finished(); }
+bool TPreviewWindow::Prepared() const {
+  return loaded_ || preparation_.Finished();
+}
 
-int TPreviewWindow::PageCount() const { return Document().PageCount(); }
+int TPreviewWindow::PageCount() const {
+  return Document().PageCount();
+}
 
 const TPreparedDocument& TPreviewWindow::Document() const {
   return loaded_ ? *loaded_ : preparation_.Document();
@@ -148,8 +151,7 @@ void TPreviewWindow::UpdatePage() {
   view_->setFixedSize(qRound(document.PaperWidth * scale), qRound(document.PaperLength * scale));
   view_->update();
   QString text = QString("STRANA %1 OD %2").arg(page_).arg(PageCount());
-  if (!Prepared())
-    text += " ...";
+  if (!Prepared()) text += " ...";
   status_->setText(text);
 }
 
@@ -160,15 +162,13 @@ void TPreviewWindow::resizeEvent(QResizeEvent* event) {
 
 void TPreviewWindow::closeEvent(QCloseEvent* event) {
   closed_ = true;
-  if (loop_)
-    loop_->quit();
+  if (loop_) loop_->quit();
   event->accept();
 }
 
 bool TPreviewWindow::SaveTo(const QString& fileName) {
   const QString error = SavePreparedDocument(Document(), fileName);
-  if (!error.isEmpty())
-    Dialogs().ShowMessage(error);
+  if (!error.isEmpty()) Dialogs().ShowMessage(error);
   return error.isEmpty();
 }
 
@@ -185,37 +185,31 @@ bool TPreviewWindow::LoadFrom(const QString& fileName) {
 }
 
 bool TPreviewWindow::WritePdfTo(const QString& fileName) {
-  if (WritePdf(Document(), fileName))
-    return true;
+  if (WritePdf(Document(), fileName)) return true;
   Dialogs().ShowMessage(QString("NE MOGU DA UPISEM %1").arg(fileName));
   return false;
 }
 
 void TPreviewWindow::Save() {
   const QString fileName = QFileDialog::getSaveFileName(this, "SACUVAJ STRANE", {}, kPagesFilter);
-  if (!fileName.isEmpty())
-    SaveTo(fileName);
+  if (!fileName.isEmpty()) SaveTo(fileName);
 }
 
 void TPreviewWindow::Load() {
   const QString fileName = QFileDialog::getOpenFileName(this, "UCITAJ STRANE", {}, kPagesFilter);
-  if (!fileName.isEmpty())
-    LoadFrom(fileName);
+  if (!fileName.isEmpty()) LoadFrom(fileName);
 }
 
 void TPreviewWindow::SavePdf() {
   const QString fileName = QFileDialog::getSaveFileName(this, "PDF", {}, kPdfFilter);
-  if (!fileName.isEmpty())
-    WritePdfTo(fileName);
+  if (!fileName.isEmpty()) WritePdfTo(fileName);
 }
 
 void TPreviewWindow::PrinterSetup() {
   TPrinterSettings& settings = report_.PrinterSettings;
   QPrinter printer(QPrinter::HighResolution);
-  if (!settings.PrinterName.isEmpty())
-    printer.setPrinterName(settings.PrinterName);
-  if (!settings.OutputFileName.isEmpty())
-    printer.setOutputFileName(settings.OutputFileName);
+  if (!settings.PrinterName.isEmpty()) printer.setPrinterName(settings.PrinterName);
+  if (!settings.OutputFileName.isEmpty()) printer.setOutputFileName(settings.OutputFileName);
   printer.setCopyCount(settings.Copies);
   printer.setFromTo(settings.FromPage, settings.ToPage);
   printer.setPrintRange(settings.FromPage > 0 ? QPrinter::PageRange : QPrinter::AllPages);
@@ -223,8 +217,7 @@ void TPreviewWindow::PrinterSetup() {
   dialog.setOption(QAbstractPrintDialog::PrintPageRange);
   dialog.setOption(QAbstractPrintDialog::PrintToFile);
   dialog.setMinMax(1, std::max(1, PageCount()));
-  if (dialog.exec() != QDialog::Accepted)
-    return;
+  if (dialog.exec() != QDialog::Accepted) return;
   settings.PrinterName = printer.printerName();
   settings.OutputFileName = printer.outputFileName();
   settings.Copies = printer.copyCount();

@@ -16,8 +16,7 @@ TQRDBText::TQRDBText(TQRElementOwner* owner, QString name, TQRBox box, TDataSet*
       DataField(std::move(dataField)) {}
 
 QString TQRDBText::Value() const {
-  if (!DataSet || !DataSet->Active() || DataSet->IsEmpty())
-    return {};
+  if (!DataSet || !DataSet->Active() || DataSet->IsEmpty()) return {};
   TField* field = DataSet->FindField(DataField);
   return field ? field->AsString() : QString();
 }

@@ -33,14 +33,12 @@ const TQtFonts& TQtFonts::Instance() {
 }
 
 QString TQtFonts::FaceFamily(const QString& reportFontName) {
-  if (reportFontName.compare("Perpetua Titling MT", Qt::CaseInsensitive) == 0)
-    return "DejaVu Serif";
+  if (reportFontName.compare("Perpetua Titling MT", Qt::CaseInsensitive) == 0) return "DejaVu Serif";
   return "Liberation Sans";
 }
 
 const TQtFonts::Face& TQtFonts::FaceOf(const TFontSpec& font) const {
-  if (last_ && last_->Spec.SameFace(font))
-    return *last_;
+  if (last_ && last_->Spec.SameFace(font)) return *last_;
   for (const auto& face : faces_) {
     if (face->Spec.SameFace(font)) {
       last_ = face.get();
@@ -83,11 +81,17 @@ double TQtFonts::TextWidth(const TFontSpec& font, QStringView text) const {
   return width;
 }
 
-double TQtFonts::LineHeight(const TFontSpec& font) const { return FaceOf(font).LineHeight; }
+double TQtFonts::LineHeight(const TFontSpec& font) const {
+  return FaceOf(font).LineHeight;
+}
 
-double TQtFonts::Ascent(const TFontSpec& font) const { return FaceOf(font).Ascent; }
+double TQtFonts::Ascent(const TFontSpec& font) const {
+  return FaceOf(font).Ascent;
+}
 
-const QRawFont& TQtFonts::RawFont(const TFontSpec& font) const { return FaceOf(font).Raw; }
+const QRawFont& TQtFonts::RawFont(const TFontSpec& font) const {
+  return FaceOf(font).Raw;
+}
 
 void TQtFonts::Layout(const TFontSpec& font, QStringView text, QList<quint32>& glyphs,
                       QList<QPointF>& positions) const {

@@ -35,7 +35,8 @@ public:
   // The face at a pixel size of the font's size in tenths of a millimetre.
   const QRawFont& RawFont(const TFontSpec& font) const;
   // Glyphs of one line and their positions from the line's start on the baseline, in tenths.
-  void Layout(const TFontSpec& font, QStringView text, QList<quint32>& glyphs, QList<QPointF>& positions) const;
+  void Layout(const TFontSpec& font, QStringView text, QList<quint32>& glyphs,
+              QList<QPointF>& positions) const;
 
 private:
   struct Face;

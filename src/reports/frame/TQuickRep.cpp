@@ -19,8 +19,7 @@ TSysDataTexts SysDataNow() {
   TSysDataTexts texts;
   texts.Date = DateToStr(now.date());
   texts.DateTime = texts.Date;
-  if (now.time() != QTime(0, 0))
-    texts.DateTime += ' ' + TimeToStr(now.time());
+  if (now.time() != QTime(0, 0)) texts.DateTime += ' ' + TimeToStr(now.time());
   return texts;
 }
 
@@ -29,17 +28,20 @@ TSysDataTexts SysDataNow() {
 void TQuickRep::Preview() {
   std::unique_ptr<TReportPreparation> preparation = StartPreparation();
   PreviewService().Show(*this, *preparation);
-  if (AfterPreview)
-    AfterPreview();
+  if (AfterPreview) AfterPreview();
 }
 
 std::unique_ptr<TReportPreparation> TQuickRep::StartPreparation() const {
   return std::make_unique<TReportPreparation>(*this, TQtFonts::Instance(), SysDataNow());
 }
 
-TPreparedDocument TQuickRep::Prepare() const { return StartPreparation()->TakeDocument(); }
+TPreparedDocument TQuickRep::Prepare() const {
+  return StartPreparation()->TakeDocument();
+}
 
-void TQuickRep::Print() const { PrintDocument(Prepare()); }
+void TQuickRep::Print() const {
+  PrintDocument(Prepare());
+}
 
 void TQuickRep::PrintDocument(const TPreparedDocument& document) const {
   QPrinter printer(QPrinter::HighResolution);
@@ -55,8 +57,8 @@ void TQuickRep::PrintDocument(const TPreparedDocument& document) const {
   const bool allPages = PrinterSettings.FromPage == 0 && PrinterSettings.ToPage == 0;
   const int from = allPages ? 1 : std::max(1, PrinterSettings.FromPage);
   const int to = allPages ? document.PageCount() : std::min(document.PageCount(), PrinterSettings.ToPage);
-  if (from > to)
-    return;
-  if (!::PaintDocument(document, printer, printer.resolution(), from, to, std::max(1, PrinterSettings.Copies)))
+  if (from > to) return;
+  if (!::PaintDocument(document, printer, printer.resolution(), from, to,
+                       std::max(1, PrinterSettings.Copies)))
     throw EDatabaseError("Printer selected is not valid");
 }

@@ -33,13 +33,13 @@ TReportPreparation::TReportPreparation(const TCustomQuickRep& report, const TFon
 }
 
 void TReportPreparation::PrepareUntil(int pageCount) {
-  if (step_ == Step::Start)
-    Start();
-  if (step_ == Step::Details)
-    Details(pageCount);
+  if (step_ == Step::Start) Start();
+  if (step_ == Step::Details) Details(pageCount);
 }
 
-void TReportPreparation::Finish() { PrepareUntil(INT_MAX); }
+void TReportPreparation::Finish() {
+  PrepareUntil(INT_MAX);
+}
 
 TPreparedDocument TReportPreparation::TakeDocument() {
   Finish();
@@ -64,8 +64,7 @@ void TReportPreparation::Details(int pageCount) {
   TDataSet* data = report_.DataSet;
   const TQRBand* detail = report_.Band(rbDetail);
   while (!data->Eof()) {
-    if (document_.PageCount() >= pageCount)
-      return;
+    if (document_.PageCount() >= pageCount) return;
     ++detailNo_;
     FitAndPrint(detail);
     data->Next();
@@ -90,8 +89,7 @@ void TReportPreparation::EndPage() {
 }
 
 void TReportPreparation::FitAndPrint(const TQRBand* band) {
-  if (!band)
-    return;
+  if (!band) return;
   if (!(ToTenths(band->Height) < pageEnd_ - y_)) {
     EndPage();
     StartPage();
@@ -101,8 +99,7 @@ void TReportPreparation::FitAndPrint(const TQRBand* band) {
 }
 
 void TReportPreparation::PrintBand(const TQRBand* band) {
-  if (!band)
-    return;
+  if (!band) return;
   const int height = ToTenths(band->Height);
   const int left = ToTenths(report_.LeftMargin);
   const int width = ToTenths(report_.PaperWidth) - left - ToTenths(report_.RightMargin);
@@ -133,10 +130,8 @@ void TReportPreparation::PrintElement(const TQRElement& element, double left, do
 }
 
 QString TReportPreparation::ValueOf(const TQRCustomLabel& label) const {
-  if (const auto* caption = dynamic_cast<const TQRLabel*>(&label))
-    return caption->Caption();
-  if (const auto* data = dynamic_cast<const TQRDBText*>(&label))
-    return data->Value();
+  if (const auto* caption = dynamic_cast<const TQRLabel*>(&label)) return caption->Caption();
+  if (const auto* data = dynamic_cast<const TQRDBText*>(&label)) return data->Value();
   switch (static_cast<const TQRSysData&>(label).Data) {
   case qrsDate:
     return sysData_.Date;
@@ -174,10 +169,8 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, double left, dou
   const std::uint8_t fontIndex = document_.FontIndex(font);
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const double lineTop = boxTop + i * lineHeight;
-    if (lineTop + lineHeight > boxTop + boxHeight + kLineDropTolerance)
-      break;
-    if (lines[i].isEmpty())
-      continue;
+    if (lineTop + lineHeight > boxTop + boxHeight + kLineDropTolerance) break;
+    if (lines[i].isEmpty()) continue;
     TDrawItem item;
     item.ItemKind = TDrawItem::Text;
     item.Width = metrics_.TextWidth(font, lines[i]);
@@ -190,8 +183,7 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, double left, dou
     item.TextLength = lines[i].size();
     page_.Texts += lines[i];
     page_.Items.push_back(item);
-    if (!item.White)
-      AddInk(item);
+    if (!item.White) AddInk(item);
   }
 
   const TQRFrame& frame = label.Frame;
@@ -205,20 +197,15 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, double left, dou
     page_.Items.push_back(item);
     AddInk(item);
   };
-  if (frame.DrawTop)
-    bar(boxLeft, boxTop, boxWidth, kFrameLine);
-  if (frame.DrawBottom)
-    bar(boxLeft, boxTop + boxHeight - kFrameLine, boxWidth, kFrameLine);
-  if (frame.DrawLeft)
-    bar(boxLeft, boxTop, kFrameLine, boxHeight);
-  if (frame.DrawRight)
-    bar(boxLeft + boxWidth - kFrameLine, boxTop, kFrameLine, boxHeight);
+  if (frame.DrawTop) bar(boxLeft, boxTop, boxWidth, kFrameLine);
+  if (frame.DrawBottom) bar(boxLeft, boxTop + boxHeight - kFrameLine, boxWidth, kFrameLine);
+  if (frame.DrawLeft) bar(boxLeft, boxTop, kFrameLine, boxHeight);
+  if (frame.DrawRight) bar(boxLeft + boxWidth - kFrameLine, boxTop, kFrameLine, boxHeight);
 }
 
 // The paper is white, so a white fill is kept only where it covers something already drawn.
 void TReportPreparation::AddFill(float left, float top, float width, float height) {
-  if (top >= inkBottom_)
-    return;
+  if (top >= inkBottom_) return;
   for (const TDrawItem& ink : ink_) {
     if (Overlaps(ink, left, top, width, height)) {
       TDrawItem item;
