@@ -4,7 +4,11 @@
 
 TDataSource::TDataSource(TDataSet* dataSet) { SetDataSet(dataSet); }
 
-TDataSource::~TDataSource() { SetDataSet(nullptr); }
+// Listeners are not told: the controls that subscribed may be gone already.
+TDataSource::~TDataSource() {
+  if (dataSet_)
+    dataSet_->DetachDataSource(this);
+}
 
 void TDataSource::SetDataSet(TDataSet* dataSet) {
   if (dataSet == dataSet_)

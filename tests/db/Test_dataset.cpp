@@ -1,0 +1,466 @@
+// Dataset operations on real table files: the current row, the row being entered, writing
+// texts into fields, errors, snapshots, paging and notifications.
+#include "Fixture.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/StoreFields.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
+#include "store/Layout.h"
+
+#include <QTest>
+#include <functional>
+
+namespace {
+
+QString ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EDatabaseError& error) {
+    return error.Message();
+  }
+  return {};
+}
+
+// Item numbers of the stored rows, in store order.
+QStringList Stored(const Fixture& store) {
+  return store.Sql("SELECT coalesce(BROJPOSILJKE, 'NULL') FROM PISMA ORDER BY rowid");
+}
+
+void Set(TDataSet& dataSet, const QString& field, const QString& text) {
+  dataSet.FieldByName(field)->SetAsString(text);
+}
+
+QString Get(TDataSet& dataSet, const QString& field) { return dataSet.FieldByName(field)->AsString(); }
+
+} // namespace
+
+class Test_dataset : public QObject {
+  Q_OBJECT
+
+private slots:
+  // The header's worked example: on A, B — Open, Insert, set + Insert, Insert, Delete.
+  void insertFinishesOrDropsTheRowBeingEntered() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant());
+    store.Item("B", "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("A"));
+    QCOMPARE(table.State(), TDataSetState::dsBrowse);
+    table.Insert();
+    QCOMPARE(table.State(), TDataSetState::dsInsert);
+    QCOMPARE(table.RecNo(), 3);
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString());
+    Set(table, "BROJPOSILJKE", "N");
+    QVERIFY(table.Modified());
+    QCOMPARE(Stored(store), (QStringList{"A", "B"}));
+    table.Insert(); // writes N, starts M
+    QCOMPARE(Stored(store), (QStringList{"A", "B", "N"}));
+    QCOMPARE(table.RecNo(), 4);
+    table.Insert(); // M unchanged: dropped
+    QCOMPARE(Stored(store), (QStringList{"A", "B", "N"}));
+    table.Delete(); // drops the row being entered; nothing is deleted
+    QCOMPARE(table.State(), TDataSetState::dsBrowse);
+    QCOMPARE(Stored(store), (QStringList{"A", "B", "N"}));
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N"));
+    QCOMPARE(table.RecNo(), 3);
+    QCOMPARE(table.RecordCount(), 3);
+  }
+
+  void postWritesAndWithNoRowDoesNothing() {
+    Fixture store;
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Post();
+    QCOMPARE(table.State(), TDataSetState::dsBrowse);
+    table.Insert();
+    table.Post(); // nothing was given: nothing is stored
+    QCOMPARE(Stored(store), QStringList{});
+    table.Insert();
+    Set(table, "BROJPOSILJKE", "X");
+    table.Post();
+    QCOMPARE(Stored(store), QStringList{"X"});
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("X"));
+    QCOMPARE(table.State(), TDataSetState::dsBrowse);
+  }
+
+  void closeDropsTheRowBeingEnteredAndAnUnwrittenChange() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Insert();
+    Set(table, "BROJPOSILJKE", "N");
+    table.Close();
+    table.Open();
+    table.Edit();
+    Set(table, "BROJPOSILJKE", "CHANGED");
+    table.Close();
+    QCOMPARE(Stored(store), QStringList{"A"});
+  }
+
+  void deleteOnAStoredRowAndOnAnEmptySet() {
+    Fixture store;
+    for (const char* number : {"A", "B", "C"})
+      store.Item(number, "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Next();
+    table.Delete(); // B: the following row C becomes current
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("C"));
+    table.Delete(); // C, the last: the new last row A becomes current
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("A"));
+    table.Delete();
+    QVERIFY(table.IsEmpty());
+    QCOMPARE(Stored(store), QStringList{});
+    QCOMPARE(ErrorOf([&] { table.Delete(); }), QString("Cannot perform this operation on an empty dataset"));
+  }
+
+  void editOnAnEmptySetStartsANewRow() {
+    Fixture store;
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFilter("PRIMALAC <> ''");
+    table.SetFiltered(true);
+    table.Open();
+    table.Edit();
+    QCOMPARE(table.State(), TDataSetState::dsInsert);
+    // Sending back on an empty view: the recipient is set to the empty text it already shows.
+    Set(table, "PRIMALAC", "");
+    table.Post();
+    QCOMPARE(Stored(store), QStringList{});
+  }
+
+  void editWritesTheCurrentRowAndAFilterDropsIt() {
+    Fixture store;
+    store.Item("A", "1-VV", "PETROVIC");
+    store.Item("B", "1-VV", "ILIC");
+    store.Item("C", "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFilter("PRIMALAC <> ''");
+    table.SetFiltered(true);
+    table.Open();
+    QCOMPARE(table.RecordCount(), 2);
+    table.Edit();
+    Set(table, "PRIMALAC", "");
+    table.Post();
+    QCOMPARE(store.Sql("SELECT coalesce(PRIMALAC, 'NULL') FROM PISMA ORDER BY rowid"),
+             (QStringList{"NULL", "ILIC", "NULL"}));
+    QCOMPARE(table.RecordCount(), 1);
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("B"));
+  }
+
+  void refreshKeepsTheCurrentRowAndShowsOthersWrites() {
+    Fixture store;
+    for (const char* number : {"A", "B", "C"})
+      store.Item(number, "1-VV", "X");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Next();
+    store.Item("D", "1-VV", "X"); // written by another object
+    store.Sql("DELETE FROM PISMA WHERE BROJPOSILJKE = 'A'");
+    QCOMPARE(table.RecordCount(), 3); // shown as last read
+    table.Refresh();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("B"));
+    QCOMPARE(table.RecNo(), 1);
+    QCOMPARE(table.RecordCount(), 3);
+    table.Last();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("D"));
+  }
+
+  void refreshWritesAChangedRowFirst() {
+    Fixture store;
+    store.Item("A", "1-VV", "X");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Edit();
+    Set(table, "PRIMALAC", "Y");
+    table.Refresh();
+    QCOMPARE(store.Sql("SELECT PRIMALAC FROM PISMA"), QStringList{"Y"});
+  }
+
+  void locate_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("recNo");
+    QTest::newRow("first of two equal recipients") << "PRIMALAC" << "ILIC" << true << 2;
+    QTest::newRow("number found") << "BROJPOSILJKE" << "C" << true << 3;
+    QTest::newRow("no match: current row unchanged") << "BROJPOSILJKE" << "Z" << false << 4;
+    QTest::newRow("part of a number is no match") << "BROJPOSILJKE" << "RR1" << false << 4;
+    QTest::newRow("compared whole and case-sensitive") << "PRIMALAC" << "ilic" << false << 4;
+  }
+  void locate() {
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, found);
+    QFETCH(int, recNo);
+    Fixture store;
+    store.Item("A", "1-VV", "PETROVIC");
+    store.Item("B", "1-VV", "ILIC");
+    store.Item("C", "1-VV", "ILIC");
+    store.Item("RR123", "1-VV", "MARKOVIC");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Last();
+    QCOMPARE(table.Locate(field, value), found);
+    QCOMPARE(table.RecNo(), recNo);
+  }
+
+  void unknownFieldAndParameter() {
+    Fixture store;
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    QCOMPARE(ErrorOf([&] { table.FieldByName("PRIMAOC"); }), QString("Table1: Field 'PRIMAOC' not found"));
+    QVERIFY(table.FieldByName("primalac")); // without regard to case
+    TQuery query("Query1");
+    query.SQL()->Add("SELECT * FROM PISMA");
+    query.SQL()->Add("WHERE VRSTA =:VRSTA");
+    QCOMPARE(query.ParamCount(), 1);
+    QCOMPARE(query.ParamByName("vrsta"), query.Params(0));
+    QCOMPARE(ErrorOf([&] { query.ParamByName("DANAS"); }), QString("Parameter 'DANAS' not found"));
+    TQuery wrong("Query2");
+    wrong.SQL()->Add("SELECT * FROM PISMA WHERE VRTSA = '1-VV'");
+    QCOMPARE(ErrorOf([&] { wrong.Open(); }), QString("Query2: Field 'VRTSA' not found"));
+  }
+
+  void execSqlIsRefusedWhileOpen() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant());
+    TQuery query("Query1");
+    query.SQL()->Add("SELECT * FROM PISMA");
+    query.Open();
+    const QString open = ErrorOf([&] { query.ExecSQL(); });
+    QCOMPARE(open, QString("Cannot perform this operation on an open dataset"));
+    query.Close();
+    query.SQL()->Clear();
+    query.SQL()->Add("DELETE FROM PISMA");
+    query.ExecSQL();
+    QCOMPARE(Stored(store), QStringList{});
+  }
+
+  void liveQueryDeletesAndEditsTheStoredItem() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant(), QVariant(), 24680.0);
+    store.Item("B", "2-CC", QVariant(), QVariant(), 24680.0);
+    store.Item("C", "1-VV", QVariant(), QVariant(), 24680.0);
+    TQuery query("Query1");
+    query.SQL()->Add("SELECT * FROM PISMA");
+    query.SQL()->Add("WHERE VRSTA =:VRSTA and PRIMALAC = '' AND PRPOSTA <> ''");
+    query.Params(0)->SetAsString("1-VV");
+    query.SetRequestLive(true);
+    query.Open();
+    query.Delete();
+    QCOMPARE(Stored(store), (QStringList{"B", "C"}));
+    query.Edit();
+    Set(query, "PRPOSTA", "11000");
+    query.Post();
+    QCOMPARE(store.Sql("SELECT PRPOSTA FROM PISMA WHERE BROJPOSILJKE = 'C'"), QStringList{"11000.0"});
+    TQuery readOnly("Query2");
+    readOnly.SQL()->Add("SELECT * FROM PISMA");
+    readOnly.Open();
+    QVERIFY(!readOnly.CanModify());
+    QVERIFY(!ErrorOf([&] { readOnly.Delete(); }).isEmpty());
+    QCOMPARE(Stored(store), (QStringList{"B", "C"}));
+  }
+
+  void textIntoFields_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored"); // as SQLite gives it back
+    QTest::addColumn<QString>("error");
+    QTest::newRow("31 characters into a field of 30") << "PRIMALAC" << QString(31, 'P') << QString(30, 'P') << "";
+    QTest::newRow("empty text is blank") << "VRSTAR" << "" << "NULL" << "";
+    QTest::newRow("date in the short date format") << "DATUM" << "5.3.2026" << "2026-03-05" << "";
+    QTest::newRow("invalid date") << "DATUM" << "31.02.2026" << "" << "'31.02.2026' is not a valid date";
+    QTest::newRow("number") << "PRPOSTA" << "24680" << "24680.0" << "";
+    QTest::newRow("invalid number") << "VREDNOST" << "12a"
+                                    << "" << "'12a' is not a valid floating point value for field 'VREDNOST'";
+  }
+  void textIntoFields() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+    Fixture store;
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    table.Open();
+    table.Insert();
+    Set(table, "BROJPOSILJKE", "N");
+    Set(table, field, text);
+    QCOMPARE(Get(table, field), text); // shows the text given until written
+    QCOMPARE(ErrorOf([&] { table.Post(); }), error);
+    if (error.isEmpty()) {
+      QCOMPARE(store.Sql(QStringLiteral("SELECT coalesce(%1, 'NULL') FROM PISMA").arg(field)), QStringList{stored});
+      return;
+    }
+    // A failed conversion leaves the row unwritten and still being entered.
+    QCOMPARE(Stored(store), QStringList{});
+    QCOMPARE(table.State(), TDataSetState::dsInsert);
+    Set(table, field, "");
+    table.Post();
+    QCOMPARE(Stored(store), QStringList{"N"});
+  }
+
+  void settingAFieldWhenNotEditing() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    QCOMPARE(ErrorOf([&] { Set(table, "VRSTA", "2-CC"); }), QString("Dataset not in edit or insert mode"));
+  }
+
+  void declaredFieldsRefuseAnotherTypeOrWidth() {
+    Fixture store;
+    store.Sql("DROP TABLE PISMA");
+    store.Sql("CREATE TABLE PISMA (BROJPOSILJKE VARCHAR(50), VRSTA VARCHAR(50), VRSTAR VARCHAR(30), DATUM DATE, "
+              "PRPOSTA DOUBLE, PRIMALAC VARCHAR(40), VREDNOST DOUBLE, OTKUPNINA DOUBLE, ZADUZENJE DOUBLE, "
+              "\"VAN VRECE\" VARCHAR(30), REDNIBROJ VARCHAR(30))");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    QCOMPARE(ErrorOf([&] { table.Open(); }),
+             QString("Table1: Field 'PRIMALAC' is VARCHAR(40) in PISMA.DB, expected VARCHAR(30)"));
+    QVERIFY(!table.Active());
+    TTable bags("Table2");
+    bags.SetTableName("VRECE.DB");
+    bags.SetFieldDefs(FieldDefsOf(VreceLayout()));
+    bags.Open();
+    QCOMPARE(bags.FieldCount(), 5);
+  }
+
+  void aMissingFileIsNamedAndNeverCreated() {
+    Fixture store;
+    QFile::remove(store.Path("VRECE.DB"));
+    TTable table("Table1");
+    table.SetTableName("VRECE.DB");
+    const QString error = ErrorOf([&] { table.Open(); });
+    QVERIFY2(error.contains(store.Path("VRECE.DB")), qPrintable(error));
+    QVERIFY(!QFile::exists(store.Path("VRECE.DB")));
+    TQuery query("Query1");
+    query.SQL()->Add("DELETE FROM VRECE");
+    QVERIFY(ErrorOf([&] { query.ExecSQL(); }).contains("VRECE.DB"));
+    QVERIFY(!QFile::exists(store.Path("VRECE.DB")));
+  }
+
+  void bagCountsAreWholeNumbers() {
+    Fixture store;
+    TTable table("Table1");
+    table.SetTableName("VRECE.DB");
+    table.Open();
+    table.Insert();
+    Set(table, "PE PAKETI", "4");
+    Set(table, "VVRECE", "x");
+    QCOMPARE(ErrorOf([&] { table.Insert(); }), QString("'x' is not a valid integer value for field 'VVRECE'"));
+    Set(table, "VVRECE", "2");
+    table.Insert();
+    QCOMPARE(store.Sql("SELECT VVRECE || '/' || \"PE PAKETI\" FROM VRECE", {}, "VRECE.DB"), QStringList{"2/4"});
+    table.First();
+    QCOMPARE(Get(table, "PE PAKETI"), QString("4"));
+  }
+
+  // Rows are read a page at a time; a grid reads any row by number without moving the cursor.
+  void pagesAndDisplayText() {
+    Fixture store;
+    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000) "
+              "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) SELECT 'N' || i, '1-VV', i FROM n");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    QCOMPARE(table.RecordCount(), 25000);
+    const int number = table.FieldByName("BROJPOSILJKE")->Index();
+    QCOMPARE(table.DisplayText(24999, number), QString("N24999"));
+    QCOMPARE(table.DisplayText(1, number), QString("N1")); // evicted, read again by rowid
+    QCOMPARE(table.DisplayText(1, table.FieldByName("PRPOSTA")->Index()), QString("1"));
+    QCOMPARE(table.RecNo(), 1);
+    int rows = 0;
+    for (table.First(); !table.Eof(); table.Next())
+      ++rows;
+    QCOMPARE(rows, 25000);
+    table.Insert();
+    Set(table, "BROJPOSILJKE", "NEW");
+    table.Post();
+    QCOMPARE(table.RecNo(), 25001);
+    table.Prior();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N25000"));
+  }
+
+  // A table object that only enters rows shows the rows it wrote after the rows it read.
+  void enteringRowsKeepsStoreOrder() {
+    Fixture store;
+    for (int i = 0; i < 450; ++i)
+      store.Item(QStringLiteral("S%1").arg(i), "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Insert();
+    Set(table, "BROJPOSILJKE", "W1");
+    table.Insert();
+    Set(table, "BROJPOSILJKE", "W2");
+    table.Post();
+    table.Prior();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("W1"));
+    table.Prior();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("S449"));
+    QCOMPARE(table.RecordCount(), 452);
+    QCOMPARE(table.DisplayText(452, 0), QString("W2"));
+  }
+
+  void dataSourceIsTold() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant());
+    store.Item("B", "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    TDataSource source(&table);
+    QList<TDataEvent> events;
+    source.Subscribe([&](TDataEvent event) { events << event; });
+    table.Open();
+    QVERIFY(events.contains(TDataEvent::DataSetChange));
+    QVERIFY(events.contains(TDataEvent::StateChange));
+    events.clear();
+    table.Next();
+    QCOMPARE(events, QList<TDataEvent>{TDataEvent::RecordChange});
+    events.clear();
+    table.Edit();
+    QCOMPARE(events, QList<TDataEvent>{TDataEvent::StateChange});
+    events.clear();
+    Set(table, "VRSTA", "2-CC");
+    QCOMPARE(events, QList<TDataEvent>{TDataEvent::RecordChange});
+    events.clear();
+    table.Close();
+    QVERIFY(events.contains(TDataEvent::DataSetChange));
+    QVERIFY(events.contains(TDataEvent::StateChange));
+  }
+
+  void changingSqlClosesAndTakesNewParameters() {
+    Fixture store;
+    TQuery query("Query1");
+    query.SQL()->Add("SELECT * FROM PISMA WHERE VRSTA = :VRSTA");
+    query.Params(0)->SetAsString("0");
+    query.Open();
+    query.SQL()->Clear();
+    QVERIFY(!query.Active());
+    QCOMPARE(query.ParamCount(), 0);
+    query.SQL()->Add("SELECT * FROM PISMA WHERE DATUM < :danas AND VRSTA = :v");
+    QCOMPARE(query.ParamCount(), 2);
+    QCOMPARE(query.Params(1)->Name(), QString("v"));
+    QCOMPARE(ErrorOf([&] { query.Open(); }), QString("No value for parameter 'danas'"));
+  }
+};
+
+QTEST_GUILESS_MAIN(Test_dataset)
+#include "Test_dataset.moc"

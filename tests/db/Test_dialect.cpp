@@ -1,0 +1,97 @@
+// The compiler against its corpus (dialect.corpus): each statement's compiled text and bindings,
+// or its error text.
+#include "platform/db/Compiler.h"
+#include "platform/db/EDatabaseError.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString BindingText(const Binding& binding) {
+  switch (binding.kind) {
+  case Binding::Kind::Constant:
+    if (binding.value.typeId() == QMetaType::QString)
+      return '\'' + binding.value.toString() + '\'';
+    return QString::number(binding.value.toDouble());
+  case Binding::Kind::Param:
+    return ':' + binding.param;
+  case Binding::Kind::RowidAfter:
+    return QStringLiteral("AFTER");
+  case Binding::Kind::RowidUpTo:
+    return QStringLiteral("UPTO");
+  }
+  return {};
+}
+
+QString CompiledText(const QString& statement) {
+  try {
+    const CompiledStatement compiled = Compile(ParseStatement(statement));
+    QStringList bindings;
+    for (const Binding& binding : compiled.bindings)
+      bindings << BindingText(binding);
+    return compiled.sql + " [" + bindings.join(", ") + ']';
+  } catch (const EDatabaseError& error) {
+    return "ERROR " + error.Message();
+  }
+}
+
+} // namespace
+
+class Test_dialect : public QObject {
+  Q_OBJECT
+
+private slots:
+  void corpus_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("expected");
+    QFile file(CORPUS);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    int number = 0, cases = 0;
+    while (!file.atEnd()) {
+      const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+      ++number;
+      if (line.trimmed().isEmpty() || line.startsWith('#'))
+        continue;
+      const int arrow = line.indexOf(" => ");
+      QVERIFY2(arrow >= 0, qPrintable(QStringLiteral("line %1 has no ' => '").arg(number)));
+      QString statement = line.left(arrow);
+      statement.replace(QLatin1String("\\n"), QLatin1String("\n"));
+      QTest::addRow("line %d", number) << statement << line.mid(arrow + 4);
+      ++cases;
+    }
+    QVERIFY(cases > 40);
+  }
+  void corpus() {
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    QCOMPARE(CompiledText(statement), expected);
+  }
+
+  void filterExpression() {
+    const CompiledCondition filter = CompileCondition(ParseCondition("PRIMALAC <> ''", "PISMA"));
+    QCOMPARE(filter.sql, QString("(\"PRIMALAC\" IS NOT NULL AND \"PRIMALAC\" <> '')"));
+    QVERIFY(filter.bindings.empty());
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, ParseCondition("PRIMALAC <> '' OR 1", "PISMA"));
+  }
+
+  void parameterNames_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("in order, each once") << "WHERE DATUM =:DATUM1 AND VRSTA =:VRSTA and x = :datum1"
+                                         << QStringList{"DATUM1", "VRSTA"};
+    QTest::newRow("not inside quotes") << "WHERE a = ':no' AND b = \":nor\" AND c=:yes" << QStringList{"yes"};
+    QTest::newRow("none") << "DELETE FROM VRECE" << QStringList{};
+  }
+  void parameterNames() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    QStringList found;
+    for (const QString& name : ParameterNames(text))
+      found << name;
+    QCOMPARE(found, names);
+  }
+};
+
+QTEST_GUILESS_MAIN(Test_dialect)
+#include "Test_dialect.moc"
