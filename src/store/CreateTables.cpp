@@ -11,7 +11,11 @@ QString CreateTableSql(const TableLayout& layout) {
   QStringList columns;
   for (const StoreField& field : layout.fields)
     columns << QuotedName(field.name) + ' ' + DeclaredType(field);
-  return QStringLiteral("CREATE TABLE %1 (%2)").arg(QuotedName(layout.name), columns.join(", "));
+  QString sql = QStringLiteral("CREATE TABLE %1 (%2);").arg(QuotedName(layout.name), columns.join(", "));
+  for (const QString& field : layout.indexed)
+    sql += QStringLiteral(" CREATE INDEX %1 ON %2 (%3);")
+               .arg(QuotedName(layout.name + ' ' + field), QuotedName(layout.name), QuotedName(field));
+  return sql;
 }
 
 } // namespace

@@ -18,7 +18,8 @@ const TableLayout& PismaLayout() {
           {"ZADUZENJE", StoreType::Number, 0},
           {"VAN VRECE", StoreType::Text, 30},
           {"REDNIBROJ", StoreType::Text, 30},
-      }};
+      },
+      {"VRSTA"}};
   return layout;
 }
 
@@ -31,7 +32,8 @@ const TableLayout& VreceLayout() {
                                       {"MALOZVRECE", StoreType::Integer, 0},
                                       {"PE PAKETI", StoreType::Integer, 0},
                                       {"PE VRECE", StoreType::Integer, 0},
-                                  }};
+                                  },
+                                  {}};
   return layout;
 }
 

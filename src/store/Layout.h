@@ -18,6 +18,8 @@ struct TableLayout {
   QString name;     // table name inside the file, the file's stem ("PISMA")
   QString fileName; // "PISMA.DB"
   std::vector<StoreField> fields;
+  // Fields with an index of their own: every list and count of the desk selects one kind code.
+  std::vector<QString> indexed;
 };
 
 // PISMA, the items: eleven fields in the forms' order.

@@ -20,6 +20,8 @@ QString BindingText(const Binding& binding) {
     return QStringLiteral("AFTER");
   case Binding::Kind::RowidUpTo:
     return QStringLiteral("UPTO");
+  case Binding::Kind::PageSize:
+    return QStringLiteral("PAGE");
   }
   return {};
 }

@@ -89,16 +89,18 @@ CompiledStatement Compile(const Statement& statement) {
   case StatementKind::SelectAll: {
     const QString condition = statement.where.empty() ? QString() : compiled.where.sql + " AND ";
     compiled.sql = QStringLiteral("SELECT rowid, * FROM %1 WHERE %2rowid > ?%3 AND rowid <= ?%4 "
-                                  "ORDER BY rowid LIMIT %5")
+                                  "ORDER BY rowid LIMIT ?%5")
                        .arg(compiled.table, condition)
                        .arg(next)
                        .arg(next + 1)
-                       .arg(kPageSize);
-    Binding after, upTo;
+                       .arg(next + 2);
+    Binding after, upTo, page;
     after.kind = Binding::Kind::RowidAfter;
     upTo.kind = Binding::Kind::RowidUpTo;
+    page.kind = Binding::Kind::PageSize;
     compiled.bindings.push_back(after);
     compiled.bindings.push_back(upTo);
+    compiled.bindings.push_back(page);
     break;
   }
   case StatementKind::SelectCount: {

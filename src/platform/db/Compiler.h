@@ -22,7 +22,8 @@ struct Binding {
     Constant,    // `value`
     Param,       // the statement parameter named `param`
     RowidAfter,  // the cursor's page window: rows after this rowid ...
-    RowidUpTo,   // ... and up to this one (the snapshot's last row)
+    RowidUpTo,   // ... and up to this one (the snapshot's last row),
+    PageSize,    // ... at most this many
   };
   Kind kind = Kind::Constant;
   QVariant value;
@@ -48,7 +49,9 @@ struct CompiledStatement {
   CompiledCondition where; // the condition alone, with placeholders from ?1
 };
 
+// Rows a cursor reads at a time; the first page is smaller, enough for a grid's visible rows.
 inline constexpr int kPageSize = 200;
+inline constexpr int kFirstPageSize = 40;
 
 CompiledStatement Compile(const Statement& statement);
 

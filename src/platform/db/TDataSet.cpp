@@ -92,7 +92,8 @@ std::vector<QVariant> ResolveBindings(const std::vector<Binding>& bindings,
                                       const std::vector<Connection::Column>& columns) {
   std::vector<QVariant> values;
   for (const Binding& binding : bindings) {
-    if (binding.kind == Binding::Kind::RowidAfter || binding.kind == Binding::Kind::RowidUpTo)
+    if (binding.kind == Binding::Kind::RowidAfter || binding.kind == Binding::Kind::RowidUpTo ||
+        binding.kind == Binding::Kind::PageSize)
       continue;
     QVariant value = binding.value;
     if (binding.kind == Binding::Kind::Param) {
@@ -333,6 +334,8 @@ bool TDataSet::Cursor::LoadPage() {
   const int next = int(bound_.size()) + 1;
   page.Bind(next, rowids_.empty() ? kNoRowid : rowids_.back());
   page.Bind(next + 1, snapshotMax_);
+  const int limit = rowids_.empty() ? kFirstPageSize : kPageSize;
+  page.Bind(next + 2, limit);
   int read = 0;
   while (page.Step()) {
     const qint64 rowid = page.Int64(0);
@@ -340,7 +343,7 @@ bool TDataSet::Cursor::LoadPage() {
     CacheRow(rowid, ReadValues(page, 1));
     ++read;
   }
-  if (read < kPageSize) {
+  if (read < limit) {
     snapshotDone_ = true;
     snapshotTotal_ = int(rowids_.size());
   }
@@ -359,6 +362,19 @@ void TDataSet::Cursor::LoadAll() {
 }
 
 int TDataSet::Cursor::SnapshotCount() {
+  if (!snapshotTotal_ && source_.where.empty()) {
+    // Without a condition SQLite counts a whole table from its pages alone; the rows already
+    // read and those written after the snapshot are taken off by rowid range.
+    const qint64 lastRead = rowids_.empty() ? kNoRowid : rowids_.back();
+    Connection::Query count(connection_.get(),
+                            QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 WHERE rowid <= ?1) "
+                                           "- (SELECT count(*) FROM %1 WHERE rowid > ?2)")
+                                .arg(source_.compiled.table));
+    count.Bind(1, lastRead);
+    count.Bind(2, snapshotMax_);
+    count.Step();
+    snapshotTotal_ = int(rowids_.size() + count.Int64(0));
+  }
   if (!snapshotTotal_) {
     Connection::Query count(connection_.get(),
                             QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND rowid > ?%3 AND rowid <= ?%4")

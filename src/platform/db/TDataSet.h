@@ -15,31 +15,47 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 //
 // Rows are shown as they were last read (Open, Refresh), in the store's own order, which is
 // registration order. Rows are read in pages as they are needed, so opening a large table reads
-// only its first page. Row numbers (RecNo) are 1-based.
+// only its first page, and a table object that only enters rows never reads the whole table.
+// A cursor shows the rows that existed when it last read, then the rows it wrote itself; rows
+// that other objects write or delete meanwhile appear only when it reads again. Row numbers
+// (RecNo) are 1-based.
 //
 // The current row and the row being entered:
-//   - Open: the first row is current (none on an empty set); state browse.
+//   - Open: the first row is current (none on an empty set); state browse. Open on an open
+//     dataset does nothing.
 //   - Insert: first finishes the current row (a changed row being entered or edited is written
 //     as by Post; an unchanged row being entered is dropped), then starts a new empty row, the
 //     row being entered, which is not in the table until written. It is shown after the last
 //     row: RecNo() == RecordCount() + 1 while it exists.
 //   - Edit: makes the current row editable; on an empty set it starts a new row as Insert does.
-//   - Post: writes the row being entered or edited; with no such row it does nothing. A written
-//     new row joins the end of the rows and stays current.
-//   - Delete: on the row being entered drops it; otherwise deletes the current row from the
-//     table and the following row (or the new last row) becomes current. On an empty set it fails
-//     with "Cannot perform this operation on an empty dataset".
+//   - Post: writes the row being entered or edited if it holds a change; an unchanged one is
+//     dropped; with no such row it does nothing. A written new row joins the end of the rows and
+//     stays current. A written row that no longer meets the filter or WHERE leaves the view (the
+//     following row becomes current).
+//   - Delete: on the row being entered drops it, and the row that was current before it was
+//     started is current again; otherwise deletes the current row from the table and the
+//     following row (or the new last row) becomes current. On an empty set it fails with
+//     "Cannot perform this operation on an empty dataset".
 //   - Refresh: finishes the current row as Insert does, re-reads the rows and keeps the current
-//     row where it still exists.
+//     row where it still exists (else the following one).
 //   - Close: drops a row being entered and an unwritten change.
-//   - Moving to another row (First, Next, SetRecNo, ...) finishes the current row as Insert does.
+//   - Moving to another row (First, Next, SetRecNo, Locate, ...) finishes the current row as
+//     Insert does.
+//   - A field given the text it already shows is not changed (TField::SetAsString).
 //
 // Example, on a table holding rows A and B:
 //   Open          -> current A, state browse
 //   Insert        -> row being entered N (RecNo 3), state insert
 //   FieldByName("X")->SetAsString("1"); Insert -> N is written, current is a new empty row M
 //   Insert        -> M is dropped unchanged; a new empty row is current
-//   Delete        -> that row is dropped; current is the last row, N; state browse
+//   Delete        -> that row is dropped; current is N again (the last row); state browse
+//
+// Data sources are told: DataSetChange on Open, Close, Refresh, Insert, Delete and the writing
+// of a new row (the set of rows changed); RecordChange when the current row moves or a field of
+// it changes; StateChange when the state (inactive, browse, edit, insert) changes.
+//
+// Fields are owned by the dataset and stay valid while it lives, across Close and Open. With a
+// declared field list they exist before the first Open.
 //
 // Every failure is an EDatabaseError with the platform's text; a failure changes nothing.
 class TDataSet {
@@ -52,8 +68,9 @@ public:
   // The component name ("Table1", "Query2"), used in error texts.
   const QString& Name() const { return name_; }
 
-  // A declared field list: Open then refuses a table whose field has another type or width.
-  // Without one the fields are those the table declares.
+  // A declared field list (see FieldDefsOf in StoreFields.h): Open then refuses a table whose
+  // field has another type or width, naming the field, the found and the expected type. The
+  // dataset's fields are the declared ones. Without one the fields are those the table declares.
   void SetFieldDefs(std::vector<TFieldDef> defs);
 
   void Open();
@@ -89,7 +106,8 @@ public:
   // 1-based number of the current row; 0 when there is none.
   int RecNo() const;
   void SetRecNo(int recNo);
-  // Display text of a field in any row, without moving the current row (grids paint with it).
+  // Display text of a field (0-based index) in any row (1-based), without moving the current
+  // row; the row being entered or edited shows its given texts. Grids paint with it.
   QString DisplayText(int recNo, int fieldIndex) const;
 
   // True when the row being entered or edited holds a change.

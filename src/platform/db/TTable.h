@@ -3,7 +3,8 @@
 #include "TDataSet.h"
 
 // A table object: all rows of one table file in the working directory ("PISMA.DB"), optionally
-// narrowed by a filter expression in the statement dialect ("PRIMALAC <> ''").
+// narrowed by a filter expression in the statement dialect ("PRIMALAC <> ''"). A name without an
+// extension names "<NAME>.DB". Changing the filter (or Filtered) of an open table reads it again.
 class TTable : public TDataSet {
 public:
   explicit TTable(QString name);
