@@ -13,6 +13,8 @@
 TNAVIGATOR* NAVIGATOR = nullptr;
 
 TNAVIGATOR::TNAVIGATOR() {
+  // The picture is compiled into the forms library, which a static link would otherwise drop.
+  Q_INIT_RESOURCE(resources);
   SetBounds(30, 112, 970, 695);
   SetCaption("NAVIGATOR");
   SetFont("MS Sans Serif", 8);

@@ -1,5 +1,7 @@
 #include "Unit4.h"
 
+#include "platform/db/StoreFields.h"
+
 TPISMADOSTAVA* PISMADOSTAVA = nullptr;
 
 TPISMADOSTAVA::TPISMADOSTAVA() {
@@ -8,5 +10,6 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
   SetFont("MS Sans Serif", 8);
   Table1 = std::make_unique<TTable>("Table1");
   Table1->SetTableName("PISMA.DB");
+  Table1->SetFieldDefs(FieldDefsOf(PismaLayout()));
   Table1->Open();
 }

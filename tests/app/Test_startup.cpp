@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <memory>
 
 namespace {
 
@@ -69,9 +70,11 @@ class TestStartup : public QObject {
   Q_OBJECT
 
 private slots:
+  void init() { dialogs = std::make_unique<ScriptedDialogs>(); }
   void cleanup() {
     Application->DestroyForms();
     QCoreApplication::processEvents();
+    dialogs.reset();
   }
 
   void aMissingTableStopsCreationAtItsFirstOpen_data() {
@@ -90,7 +93,7 @@ private slots:
   }
 
   void aFailedStartShowsApplicationErrorAndExitsWithOne() {
-    ScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = *this->dialogs;
     DeskFolder folder(DeskFolder::WithoutTables);
     QCOMPARE(StartDesk(*Application), 1);
     QCOMPARE(dialogs.shown.size(), size_t(1));
@@ -225,6 +228,7 @@ private slots:
     for (QWidget* w : QApplication::topLevelWidgets()) shown += w->isVisible() && w->windowTitle() == caption;
     QCOMPARE(shown, 1);
     QCOMPARE(Application->ActiveForm()->Caption(), caption);
+    QCOMPARE(dialogs->Errors(), QStringList());
   }
 
   void itemsWithoutACommandShowNothing_data() {
@@ -234,13 +238,12 @@ private slots:
   }
   void itemsWithoutACommandShowNothing() {
     QFETCH(QString, item);
-    ScriptedDialogs dialogs;
     DeskFolder folder;
     QCOMPARE(StartDesk(*Application), 0);
     NAVIGATOR->findChild<QAction*>(item)->trigger();
     QCoreApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->isVisible() || w == NAVIGATOR);
-    QVERIFY(dialogs.shown.empty());
+    QVERIFY(dialogs->shown.empty());
   }
 
   void closingAnEntryWindowKeepsItForTheNextShow() {
@@ -256,6 +259,10 @@ private slots:
     QCOMPARE(Application->ActiveForm(), first);
     QCOMPARE(first->Caption(), QString("CHANGED"));
   }
+
+private:
+  // No test may meet a real box: one would wait for a person.
+  std::unique_ptr<ScriptedDialogs> dialogs;
 };
 
 POSTDESK_TEST_MAIN(TestStartup)
