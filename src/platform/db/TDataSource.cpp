@@ -4,10 +4,11 @@
 
 TDataSource::TDataSource(TDataSet* dataSet) { SetDataSet(dataSet); }
 
-// Listeners are not told: the controls that subscribed may be gone already.
+// Controls that went first have unsubscribed; the others are told to let go.
 TDataSource::~TDataSource() {
   if (dataSet_)
     dataSet_->DetachDataSource(this);
+  Notify(TDataEvent::Destroyed);
 }
 
 void TDataSource::SetDataSet(TDataSet* dataSet) {

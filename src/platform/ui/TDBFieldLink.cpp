@@ -12,7 +12,15 @@ void TDBFieldLink::SetDataSource(TDataSource* source) {
   if (source == source_) return;
   if (source_) source_->Unsubscribe(subscription_);
   source_ = source;
-  subscription_ = source_ ? source_->Subscribe([this](TDataEvent event) { changed_(event); }) : 0;
+  subscription_ = source_ ? source_->Subscribe([this](TDataEvent event) {
+    if (event == TDataEvent::Destroyed) {
+      source_ = nullptr;
+      subscription_ = 0;
+      return;
+    }
+    changed_(event);
+  })
+                          : 0;
   changed_(TDataEvent::DataSetChange);
 }
 

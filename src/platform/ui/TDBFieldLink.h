@@ -19,7 +19,7 @@ public:
   TDBFieldLink& operator=(const TDBFieldLink&) = delete;
 
   TDataSource* DataSource() const { return source_; }
-  // The source is not owned and must outlive the link.
+  // The source is not owned; when it is destroyed first the link lets go of it.
   void SetDataSource(TDataSource* source);
   const QString& DataField() const { return fieldName_; }
   void SetDataField(const QString& name);
