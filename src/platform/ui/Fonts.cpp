@@ -1,14 +1,9 @@
 #include "Fonts.h"
 
-#include <QHash>
-
 QString InstalledFontFamily(const QString& designName) {
-  static const QHash<QString, QString> installed = {
-      {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
-      {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
-      {QStringLiteral("Perpetua Titling MT"), QStringLiteral("C059")},
-  };
-  return installed.value(designName, designName);
+  if (designName.compare(QStringLiteral("Perpetua Titling MT"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("DejaVu Serif");
+  return QStringLiteral("Liberation Sans");
 }
 
 QFont DesignFont(const QString& designName, int points, bool bold) {

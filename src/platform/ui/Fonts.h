@@ -3,8 +3,9 @@
 #include <QFont>
 #include <QString>
 
-// The fonts the forms and documents name, resolved to installed ones with the same metrics or
-// the same character: "Arial" is Liberation Sans (Arial's metrics), "MS Sans Serif" is Liberation
-// Sans, and "Perpetua Titling MT", a titling serif, is URW's C059.
+// The fonts the forms and documents name, resolved to installed faces: "Perpetua Titling MT", a
+// wide titling serif, is DejaVu Serif, whose 10-point line (4.1 mm) fits the boxes the documents
+// give it; every other name ("Arial", "MS Sans Serif") is Liberation Sans, which has Arial's
+// metrics.
 QString InstalledFontFamily(const QString& designName);
 QFont DesignFont(const QString& designName, int points, bool bold = false);

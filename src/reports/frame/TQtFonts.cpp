@@ -1,5 +1,7 @@
 #include "TQtFonts.h"
 
+#include "platform/ui/Fonts.h"
+
 #include <QFont>
 
 struct TQtFonts::Face {
@@ -32,10 +34,7 @@ const TQtFonts& TQtFonts::Instance() {
   return *fonts;
 }
 
-QString TQtFonts::FaceFamily(const QString& reportFontName) {
-  if (reportFontName.compare("Perpetua Titling MT", Qt::CaseInsensitive) == 0) return "DejaVu Serif";
-  return "Liberation Sans";
-}
+QString TQtFonts::FaceFamily(const QString& reportFontName) { return InstalledFontFamily(reportFontName); }
 
 const TQtFonts::Face& TQtFonts::FaceOf(const TFontSpec& font) const {
   if (last_ && last_->Spec.SameFace(font)) return *last_;
