@@ -25,6 +25,10 @@ TKARTOVANJE::TKARTOVANJE() {
   Query2->ParamByName("VRSTA")->SetAsString("0");
   Table1 = std::make_unique<TTable>("Table1");
   Table1->SetTableName("PISMA.DB");
+  // Opened before any control exists: a failing open then leaves no control observing a data
+  // source that is already gone.
+  Query1->Open();
+  Table1->Open();
   DataSource1 = std::make_unique<TDataSource>(Query1.get());
   DataSource2 = std::make_unique<TDataSource>(Query2.get());
   DataSource3 = std::make_unique<TDataSource>(Table1.get());
@@ -136,9 +140,6 @@ TKARTOVANJE::TKARTOVANJE() {
   DBEdit2->SetDataSource(DataSource3.get());
   DBEdit2->SetDataField("VRSTA");
   DBEdit2->hide();
-
-  Query1->Open();
-  Table1->Open();
 }
 
 // The data-aware controls observe the data sources, so they go before the members do.
