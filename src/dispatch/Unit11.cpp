@@ -38,9 +38,6 @@ TVRECE::TVRECE() {
 
   Table1 = std::make_unique<TTable>("Table1");
   Table1->SetTableName("VRECE.DB");
-  // Opened before any control exists: a failing open then leaves no control observing a data
-  // source that is already gone.
-  Table1->Open();
   DataSource1 = std::make_unique<TDataSource>(Table1.get());
 
   Label4 = new TLabel(this);
@@ -87,11 +84,8 @@ TVRECE::TVRECE() {
   Shape4 = Line(this, 288, 32, 1, 177);
   Shape7 = Line(this, 288, 32, 1, 177);
   Shape8 = Line(this, 288, 208, 193, 1);
-}
 
-// The data-aware controls observe the data source, so they go before the members do.
-TVRECE::~TVRECE() {
-  qDeleteAll(ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  Table1->Open();
 }
 
 void TVRECE::BitBtn1Click() {

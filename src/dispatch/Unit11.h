@@ -16,7 +16,6 @@
 class TVRECE : public TForm {
 public:
   TVRECE();
-  ~TVRECE() override;
 
   std::unique_ptr<TTable> Table1;
   std::unique_ptr<TDataSource> DataSource1;

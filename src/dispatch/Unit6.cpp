@@ -25,10 +25,6 @@ TKARTOVANJE::TKARTOVANJE() {
   Query2->ParamByName("VRSTA")->SetAsString("0");
   Table1 = std::make_unique<TTable>("Table1");
   Table1->SetTableName("PISMA.DB");
-  // Opened before any control exists: a failing open then leaves no control observing a data
-  // source that is already gone.
-  Query1->Open();
-  Table1->Open();
   DataSource1 = std::make_unique<TDataSource>(Query1.get());
   DataSource2 = std::make_unique<TDataSource>(Query2.get());
   DataSource3 = std::make_unique<TDataSource>(Table1.get());
@@ -140,11 +136,9 @@ TKARTOVANJE::TKARTOVANJE() {
   DBEdit2->SetDataSource(DataSource3.get());
   DBEdit2->SetDataField("VRSTA");
   DBEdit2->hide();
-}
 
-// The data-aware controls observe the data sources, so they go before the members do.
-TKARTOVANJE::~TKARTOVANJE() {
-  qDeleteAll(ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  Query1->Open();
+  Table1->Open();
 }
 
 // A row the clerk started and left unconfirmed stays being entered, to be finished with UNOS

@@ -19,7 +19,6 @@
 class TKARTOVANJE : public TForm {
 public:
   TKARTOVANJE();
-  ~TKARTOVANJE() override;
 
   std::unique_ptr<TQuery> Query1;
   std::unique_ptr<TQuery> Query2;
