@@ -364,7 +364,9 @@ private slots:
     QCOMPARE(f.table->State(), TDataSetState::dsEdit);
   }
 
-  void aGridOfAMillionRowsScrollsToItsEnd() {
+  // The grid reads the rows it shows and grows page by page as it is scrolled, so opening it on a
+  // large result neither reads nor counts the whole of it.
+  void aGridOfAMillionRowsReadsOnlyWhatItIsScrolledTo() {
     Fixture f;
     ExecRaw("PISMA.DB", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
                         "INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA) SELECT 'RR' || i, i FROM n");
@@ -374,14 +376,21 @@ private slots:
     grid->SetDataSource(f.source.get());
     f.table->Open();
     f.Show();
-    QCOMPARE(grid->model()->rowCount(), 1000000);
-    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-    QCoreApplication::processEvents();
+    const int firstPage = grid->model()->rowCount();
+    QVERIFY(firstPage > 0 && firstPage < 1000);
+    QVERIFY(!f.table->AllRecordsRead());
+    for (int scroll = 0; scroll < 3; ++scroll) {
+      grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+      QCoreApplication::processEvents();
+    }
+    const int grown = grid->model()->rowCount();
+    QVERIFY2(grown > firstPage && grown < 10000, qPrintable(QString::number(grown)));
     const int last = grid->rowAt(grid->viewport()->height() - 2);
-    QCOMPARE(last, 999999);
+    QVERIFY(last > firstPage);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(last, 0)).center());
-    QCOMPARE(f.table->FieldByName("BROJPOSILJKE")->AsString(), QString("RR1000000"));
+    QCOMPARE(f.table->FieldByName("BROJPOSILJKE")->AsString(), QString("RR%1").arg(last + 1));
+    QCOMPARE(f.table->RecNo(), last + 1);
   }
 };
 

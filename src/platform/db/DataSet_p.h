@@ -81,6 +81,9 @@ public:
   void Prior();
   void Last();
   int RecordCount();
+  int ReadRecordCount();
+  bool AllRecordsRead() const;
+  void ReadMoreRecords();
   int RecNo();
   void SetRecNo(int recNo);
   QString DisplayText(int recNo, int fieldIndex);

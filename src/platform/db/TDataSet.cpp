@@ -600,6 +600,19 @@ int TDataSet::Cursor::RecordCount() {
   return SnapshotCount() + int(own_.size());
 }
 
+int TDataSet::Cursor::ReadRecordCount() {
+  if (!Active())
+    return 0;
+  return snapshotDone_ ? RecordCount() : int(rowids_.size());
+}
+
+bool TDataSet::Cursor::AllRecordsRead() const { return !Active() || snapshotDone_; }
+
+void TDataSet::Cursor::ReadMoreRecords() {
+  if (Active())
+    LoadPage();
+}
+
 int TDataSet::Cursor::RecNo() {
   if (!Active())
     return 0;
@@ -951,6 +964,9 @@ void TDataSet::Next() { cursor_->Next(); }
 void TDataSet::Prior() { cursor_->Prior(); }
 void TDataSet::Last() { cursor_->Last(); }
 int TDataSet::RecordCount() const { return cursor_->RecordCount(); }
+int TDataSet::ReadRecordCount() const { return cursor_->ReadRecordCount(); }
+bool TDataSet::AllRecordsRead() const { return cursor_->AllRecordsRead(); }
+void TDataSet::ReadMoreRecords() { cursor_->ReadMoreRecords(); }
 int TDataSet::RecNo() const { return cursor_->RecNo(); }
 void TDataSet::SetRecNo(int recNo) { cursor_->SetRecNo(recNo); }
 QString TDataSet::DisplayText(int recNo, int fieldIndex) const {

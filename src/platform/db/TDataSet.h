@@ -106,6 +106,12 @@ public:
   // 1-based number of the current row; 0 when there is none.
   int RecNo() const;
   void SetRecNo(int recNo);
+  // Stored rows read so far, and the reading of one more page: a grid grows as it is scrolled
+  // instead of counting the whole result. Once every row is read ReadRecordCount equals
+  // RecordCount.
+  int ReadRecordCount() const;
+  bool AllRecordsRead() const;
+  void ReadMoreRecords();
   // Display text of a field (0-based index) in any row (1-based), without moving the current
   // row; the row being entered or edited shows its given texts. Grids paint with it.
   QString DisplayText(int recNo, int fieldIndex) const;
