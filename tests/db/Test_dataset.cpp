@@ -10,6 +10,7 @@
 
 #include <QTest>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -423,11 +424,11 @@ private slots:
     Fixture store;
     store.Item("A", "1-VV", QVariant());
     store.Item("B", "1-VV", QVariant());
+    QList<TDataEvent> events; // outlives the source, which says when it goes
     TTable table("Table1");
     table.SetTableName("PISMA.DB");
-    TDataSource source(&table);
-    QList<TDataEvent> events;
-    source.Subscribe([&](TDataEvent event) { events << event; });
+    auto source = std::make_unique<TDataSource>(&table);
+    source->Subscribe([&](TDataEvent event) { events << event; });
     table.Open();
     QVERIFY(events.contains(TDataEvent::DataSetChange));
     QVERIFY(events.contains(TDataEvent::StateChange));
@@ -444,6 +445,9 @@ private slots:
     table.Close();
     QVERIFY(events.contains(TDataEvent::DataSetChange));
     QVERIFY(events.contains(TDataEvent::StateChange));
+    events.clear();
+    source.reset();
+    QCOMPARE(events, QList<TDataEvent>{TDataEvent::Destroyed});
   }
 
   void changingSqlClosesAndTakesNewParameters() {
