@@ -4,7 +4,6 @@
 #include "TForm.h"
 #include "platform/db/TDataSet.h"
 
-#include <QScopedValueRollback>
 
 TDBCheckBox::TDBCheckBox(TForm* owner)
     : QCheckBox(owner->ClientArea()), link_([this](TDataEvent event) { DataChanged(event); }) {
@@ -13,7 +12,7 @@ TDBCheckBox::TDBCheckBox(TForm* owner)
 }
 
 void TDBCheckBox::DataChanged(TDataEvent event) {
-  if (writing_) return;
+  if (link_.Writing()) return;
   const TDataSet* dataSet = link_.DataSet();
   const int recNo = dataSet ? dataSet->RecNo() : 0;
   const QString value = link_.Text();
@@ -35,11 +34,7 @@ void TDBCheckBox::ShowValue(const QString& value) {
 void TDBCheckBox::nextCheckState() {
   const bool checking = checkState() != Qt::Checked;
   const QString value = checking ? valueChecked_ : valueUnchecked_;
-  Application->Invoke([&] {
-    const QScopedValueRollback guard(writing_, true);
-    link_.Edit(value);
-    setCheckState(checking ? Qt::Checked : Qt::Unchecked);
-  });
+  if (link_.Edit(value)) setCheckState(checking ? Qt::Checked : Qt::Unchecked);
   const TDataSet* dataSet = link_.DataSet();
   shownRecNo_ = dataSet ? dataSet->RecNo() : 0;
   shownValue_ = link_.Text();

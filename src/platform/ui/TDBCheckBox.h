@@ -40,5 +40,4 @@ private:
   // leaves a state that code set on screen as it is.
   int shownRecNo_ = -1;
   QString shownValue_;
-  bool writing_ = false;
 };

@@ -34,7 +34,6 @@ void TDBComboBox::SetCharCase(TEditCharCase charCase) {
 
 void TDBComboBox::SetText(const QString& value) {
   ShowText(value);
-  const QScopedValueRollback guard(writing_, true);
   link_.Assign(value);
 }
 
@@ -44,21 +43,13 @@ void TDBComboBox::ShowText(const QString& text) {
 }
 
 void TDBComboBox::DataChanged() {
-  if (writing_) return;
+  if (link_.Writing()) return;
   const QString shown = link_.Text();
   if (shown != currentText()) ShowText(shown);
 }
 
 void TDBComboBox::Edited(const QString& text) {
-  bool written = false;
-  {
-    const QScopedValueRollback guard(writing_, true);
-    Application->Invoke([&] {
-      link_.Edit(text);
-      written = true;
-    });
-  }
-  if (!written) DataChanged();
+  if (!link_.Edit(text)) DataChanged();
 }
 
 // Keys reach the edit part, not the combo box, so the shared key path runs in its filter.

@@ -41,7 +41,6 @@ private:
   void ShowText(const QString& text);
 
   TDBFieldLink link_;
-  bool writing_ = false;
   // Set while a key the handler replaced goes on to the edit part.
   bool forwarding_ = false;
 };

@@ -7,7 +7,6 @@
 
 #include <QFocusEvent>
 #include <QLocale>
-#include <QScopedValueRollback>
 
 TDBEdit::TDBEdit(TForm* owner)
     : QLineEdit(owner->ClientArea()), link_([this](TDataEvent) { DataChanged(); }) {
@@ -21,26 +20,17 @@ void TDBEdit::SetCharCase(TEditCharCase charCase) {
 
 void TDBEdit::SetText(const QString& value) {
   setText(value);
-  const QScopedValueRollback guard(writing_, true);
   link_.Assign(value);
 }
 
 void TDBEdit::DataChanged() {
-  if (writing_) return;
+  if (link_.Writing()) return;
   const QString shown = link_.Text();
   if (shown != text()) setText(shown);
 }
 
 void TDBEdit::Edited(const QString& text) {
-  bool written = false;
-  {
-    const QScopedValueRollback guard(writing_, true);
-    Application->Invoke([&] {
-      link_.Edit(text);
-      written = true;
-    });
-  }
-  if (!written) DataChanged();
+  if (!link_.Edit(text)) DataChanged();
 }
 
 bool TDBEdit::Accepts(QChar key) const {

@@ -47,6 +47,4 @@ private:
   bool Accepts(QChar key) const;
 
   TDBFieldLink link_;
-  // Set while the edit's own text goes to the field, so the field's echo does not reset it.
-  bool writing_ = false;
 };

@@ -1,6 +1,9 @@
 #include "TDBFieldLink.h"
 
+#include "TApplication.h"
 #include "platform/db/TDataSet.h"
+
+#include <QScopedValueRollback>
 
 TDBFieldLink::TDBFieldLink(std::function<void(TDataEvent)> changed) : changed_(std::move(changed)) {}
 
@@ -50,14 +53,22 @@ bool TDBFieldLink::Editing() const {
          (dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert);
 }
 
-void TDBFieldLink::Edit(const QString& text) {
+bool TDBFieldLink::Edit(const QString& text) {
   TField* field = Field();
-  if (!field) return;
-  if (!Editing()) field->DataSet()->Edit();
-  field->SetAsString(text);
+  if (!field) return false;
+  const QScopedValueRollback guard(writing_, true);
+  bool written = false;
+  Application->Invoke([&] {
+    if (!Editing()) field->DataSet()->Edit();
+    field->SetAsString(text);
+    written = true;
+  });
+  return written;
 }
 
 void TDBFieldLink::Assign(const QString& text) {
   TField* field = Field();
-  if (field && Editing()) field->SetAsString(text);
+  if (!field || !Editing()) return;
+  const QScopedValueRollback guard(writing_, true);
+  field->SetAsString(text);
 }

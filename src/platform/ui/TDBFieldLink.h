@@ -34,14 +34,19 @@ public:
   bool Editing() const;
 
   // Typing: makes the current row editable (on an empty set a new row), then gives the text to
-  // the field. Without a field nothing happens.
-  void Edit(const QString& text);
+  // the field. Without a field nothing happens. Runs at the event boundary, so a refusal shows
+  // in the default error box; returns whether the field took the text.
+  bool Edit(const QString& text);
   // Text from code: given to the field only while a row is being entered or edited.
   void Assign(const QString& text);
+  // True while Edit or Assign gives the control's own text to the field: the field's echo must
+  // not be shown back into the control.
+  bool Writing() const { return writing_; }
 
 private:
   std::function<void(TDataEvent)> changed_;
   TDataSource* source_ = nullptr;
   int subscription_ = 0;
   QString fieldName_;
+  bool writing_ = false;
 };
