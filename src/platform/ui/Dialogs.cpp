@@ -56,12 +56,12 @@ public:
   TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override {
     QMessageBox box(IconOf(type), TitleOf(type), text, QMessageBox::NoButton, QApplication::activeWindow());
     std::vector<std::pair<QAbstractButton*, TModalResult>> added;
-    for (const ButtonSpec& spec : buttonSpecs) {
-      if (!buttons.count(spec.button)) continue;
-      QPushButton* button = box.addButton(QString::fromLatin1(spec.caption), QMessageBox::ActionRole);
-      added.emplace_back(button, spec.result);
+    for (const ButtonSpec& entry : buttonSpecs) {
+      if (!buttons.count(entry.button)) continue;
+      QPushButton* button = box.addButton(QString::fromLatin1(entry.caption), QMessageBox::ActionRole);
+      added.emplace_back(button, entry.result);
       if (added.size() == 1) box.setDefaultButton(button);
-      if (spec.result == TModalResult::mrNo || spec.result == TModalResult::mrCancel) box.setEscapeButton(button);
+      if (entry.result == TModalResult::mrNo || entry.result == TModalResult::mrCancel) box.setEscapeButton(button);
     }
     box.exec();
     for (const auto& [button, result] : added)

@@ -5,7 +5,7 @@
 #include <QFont>
 
 struct TQtFonts::Face {
-  TFontSpec Spec;
+  TFontSpec Font;
   QRawFont Raw;
   double Ascent = 0;
   double LineHeight = 0;
@@ -37,15 +37,15 @@ const TQtFonts& TQtFonts::Instance() {
 QString TQtFonts::FaceFamily(const QString& reportFontName) { return InstalledFontFamily(reportFontName); }
 
 const TQtFonts::Face& TQtFonts::FaceOf(const TFontSpec& font) const {
-  if (last_ && last_->Spec.SameFace(font)) return *last_;
+  if (last_ && last_->Font.SameFace(font)) return *last_;
   for (const auto& face : faces_) {
-    if (face->Spec.SameFace(font)) {
+    if (face->Font.SameFace(font)) {
       last_ = face.get();
       return *last_;
     }
   }
   auto face = std::make_unique<Face>();
-  face->Spec = font;
+  face->Font = font;
   QFont qfont(FaceFamily(font.Name));
   qfont.setBold(font.Bold);
   qfont.setStyleStrategy(QFont::NoFontMerging);
