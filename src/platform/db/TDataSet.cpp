@@ -19,17 +19,14 @@ constexpr size_t kCacheLimit = 20000; // rows whose values a cursor keeps
   throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(dataSetName, field));
 }
 
-const Connection::Column* FindColumn(const std::vector<Connection::Column>& columns,
-                                     const QString& name) {
+const Connection::Column* FindColumn(const std::vector<Connection::Column>& columns, const QString& name) {
   for (const Connection::Column& column : columns)
-    if (column.name.compare(name, Qt::CaseInsensitive) == 0)
-      return &column;
+    if (column.name.compare(name, Qt::CaseInsensitive) == 0) return &column;
   return nullptr;
 }
 
 QString DisplayOf(const QVariant& value) {
-  if (!value.isValid() || value.isNull())
-    return {};
+  if (!value.isValid() || value.isNull()) return {};
   switch (value.typeId()) {
   case QMetaType::QDate:
     return DateToText(value.toDate());
@@ -40,12 +37,13 @@ QString DisplayOf(const QVariant& value) {
   }
 }
 
-QString StoredDate(const QDate& date) { return date.toString(Qt::ISODate); }
+QString StoredDate(const QDate& date) {
+  return date.toString(Qt::ISODate);
+}
 
 // What a field value is written as.
 QVariant StoredValue(const QVariant& value) {
-  if (value.typeId() == QMetaType::QDate)
-    return StoredDate(value.toDate());
+  if (value.typeId() == QMetaType::QDate) return StoredDate(value.toDate());
   return value;
 }
 
@@ -56,13 +54,11 @@ TFieldDef ColumnDef(const Connection::Column& column) {
   const QString type = column.declaredType.trimmed();
   if (const QRegularExpressionMatch match = chars.match(type); match.hasMatch())
     return {column.name, TFieldType::ftString, match.captured(1).toInt()};
-  if (type == "DATE")
-    return {column.name, TFieldType::ftDate, 0};
+  if (type == "DATE") return {column.name, TFieldType::ftDate, 0};
   if (type == "DOUBLE" || type == "FLOAT" || type == "REAL" || type == "NUMERIC" ||
       type == "DOUBLE PRECISION")
     return {column.name, TFieldType::ftFloat, 0};
-  if (type == "INTEGER" || type == "INT")
-    return {column.name, TFieldType::ftInteger, 0};
+  if (type == "INTEGER" || type == "INT") return {column.name, TFieldType::ftInteger, 0};
   return {column.name, TFieldType::ftString, 0};
 }
 
@@ -83,8 +79,7 @@ QString TypeText(const TFieldDef& def) {
 void CheckConditionFields(const QString& dataSetName, const Condition& condition,
                           const std::vector<Connection::Column>& columns) {
   for (const Comparison& comparison : condition)
-    if (!FindColumn(columns, comparison.field))
-      FieldNotFound(dataSetName, comparison.field);
+    if (!FindColumn(columns, comparison.field)) FieldNotFound(dataSetName, comparison.field);
 }
 
 std::vector<QVariant> ResolveBindings(const std::vector<Binding>& bindings,
@@ -113,8 +108,7 @@ std::vector<QVariant> ResolveBindings(const std::vector<Binding>& bindings,
       const QDateTime at = value.toDateTime();
       value = at.time() == QTime(0, 0) ? StoredDate(at.date()) : at.toString(Qt::ISODate);
     } else if (dateField && value.typeId() == QMetaType::QString) {
-      if (const std::optional<QDate> date = TextToDate(value.toString()))
-        value = StoredDate(*date);
+      if (const std::optional<QDate> date = TextToDate(value.toString())) value = StoredDate(*date);
     }
     values.push_back(value);
   }
@@ -131,21 +125,19 @@ void TDataSet::Cursor::Notify(TDataEvent event) const {
 }
 
 void TDataSet::Cursor::SetState(TDataSetState state) {
-  if (state == state_)
-    return;
+  if (state == state_) return;
   state_ = state;
   Notify(TDataEvent::StateChange);
 }
 
 void TDataSet::Cursor::CheckActive() const {
   if (!Active())
-    throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                             .arg(owner_->Name()));
+    throw EDatabaseError(
+        QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(owner_->Name()));
 }
 
 void TDataSet::Cursor::CheckModifiable() const {
-  if (!source_.canModify)
-    throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+  if (!source_.canModify) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
 void TDataSet::Cursor::UseDeclaredFields() {
@@ -159,8 +151,8 @@ void TDataSet::Cursor::MakeFields() {
   for (int i = 0; i < int(defs_.size()); ++i) {
     const TFieldDef& def = defs_[i];
     auto it = std::find_if(allFields_.begin(), allFields_.end(), [&](const auto& field) {
-      return field->Index() == i && field->FieldName() == def.Name &&
-             field->DataType() == def.DataType && field->Size() == def.Size;
+      return field->Index() == i && field->FieldName() == def.Name && field->DataType() == def.DataType &&
+             field->Size() == def.Size;
     });
     if (it == allFields_.end()) {
       allFields_.push_back(std::make_unique<TField>(owner_, def, i));
@@ -185,12 +177,11 @@ void TDataSet::Cursor::BuildFields(const std::vector<Connection::Column>& column
       auto it = std::find_if(available.begin(), available.end(), [&](const TFieldDef& def) {
         return def.Name.compare(declared.Name, Qt::CaseInsensitive) == 0;
       });
-      if (it == available.end())
-        FieldNotFound(owner_->Name(), declared.Name);
+      if (it == available.end()) FieldNotFound(owner_->Name(), declared.Name);
       if (it->DataType != declared.DataType || it->Size != declared.Size)
-        throw EDatabaseError(QStringLiteral("%1: Field '%2' is %3 in %4, expected %5")
-                                 .arg(owner_->Name(), declared.Name, TypeText(*it),
-                                      source_.fileName, TypeText(declared)));
+        throw EDatabaseError(
+            QStringLiteral("%1: Field '%2' is %3 in %4, expected %5")
+                .arg(owner_->Name(), declared.Name, TypeText(*it), source_.fileName, TypeText(declared)));
       defs.push_back(declared);
       positions.push_back(int(it - available.begin()));
     }
@@ -201,8 +192,7 @@ void TDataSet::Cursor::BuildFields(const std::vector<Connection::Column>& column
 }
 
 void TDataSet::Cursor::Open() {
-  if (Active())
-    return;
+  if (Active()) return;
   Source source = owner_->Describe();
   std::shared_ptr<Connection> connection = Connection::Acquire(source.fileName);
   const std::vector<Connection::Column>& columns = connection->Columns(source.tableName);
@@ -210,8 +200,7 @@ void TDataSet::Cursor::Open() {
   std::vector<QVariant> bound = ResolveBindings(source.compiled.where.bindings, source.params, columns);
   source_ = std::move(source);
   if (source_.kind == StatementKind::SelectCount) {
-    if (!FindColumn(columns, source_.countField))
-      FieldNotFound(owner_->Name(), source_.countField);
+    if (!FindColumn(columns, source_.countField)) FieldNotFound(owner_->Name(), source_.countField);
     BuildFields({{source_.countAlias, QStringLiteral("INTEGER")}});
   } else {
     BuildFields(columns);
@@ -232,8 +221,7 @@ void TDataSet::Cursor::Open() {
 }
 
 void TDataSet::Cursor::Close() {
-  if (!Active())
-    return;
+  if (!Active()) return;
   edits_.clear();
   connection_.reset();
   rowids_.clear();
@@ -270,7 +258,8 @@ void TDataSet::Cursor::StartSnapshot() {
     own_.push_back({0, {QVariant(count.Int64(0))}});
     return;
   }
-  Connection::Query max(connection_.get(), QStringLiteral("SELECT max(rowid) FROM %1").arg(source_.compiled.table));
+  Connection::Query max(connection_.get(),
+                        QStringLiteral("SELECT max(rowid) FROM %1").arg(source_.compiled.table));
   max.Step();
   if (max.IsNull(0)) {
     snapshotMax_ = kNoRowid;
@@ -287,21 +276,19 @@ std::vector<QVariant> TDataSet::Cursor::ReadValues(const Connection::Query& quer
   for (size_t i = 0; i < defs_.size(); ++i) {
     const int column = first + columns_[i];
     const int type = query.Type(column);
-    if (type == SQLITE_NULL)
-      continue;
+    if (type == SQLITE_NULL) continue;
     QVariant& value = values[i];
     const QString text = type == SQLITE_TEXT ? query.Text(column) : QString();
-    if (type == SQLITE_TEXT && text.isEmpty())
-      continue; // a stored empty text is blank
+    if (type == SQLITE_TEXT && text.isEmpty()) continue; // a stored empty text is blank
     switch (defs_[i].DataType) {
     case TFieldType::ftString:
-      value = query.Text(column);
+      value = type == SQLITE_TEXT ? text : query.Text(column);
       break;
     case TFieldType::ftDate:
       if (const QDate date = QDate::fromString(text, Qt::ISODate); date.isValid())
         value = date;
       else
-        value = query.Text(column);
+        value = type == SQLITE_TEXT ? text : query.Text(column);
       break;
     case TFieldType::ftFloat:
     case TFieldType::ftInteger:
@@ -327,8 +314,7 @@ void TDataSet::Cursor::CacheRow(qint64 rowid, std::vector<QVariant> values) {
 }
 
 bool TDataSet::Cursor::LoadPage() {
-  if (snapshotDone_)
-    return false;
+  if (snapshotDone_) return false;
   Connection::Query page(connection_.get(), source_.compiled.sql);
   BindCondition(page);
   const int next = int(bound_.size()) + 1;
@@ -366,21 +352,22 @@ int TDataSet::Cursor::SnapshotCount() {
     // Without a condition SQLite counts a whole table from its pages alone; the rows already
     // read and those written after the snapshot are taken off by rowid range.
     const qint64 lastRead = rowids_.empty() ? kNoRowid : rowids_.back();
-    Connection::Query count(connection_.get(),
-                            QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 WHERE rowid <= ?1) "
-                                           "- (SELECT count(*) FROM %1 WHERE rowid > ?2)")
-                                .arg(source_.compiled.table));
+    Connection::Query count(
+        connection_.get(),
+        QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 WHERE rowid <= ?1) "
+                       "- (SELECT count(*) FROM %1 WHERE rowid > ?2)")
+            .arg(source_.compiled.table));
     count.Bind(1, lastRead);
     count.Bind(2, snapshotMax_);
     count.Step();
     snapshotTotal_ = int(rowids_.size() + count.Int64(0));
   }
   if (!snapshotTotal_) {
-    Connection::Query count(connection_.get(),
-                            QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND rowid > ?%3 AND rowid <= ?%4")
-                                .arg(source_.compiled.table, CondSql())
-                                .arg(bound_.size() + 1)
-                                .arg(bound_.size() + 2));
+    Connection::Query count(
+        connection_.get(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND rowid > ?%3 AND rowid <= ?%4")
+                               .arg(source_.compiled.table, CondSql())
+                               .arg(bound_.size() + 1)
+                               .arg(bound_.size() + 2));
     BindCondition(count);
     count.Bind(int(bound_.size()) + 1, rowids_.empty() ? kNoRowid : rowids_.back());
     count.Bind(int(bound_.size()) + 2, snapshotMax_);
@@ -392,14 +379,14 @@ int TDataSet::Cursor::SnapshotCount() {
 
 const std::vector<QVariant>& TDataSet::Cursor::SnapshotValues(int index) {
   const qint64 rowid = rowids_[index];
-  if (auto it = values_.find(rowid); it != values_.end())
-    return it->second;
+  if (auto it = values_.find(rowid); it != values_.end()) return it->second;
   // Evicted: read its page again by rowid range. A row deleted meanwhile shows blank.
   const int first = index - index % kPageSize;
   const int last = std::min(first + kPageSize, int(rowids_.size())) - 1;
-  Connection::Query range(connection_.get(),
-                          QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid")
-                              .arg(source_.compiled.table));
+  Connection::Query range(
+      connection_.get(),
+      QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid")
+          .arg(source_.compiled.table));
   range.Bind(1, rowids_[first]);
   range.Bind(2, rowids_[last]);
   auto wanted = rowids_.begin() + first;
@@ -408,8 +395,7 @@ const std::vector<QVariant>& TDataSet::Cursor::SnapshotValues(int index) {
     const qint64 id = range.Int64(0);
     while (wanted != end && *wanted < id)
       CacheRow(*wanted++, std::vector<QVariant>(defs_.size()));
-    if (wanted != end && *wanted == id)
-      CacheRow(*wanted++, ReadValues(range, 1));
+    if (wanted != end && *wanted == id) CacheRow(*wanted++, ReadValues(range, 1));
   }
   while (wanted != end)
     CacheRow(*wanted++, std::vector<QVariant>(defs_.size()));
@@ -420,52 +406,41 @@ const std::vector<QVariant>& TDataSet::Cursor::SnapshotValues(int index) {
 // Cursor: positions
 
 TDataSet::Cursor::Pos TDataSet::Cursor::FirstPos() {
-  if (HasSnapshotRow(0))
-    return {Pos::Snapshot, 0};
-  if (!own_.empty())
-    return {Pos::Own, 0};
+  if (HasSnapshotRow(0)) return {Pos::Snapshot, 0};
+  if (!own_.empty()) return {Pos::Own, 0};
   return {};
 }
 
 TDataSet::Cursor::Pos TDataSet::Cursor::NextPos(Pos pos) {
   if (pos.seg == Pos::Snapshot) {
-    if (HasSnapshotRow(pos.index + 1))
-      return {Pos::Snapshot, pos.index + 1};
+    if (HasSnapshotRow(pos.index + 1)) return {Pos::Snapshot, pos.index + 1};
     return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
   }
-  if (pos.seg == Pos::Own && pos.index + 1 < int(own_.size()))
-    return {Pos::Own, pos.index + 1};
+  if (pos.seg == Pos::Own && pos.index + 1 < int(own_.size())) return {Pos::Own, pos.index + 1};
   return {};
 }
 
 TDataSet::Cursor::Pos TDataSet::Cursor::PriorPos(Pos pos) {
-  if (pos.index > 0)
-    return {pos.seg, pos.index - 1};
+  if (pos.index > 0) return {pos.seg, pos.index - 1};
   if (pos.seg == Pos::Own) {
     LoadAll();
-    if (!rowids_.empty())
-      return {Pos::Snapshot, int(rowids_.size()) - 1};
+    if (!rowids_.empty()) return {Pos::Snapshot, int(rowids_.size()) - 1};
   }
   return {};
 }
 
 TDataSet::Cursor::Pos TDataSet::Cursor::LastPos() {
-  if (!own_.empty())
-    return {Pos::Own, int(own_.size()) - 1};
+  if (!own_.empty()) return {Pos::Own, int(own_.size()) - 1};
   LoadAll();
-  if (!rowids_.empty())
-    return {Pos::Snapshot, int(rowids_.size()) - 1};
+  if (!rowids_.empty()) return {Pos::Snapshot, int(rowids_.size()) - 1};
   return {};
 }
 
 TDataSet::Cursor::Pos TDataSet::Cursor::PosOfRecNo(int recNo) {
-  if (recNo <= 0)
-    return {};
-  if (HasSnapshotRow(recNo - 1))
-    return {Pos::Snapshot, recNo - 1};
+  if (recNo <= 0) return {};
+  if (HasSnapshotRow(recNo - 1)) return {Pos::Snapshot, recNo - 1};
   const int own = recNo - 1 - int(rowids_.size());
-  if (own < int(own_.size()))
-    return {Pos::Own, own};
+  if (own < int(own_.size())) return {Pos::Own, own};
   return {};
 }
 
@@ -517,8 +492,7 @@ void TDataSet::Cursor::RemoveFromView(Pos pos) {
   if (pos.seg == Pos::Snapshot) {
     values_.erase(rowids_[pos.index]);
     rowids_.erase(rowids_.begin() + pos.index);
-    if (snapshotTotal_)
-      --*snapshotTotal_;
+    if (snapshotTotal_) --*snapshotTotal_;
     if (HasSnapshotRow(pos.index))
       current_ = pos;
     else if (!own_.empty())
@@ -534,14 +508,12 @@ void TDataSet::Cursor::RemoveFromView(Pos pos) {
     else
       current_ = PriorPos(pos); // the last snapshot row, if any
   }
-  if (beforeInsert_ == pos)
-    beforeInsert_ = current_;
+  if (beforeInsert_ == pos) beforeInsert_ = current_;
   bof_ = eof_ = current_.seg == Pos::None;
 }
 
 bool TDataSet::Cursor::InView(qint64 rowid) {
-  if (source_.where.empty())
-    return true;
+  if (source_.where.empty()) return true;
   Connection::Query member(connection_.get(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?%2 AND %3")
                                                   .arg(source_.compiled.table)
                                                   .arg(bound_.size() + 1)
@@ -555,8 +527,7 @@ bool TDataSet::Cursor::InView(qint64 rowid) {
 // Cursor: navigation
 
 bool TDataSet::Cursor::IsEmpty() {
-  if (!Active())
-    return true;
+  if (!Active()) return true;
   return state_ != TDataSetState::dsInsert && FirstPos().seg == Pos::None;
 }
 
@@ -595,29 +566,26 @@ void TDataSet::Cursor::Last() {
 }
 
 int TDataSet::Cursor::RecordCount() {
-  if (!Active())
-    return 0;
+  if (!Active()) return 0;
   return SnapshotCount() + int(own_.size());
 }
 
 int TDataSet::Cursor::ReadRecordCount() {
-  if (!Active())
-    return 0;
+  if (!Active()) return 0;
   return snapshotDone_ ? RecordCount() : int(rowids_.size());
 }
 
-bool TDataSet::Cursor::AllRecordsRead() const { return !Active() || snapshotDone_; }
+bool TDataSet::Cursor::AllRecordsRead() const {
+  return !Active() || snapshotDone_;
+}
 
 void TDataSet::Cursor::ReadMoreRecords() {
-  if (Active())
-    LoadPage();
+  if (Active()) LoadPage();
 }
 
 int TDataSet::Cursor::RecNo() {
-  if (!Active())
-    return 0;
-  if (state_ == TDataSetState::dsInsert)
-    return RecordCount() + 1;
+  if (!Active()) return 0;
+  if (state_ == TDataSetState::dsInsert) return RecordCount() + 1;
   return RecNoOf(current_);
 }
 
@@ -625,15 +593,12 @@ void TDataSet::Cursor::SetRecNo(int recNo) {
   CheckActive();
   Finish();
   const Pos pos = PosOfRecNo(recNo);
-  if (pos.seg != Pos::None)
-    MoveTo(pos, false, false);
+  if (pos.seg != Pos::None) MoveTo(pos, false, false);
 }
 
 QString TDataSet::Cursor::DisplayText(int recNo, int fieldIndex) {
-  if (!Active() || fieldIndex < 0 || fieldIndex >= int(defs_.size()))
-    return {};
-  if (state_ != TDataSetState::dsBrowse && recNo == RecNo())
-    return FieldText(fieldIndex);
+  if (!Active() || fieldIndex < 0 || fieldIndex >= int(defs_.size())) return {};
+  if (state_ != TDataSetState::dsBrowse && recNo == RecNo()) return FieldText(fieldIndex);
   const std::vector<QVariant>* values = ValuesAt(PosOfRecNo(recNo));
   return values ? DisplayOf((*values)[fieldIndex]) : QString();
 }
@@ -641,37 +606,34 @@ QString TDataSet::Cursor::DisplayText(int recNo, int fieldIndex) {
 bool TDataSet::Cursor::Locate(const QString& fieldName, const QString& value) {
   CheckActive();
   TField* field = FindField(fieldName);
-  if (!field)
-    FieldNotFound(owner_->Name(), fieldName);
+  if (!field) FieldNotFound(owner_->Name(), fieldName);
   Finish();
   const int fi = field->Index();
   QVariant wanted = value;
   if (!value.isEmpty() && defs_[fi].DataType == TFieldType::ftDate) {
     const std::optional<QDate> date = TextToDate(value);
-    if (!date)
-      return false;
+    if (!date) return false;
     wanted = StoredDate(*date);
   } else if (!value.isEmpty() && defs_[fi].DataType != TFieldType::ftString) {
     const std::optional<double> number = TextToFloat(value);
-    if (!number)
-      return false;
+    if (!number) return false;
     wanted = *number;
   }
   const int n = int(bound_.size());
   const QString column = QuoteName(defs_[fi].Name);
   const QString test = value.isEmpty() ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column)
                                        : QStringLiteral("%1 = ?%2").arg(column).arg(n + 3);
-  Connection::Query find(connection_.get(),
-                         QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND %3 AND rowid > ?%4 AND rowid <= ?%5 "
-                                        "ORDER BY rowid LIMIT 1")
-                             .arg(source_.compiled.table, CondSql(), test)
-                             .arg(n + 1)
-                             .arg(n + 2));
+  Connection::Query find(
+      connection_.get(),
+      QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND %3 AND rowid > ?%4 AND rowid <= ?%5 "
+                     "ORDER BY rowid LIMIT 1")
+          .arg(source_.compiled.table, CondSql(), test)
+          .arg(n + 1)
+          .arg(n + 2));
   BindCondition(find);
   find.Bind(n + 1, kNoRowid);
   find.Bind(n + 2, snapshotMax_);
-  if (!value.isEmpty())
-    find.Bind(n + 3, wanted);
+  if (!value.isEmpty()) find.Bind(n + 3, wanted);
   if (find.Step()) {
     const qint64 rowid = find.Int64(0);
     while (!snapshotDone_ && (rowids_.empty() || rowids_.back() < rowid))
@@ -695,8 +657,7 @@ bool TDataSet::Cursor::Locate(const QString& fieldName, const QString& value) {
 
 TField* TDataSet::Cursor::FindField(const QString& name) const {
   for (TField* field : fields_)
-    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-      return field;
+    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field;
   return nullptr;
 }
 
@@ -711,12 +672,10 @@ bool TDataSet::Cursor::Modified() const {
 }
 
 QVariant TDataSet::Cursor::FieldValue(int fieldIndex) {
-  if (!Active())
-    return {};
+  if (!Active()) return {};
   if (state_ != TDataSetState::dsBrowse && fieldIndex < int(edits_.size()) && edits_[fieldIndex])
     return *edits_[fieldIndex];
-  if (state_ == TDataSetState::dsInsert)
-    return {};
+  if (state_ == TDataSetState::dsInsert) return {};
   const std::vector<QVariant>* values = ValuesAt(current_);
   return values ? (*values)[fieldIndex] : QVariant();
 }
@@ -731,33 +690,28 @@ void TDataSet::Cursor::SetFieldText(int fieldIndex, const QString& text) {
   if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
     throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
   // Giving a field the text it already shows changes nothing.
-  if (FieldText(fieldIndex) == text)
-    return;
+  if (FieldText(fieldIndex) == text) return;
   edits_[fieldIndex] = text;
   Notify(TDataEvent::RecordChange);
 }
 
 QVariant TDataSet::Cursor::Convert(int fieldIndex, const QString& text) const {
   const TFieldDef& def = defs_[fieldIndex];
-  if (text.isEmpty())
-    return {};
+  if (text.isEmpty()) return {};
   switch (def.DataType) {
   case TFieldType::ftString:
     return def.Size > 0 ? text.left(def.Size) : text;
   case TFieldType::ftDate:
-    if (const std::optional<QDate> date = TextToDate(text))
-      return *date;
+    if (const std::optional<QDate> date = TextToDate(text)) return *date;
     throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(text));
   case TFieldType::ftFloat:
-    if (const std::optional<double> number = TextToFloat(text))
-      return *number;
+    if (const std::optional<double> number = TextToFloat(text)) return *number;
     throw EDatabaseError(
         QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, def.Name));
   case TFieldType::ftInteger: {
     bool ok = false;
     const qint64 number = text.toLongLong(&ok);
-    if (ok)
-      return number;
+    if (ok) return number;
     throw EDatabaseError(
         QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, def.Name));
   }
@@ -781,9 +735,9 @@ void TDataSet::Cursor::Write() {
   const bool inserting = state_ == TDataSetState::dsInsert;
   if (inserting) {
     {
-      Connection::Query insert(connection_.get(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                      .arg(source_.compiled.table, columns.join(", "),
-                                                           placeholders.join(", ")));
+      Connection::Query insert(connection_.get(),
+                               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(source_.compiled.table, columns.join(", "), placeholders.join(", ")));
       for (size_t k = 0; k < converted.size(); ++k)
         insert.Bind(int(k) + 1, StoredValue(converted[k]));
       insert.Step();
@@ -821,8 +775,7 @@ void TDataSet::Cursor::Write() {
       for (size_t k = 0; k < changed.size(); ++k)
         (*values)[changed[k]] = converted[k];
     edits_.clear();
-    if (!InView(rowid))
-      RemoveFromView(current_);
+    if (!InView(rowid)) RemoveFromView(current_);
   }
   bof_ = eof_ = current_.seg == Pos::None;
   SetState(TDataSetState::dsBrowse);
@@ -832,16 +785,14 @@ void TDataSet::Cursor::Write() {
 void TDataSet::Cursor::DropEdit() {
   const bool inserting = state_ == TDataSetState::dsInsert;
   edits_.clear();
-  if (inserting)
-    current_ = beforeInsert_;
+  if (inserting) current_ = beforeInsert_;
   bof_ = eof_ = current_.seg == Pos::None;
   SetState(TDataSetState::dsBrowse);
   Notify(inserting ? TDataEvent::DataSetChange : TDataEvent::RecordChange);
 }
 
 void TDataSet::Cursor::Finish() {
-  if (state_ != TDataSetState::dsInsert && state_ != TDataSetState::dsEdit)
-    return;
+  if (state_ != TDataSetState::dsInsert && state_ != TDataSetState::dsEdit) return;
   if (Modified())
     Write();
   else
@@ -861,8 +812,7 @@ void TDataSet::Cursor::Insert() {
 
 void TDataSet::Cursor::Edit() {
   CheckActive();
-  if (state_ != TDataSetState::dsBrowse)
-    return;
+  if (state_ != TDataSetState::dsBrowse) return;
   CheckModifiable();
   if (current_.seg == Pos::None) {
     Insert();
@@ -886,8 +836,7 @@ void TDataSet::Cursor::Delete() {
   if (current_.seg == Pos::None)
     throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   CheckModifiable();
-  if (state_ == TDataSetState::dsEdit)
-    DropEdit();
+  if (state_ == TDataSetState::dsEdit) DropEdit();
   {
     Connection::Query erase(connection_.get(),
                             QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(source_.compiled.table));
@@ -929,55 +878,106 @@ TDataSet::~TDataSet() {
 
 void TDataSet::SetFieldDefs(std::vector<TFieldDef> defs) {
   declaredFields_ = std::move(defs);
-  if (!Active())
-    cursor_->UseDeclaredFields();
+  if (!Active()) cursor_->UseDeclaredFields();
 }
 
-void TDataSet::Open() { cursor_->Open(); }
-void TDataSet::Close() { cursor_->Close(); }
-bool TDataSet::Active() const { return cursor_->Active(); }
-TDataSetState TDataSet::State() const { return cursor_->State(); }
-void TDataSet::Insert() { cursor_->Insert(); }
-void TDataSet::Edit() { cursor_->Edit(); }
-void TDataSet::Post() { cursor_->Post(); }
-void TDataSet::Delete() { cursor_->Delete(); }
-void TDataSet::Refresh() { cursor_->Refresh(); }
+void TDataSet::Open() {
+  cursor_->Open();
+}
+void TDataSet::Close() {
+  cursor_->Close();
+}
+bool TDataSet::Active() const {
+  return cursor_->Active();
+}
+TDataSetState TDataSet::State() const {
+  return cursor_->State();
+}
+void TDataSet::Insert() {
+  cursor_->Insert();
+}
+void TDataSet::Edit() {
+  cursor_->Edit();
+}
+void TDataSet::Post() {
+  cursor_->Post();
+}
+void TDataSet::Delete() {
+  cursor_->Delete();
+}
+void TDataSet::Refresh() {
+  cursor_->Refresh();
+}
 bool TDataSet::Locate(const QString& fieldName, const QString& value) {
   return cursor_->Locate(fieldName, value);
 }
 
 TField* TDataSet::FieldByName(const QString& fieldName) {
   TField* field = cursor_->FindField(fieldName);
-  if (!field)
-    FieldNotFound(name_, fieldName);
+  if (!field) FieldNotFound(name_, fieldName);
   return field;
 }
 
-TField* TDataSet::FindField(const QString& fieldName) { return cursor_->FindField(fieldName); }
-int TDataSet::FieldCount() const { return cursor_->FieldCount(); }
-TField* TDataSet::Fields(int index) { return cursor_->Field(index); }
-bool TDataSet::IsEmpty() const { return cursor_->IsEmpty(); }
-bool TDataSet::Bof() const { return cursor_->Bof(); }
-bool TDataSet::Eof() const { return cursor_->Eof(); }
-void TDataSet::First() { cursor_->First(); }
-void TDataSet::Next() { cursor_->Next(); }
-void TDataSet::Prior() { cursor_->Prior(); }
-void TDataSet::Last() { cursor_->Last(); }
-int TDataSet::RecordCount() const { return cursor_->RecordCount(); }
-int TDataSet::ReadRecordCount() const { return cursor_->ReadRecordCount(); }
-bool TDataSet::AllRecordsRead() const { return cursor_->AllRecordsRead(); }
-void TDataSet::ReadMoreRecords() { cursor_->ReadMoreRecords(); }
-int TDataSet::RecNo() const { return cursor_->RecNo(); }
-void TDataSet::SetRecNo(int recNo) { cursor_->SetRecNo(recNo); }
+TField* TDataSet::FindField(const QString& fieldName) {
+  return cursor_->FindField(fieldName);
+}
+int TDataSet::FieldCount() const {
+  return cursor_->FieldCount();
+}
+TField* TDataSet::Fields(int index) {
+  return cursor_->Field(index);
+}
+bool TDataSet::IsEmpty() const {
+  return cursor_->IsEmpty();
+}
+bool TDataSet::Bof() const {
+  return cursor_->Bof();
+}
+bool TDataSet::Eof() const {
+  return cursor_->Eof();
+}
+void TDataSet::First() {
+  cursor_->First();
+}
+void TDataSet::Next() {
+  cursor_->Next();
+}
+void TDataSet::Prior() {
+  cursor_->Prior();
+}
+void TDataSet::Last() {
+  cursor_->Last();
+}
+int TDataSet::RecordCount() const {
+  return cursor_->RecordCount();
+}
+int TDataSet::ReadRecordCount() const {
+  return cursor_->ReadRecordCount();
+}
+bool TDataSet::AllRecordsRead() const {
+  return cursor_->AllRecordsRead();
+}
+void TDataSet::ReadMoreRecords() {
+  cursor_->ReadMoreRecords();
+}
+int TDataSet::RecNo() const {
+  return cursor_->RecNo();
+}
+void TDataSet::SetRecNo(int recNo) {
+  cursor_->SetRecNo(recNo);
+}
 QString TDataSet::DisplayText(int recNo, int fieldIndex) const {
   return cursor_->DisplayText(recNo, fieldIndex);
 }
-bool TDataSet::Modified() const { return cursor_->Modified(); }
-bool TDataSet::CanModify() const { return cursor_->CanModify(); }
+bool TDataSet::Modified() const {
+  return cursor_->Modified();
+}
+bool TDataSet::CanModify() const {
+  return cursor_->CanModify();
+}
 
 void TDataSet::AttachDataSource(TDataSource* source) {
-  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
-    sources_.push_back(source);
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
 
 void TDataSet::DetachDataSource(TDataSource* source) {
