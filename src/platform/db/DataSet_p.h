@@ -9,8 +9,12 @@
 #include "TDataSource.h"
 
 #include <deque>
+#include <limits>
 #include <optional>
 #include <unordered_map>
+
+// Below every rowid: "no row", and the start of a rowid range.
+inline constexpr qint64 kNoRowid = std::numeric_limits<qint64>::min();
 
 struct TDataSet::Source {
   QString fileName;  // "PISMA.DB"
@@ -138,7 +142,7 @@ private:
   std::shared_ptr<Connection> connection_;
   Source source_;
   std::vector<TFieldDef> defs_;
-  std::vector<int> columns_;                        // column of each field in "rowid, *"
+  std::vector<int> columns_;                       // column of each field in "rowid, *"
   std::vector<std::unique_ptr<TField>> allFields_; // every TField ever made; pointers stay valid
   std::vector<TField*> fields_;
   std::vector<QVariant> bound_; // values of the condition's placeholders
@@ -173,3 +177,15 @@ void CheckConditionFields(const QString& dataSetName, const Condition& condition
 std::vector<QVariant> ResolveBindings(const std::vector<Binding>& bindings,
                                       const std::vector<std::pair<QString, QVariant>>& params,
                                       const std::vector<Connection::Column>& columns);
+
+// Fails with "<dataset>: Field '<field>' not found".
+[[noreturn]] void FieldNotFound(const QString& dataSetName, const QString& field);
+// The column of that name, without regard to case; null when there is none.
+const Connection::Column* FindColumn(const std::vector<Connection::Column>& columns, const QString& name);
+// The text a field shows for a value: blank, a date in the short date format, a number in
+// general notation.
+QString DisplayOf(const QVariant& value);
+// A date as stored: 'yyyy-MM-dd'.
+QString StoredDate(const QDate& date);
+// What a field value is written as.
+QVariant StoredValue(const QVariant& value);

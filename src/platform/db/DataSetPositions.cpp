@@ -1,0 +1,121 @@
+// Positions in the cursor's rows: the snapshot rows, then the rows it wrote itself.
+
+#include "DataSet_p.h"
+
+TDataSet::Cursor::Pos TDataSet::Cursor::FirstPos() {
+  if (HasSnapshotRow(0)) return {Pos::Snapshot, 0};
+  if (!own_.empty()) return {Pos::Own, 0};
+  return {};
+}
+
+TDataSet::Cursor::Pos TDataSet::Cursor::NextPos(Pos pos) {
+  if (pos.seg == Pos::Snapshot) {
+    if (HasSnapshotRow(pos.index + 1)) return {Pos::Snapshot, pos.index + 1};
+    return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
+  }
+  if (pos.seg == Pos::Own && pos.index + 1 < int(own_.size())) return {Pos::Own, pos.index + 1};
+  return {};
+}
+
+TDataSet::Cursor::Pos TDataSet::Cursor::PriorPos(Pos pos) {
+  if (pos.index > 0) return {pos.seg, pos.index - 1};
+  if (pos.seg == Pos::Own) {
+    LoadAll();
+    if (!rowids_.empty()) return {Pos::Snapshot, int(rowids_.size()) - 1};
+  }
+  return {};
+}
+
+TDataSet::Cursor::Pos TDataSet::Cursor::LastPos() {
+  if (!own_.empty()) return {Pos::Own, int(own_.size()) - 1};
+  LoadAll();
+  if (!rowids_.empty()) return {Pos::Snapshot, int(rowids_.size()) - 1};
+  return {};
+}
+
+TDataSet::Cursor::Pos TDataSet::Cursor::PosOfRecNo(int recNo) {
+  if (recNo <= 0) return {};
+  if (HasSnapshotRow(recNo - 1)) return {Pos::Snapshot, recNo - 1};
+  const int own = recNo - 1 - int(rowids_.size());
+  if (own < int(own_.size())) return {Pos::Own, own};
+  return {};
+}
+
+int TDataSet::Cursor::RecNoOf(Pos pos) {
+  switch (pos.seg) {
+  case Pos::Snapshot:
+    return pos.index + 1;
+  case Pos::Own:
+    return SnapshotCount() + pos.index + 1;
+  case Pos::None:
+    break;
+  }
+  return 0;
+}
+
+const std::vector<QVariant>* TDataSet::Cursor::ValuesAt(Pos pos) {
+  switch (pos.seg) {
+  case Pos::Snapshot:
+    return &SnapshotValues(pos.index);
+  case Pos::Own:
+    return &own_[pos.index].values;
+  case Pos::None:
+    break;
+  }
+  return nullptr;
+}
+
+qint64 TDataSet::Cursor::RowidAt(Pos pos) const {
+  switch (pos.seg) {
+  case Pos::Snapshot:
+    return rowids_[pos.index];
+  case Pos::Own:
+    return own_[pos.index].rowid;
+  case Pos::None:
+    break;
+  }
+  return kNoRowid;
+}
+
+void TDataSet::Cursor::MoveTo(Pos pos, bool bof, bool eof) {
+  current_ = pos;
+  bof_ = bof || pos.seg == Pos::None;
+  eof_ = eof || pos.seg == Pos::None;
+  Notify(TDataEvent::RecordChange);
+}
+
+// Takes a row out of the view; the following row (or the new last row) becomes current.
+void TDataSet::Cursor::RemoveFromView(Pos pos) {
+  if (pos.seg == Pos::Snapshot) {
+    values_.erase(rowids_[pos.index]);
+    rowids_.erase(rowids_.begin() + pos.index);
+    if (snapshotTotal_) --*snapshotTotal_;
+    if (HasSnapshotRow(pos.index))
+      current_ = pos;
+    else if (!own_.empty())
+      current_ = {Pos::Own, 0};
+    else
+      current_ = pos.index > 0 ? Pos{Pos::Snapshot, pos.index - 1} : Pos{};
+  } else if (pos.seg == Pos::Own) {
+    own_.erase(own_.begin() + pos.index);
+    if (pos.index < int(own_.size()))
+      current_ = pos;
+    else if (pos.index > 0)
+      current_ = {Pos::Own, pos.index - 1};
+    else
+      current_ = PriorPos(pos); // the last snapshot row, if any
+  }
+  if (beforeInsert_ == pos) beforeInsert_ = current_;
+  bof_ = eof_ = current_.seg == Pos::None;
+}
+
+bool TDataSet::Cursor::InView(qint64 rowid) {
+  if (source_.where.empty()) return true;
+  Connection::Query member(connection_.get(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?%2 AND %3")
+                                                  .arg(source_.compiled.table)
+                                                  .arg(bound_.size() + 1)
+                                                  .arg(CondSql()));
+  BindCondition(member);
+  member.Bind(int(bound_.size()) + 1, rowid);
+  return member.Step();
+}

@@ -1,0 +1,177 @@
+// The cursor's reading of the snapshot: pages as they are reached, the count, and the bounded
+// cache of row values.
+
+#include "DataSet_p.h"
+
+#include <QDate>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr size_t kCacheLimit = 20000; // rows whose values a cursor keeps
+
+} // namespace
+
+void TDataSet::Cursor::BindCondition(Connection::Query& query, int first) const {
+  for (size_t i = 0; i < bound_.size(); ++i)
+    query.Bind(first + int(i), bound_[i]);
+}
+
+void TDataSet::Cursor::StartSnapshot() {
+  rowids_.clear();
+  values_.clear();
+  cacheOrder_.clear();
+  own_.clear();
+  snapshotTotal_.reset();
+  snapshotDone_ = true;
+  if (source_.kind == StatementKind::SelectCount) {
+    Connection::Query count(connection_.get(), source_.compiled.sql);
+    BindCondition(count);
+    count.Step();
+    own_.push_back({0, {QVariant(count.Int64(0))}});
+    return;
+  }
+  Connection::Query max(connection_.get(),
+                        QStringLiteral("SELECT max(rowid) FROM %1").arg(source_.compiled.table));
+  max.Step();
+  if (max.IsNull(0)) {
+    snapshotMax_ = kNoRowid;
+    snapshotTotal_ = 0;
+    return;
+  }
+  snapshotMax_ = max.Int64(0);
+  snapshotDone_ = false;
+  LoadPage();
+}
+
+std::vector<QVariant> TDataSet::Cursor::ReadValues(const Connection::Query& query, int first) const {
+  std::vector<QVariant> values(defs_.size());
+  for (size_t i = 0; i < defs_.size(); ++i) {
+    const int column = first + columns_[i];
+    const int type = query.Type(column);
+    if (type == SQLITE_NULL) continue;
+    QVariant& value = values[i];
+    const QString text = type == SQLITE_TEXT ? query.Text(column) : QString();
+    if (type == SQLITE_TEXT && text.isEmpty()) continue; // a stored empty text is blank
+    switch (defs_[i].DataType) {
+    case TFieldType::ftString:
+      value = type == SQLITE_TEXT ? text : query.Text(column);
+      break;
+    case TFieldType::ftDate:
+      if (const QDate date = QDate::fromString(text, Qt::ISODate); date.isValid())
+        value = date;
+      else
+        value = type == SQLITE_TEXT ? text : query.Text(column);
+      break;
+    case TFieldType::ftFloat:
+    case TFieldType::ftInteger:
+      if (type == SQLITE_INTEGER && defs_[i].DataType == TFieldType::ftInteger)
+        value = query.Int64(column);
+      else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        value = query.Double(column);
+      else
+        value = query.Text(column);
+      break;
+    }
+  }
+  return values;
+}
+
+void TDataSet::Cursor::CacheRow(qint64 rowid, std::vector<QVariant> values) {
+  while (values_.size() >= kCacheLimit && !cacheOrder_.empty()) {
+    values_.erase(cacheOrder_.front());
+    cacheOrder_.pop_front();
+  }
+  values_.insert_or_assign(rowid, std::move(values));
+  cacheOrder_.push_back(rowid);
+}
+
+bool TDataSet::Cursor::LoadPage() {
+  if (snapshotDone_) return false;
+  Connection::Query page(connection_.get(), source_.compiled.sql);
+  BindCondition(page);
+  const int next = int(bound_.size()) + 1;
+  page.Bind(next, rowids_.empty() ? kNoRowid : rowids_.back());
+  page.Bind(next + 1, snapshotMax_);
+  const int limit = rowids_.empty() ? kFirstPageSize : kPageSize;
+  page.Bind(next + 2, limit);
+  int read = 0;
+  while (page.Step()) {
+    const qint64 rowid = page.Int64(0);
+    rowids_.push_back(rowid);
+    CacheRow(rowid, ReadValues(page, 1));
+    ++read;
+  }
+  if (read < limit) {
+    snapshotDone_ = true;
+    snapshotTotal_ = int(rowids_.size());
+  }
+  return read > 0;
+}
+
+bool TDataSet::Cursor::HasSnapshotRow(int index) {
+  while (index >= int(rowids_.size()) && LoadPage()) {
+  }
+  return index < int(rowids_.size());
+}
+
+void TDataSet::Cursor::LoadAll() {
+  while (LoadPage()) {
+  }
+}
+
+int TDataSet::Cursor::SnapshotCount() {
+  if (!snapshotTotal_ && source_.where.empty()) {
+    // Without a condition SQLite counts a whole table from its pages alone; the rows already
+    // read and those written after the snapshot are taken off by rowid range.
+    const qint64 lastRead = rowids_.empty() ? kNoRowid : rowids_.back();
+    Connection::Query count(
+        connection_.get(),
+        QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 WHERE rowid <= ?1) "
+                       "- (SELECT count(*) FROM %1 WHERE rowid > ?2)")
+            .arg(source_.compiled.table));
+    count.Bind(1, lastRead);
+    count.Bind(2, snapshotMax_);
+    count.Step();
+    snapshotTotal_ = int(rowids_.size() + count.Int64(0));
+  }
+  if (!snapshotTotal_) {
+    Connection::Query count(
+        connection_.get(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND rowid > ?%3 AND rowid <= ?%4")
+                               .arg(source_.compiled.table, CondSql())
+                               .arg(bound_.size() + 1)
+                               .arg(bound_.size() + 2));
+    BindCondition(count);
+    count.Bind(int(bound_.size()) + 1, rowids_.empty() ? kNoRowid : rowids_.back());
+    count.Bind(int(bound_.size()) + 2, snapshotMax_);
+    count.Step();
+    snapshotTotal_ = int(rowids_.size() + count.Int64(0));
+  }
+  return *snapshotTotal_;
+}
+
+const std::vector<QVariant>& TDataSet::Cursor::SnapshotValues(int index) {
+  const qint64 rowid = rowids_[index];
+  if (auto it = values_.find(rowid); it != values_.end()) return it->second;
+  // Evicted: read its page again by rowid range. A row deleted meanwhile shows blank.
+  const int first = index - index % kPageSize;
+  const int last = std::min(first + kPageSize, int(rowids_.size())) - 1;
+  Connection::Query range(
+      connection_.get(),
+      QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ?1 AND rowid <= ?2 ORDER BY rowid")
+          .arg(source_.compiled.table));
+  range.Bind(1, rowids_[first]);
+  range.Bind(2, rowids_[last]);
+  auto wanted = rowids_.begin() + first;
+  const auto end = rowids_.begin() + last + 1;
+  while (range.Step() && wanted != end) {
+    const qint64 id = range.Int64(0);
+    while (wanted != end && *wanted < id)
+      CacheRow(*wanted++, std::vector<QVariant>(defs_.size()));
+    if (wanted != end && *wanted == id) CacheRow(*wanted++, ReadValues(range, 1));
+  }
+  while (wanted != end)
+    CacheRow(*wanted++, std::vector<QVariant>(defs_.size()));
+  return values_.at(rowid);
+}
