@@ -221,9 +221,21 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < stores.size(); ++i) {
     QDir::setCurrent(stores[i].dir);
     Application->CreateForm(POPIS);
+    // As a command does, each preparation starts from the queries opened afresh, so a small list
+    // is not timed from rows the cursor still holds while a large one is read from the store.
+    // The opening itself is timed apart and taken off: it is no cost of the pages.
+    const double opening = Best(5, OpenList);
+    perPage[i] = (Best(5, [] {
+                    OpenList();
+                    POPIS->Prepare();
+                  }) - opening) /
+                 stores[i].pages;
+    readPerPage[i] = (Best(5, [] {
+                        OpenList();
+                        ReadRows();
+                      }) - opening) /
+                     stores[i].pages;
     OpenList();
-    perPage[i] = Best(5, [] { POPIS->Prepare(); }) / stores[i].pages;
-    readPerPage[i] = Best(5, ReadRows) / stores[i].pages;
     firstPage[i] = 1e300;
     for (int run = 0; run < 15; ++run)
       firstPage[i] = std::min(firstPage[i], FirstPageMs());
