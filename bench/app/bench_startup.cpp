@@ -5,6 +5,7 @@
 
 #include "app/Desk.h"
 #include "platform/ui/TApplication.h"
+#include "support/Timing.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-double MedianMs(int runs, const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 // The reads start-up makes, each to its first row: three cursors on PISMA (one of them on
 // incoming items), the two lists with the kind "0", and two cursors on VRECE.

@@ -8,6 +8,7 @@
 
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
+#include "support/Timing.h"
 
 #include <QDate>
 #include <QDir>
@@ -22,18 +23,6 @@
 #include <vector>
 
 namespace {
-
-double MedianMs(int runs, const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 void Report(long size, const char* what, double ours, double raw) {
   std::printf("%8ld  %-44s %10.3f ms %10.3f ms %7.2fx\n", size, what, ours, raw, raw > 0 ? ours / raw : 0.0);

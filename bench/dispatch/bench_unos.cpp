@@ -9,6 +9,7 @@
 #include "dispatch/Unit6.h"
 #include "platform/ui/SysUtils.h"
 #include "platform/ui/TApplication.h"
+#include "support/Timing.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-double MedianMs(int runs, const std::function<void(int)>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    work(i);
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 QByteArray Number(const char* prefix, int i) {
   return QStringLiteral("%1%2RS").arg(prefix).arg(i, 9, 10, QChar('0')).toLatin1();

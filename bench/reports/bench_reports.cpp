@@ -11,7 +11,8 @@
 #include "reports/Unit10.h"
 #include "reports/frame/TPagePainter.h"
 #include "reports/frame/TPreviewWindow.h"
-#include "store/CreateTables.h"
+#include "support/Timing.h"
+#include "support/ValueLetters.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,26 +36,6 @@ int ItemsFor(int pages) {
   return 36 + 39 * (pages - 1);
 }
 
-// A folder with PISMA.DB holding `items` outgoing value letters.
-void FillStore(const QString& dir, int items) {
-  CreateEmptyStore(dir);
-  sqlite3* db = nullptr;
-  sqlite3_open((dir + "/PISMA.DB").toUtf8().constData(), &db);
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES (?, '1-VV', 24680)", -1,
-                     &insert, nullptr);
-  for (int i = 1; i <= items; ++i) {
-    const QByteArray number = QString("RR%1RS").arg(i, 9, 10, QChar('0')).toLatin1();
-    sqlite3_bind_text(insert, 1, number.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-}
-
 // The statements of the command "VREDNOSNA PISMA", opened.
 void OpenList() {
   POPIS->Query1->Close();
@@ -67,18 +48,6 @@ void OpenList() {
   POPIS->Query2->SQL()->Add("WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"\"");
   POPIS->Query1->Open();
   POPIS->Query2->Open();
-}
-
-// Best of `runs` timings of `body`, in milliseconds.
-double Best(int runs, const std::function<void()>& body) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    body();
-    best = std::min(best, timer.nsecsElapsed() / 1e6);
-  }
-  return best;
 }
 
 // The same rows as an HTML table of the three columns.
@@ -185,23 +154,23 @@ int main(int argc, char** argv) {
   const QString tenThousand = root.path() + "/items10000";
   for (const Store& store : stores) {
     QDir().mkpath(store.dir);
-    FillStore(store.dir, ItemsFor(store.pages));
+    FillValueLetters(store.dir, ItemsFor(store.pages));
   }
   QDir().mkpath(tenThousand);
-  FillStore(tenThousand, listItems);
+  FillValueLetters(tenThousand, listItems);
 
   // 1. Preparation against QTextDocument layout, and 2. PDF output against its print.
   QDir::setCurrent(tenThousand);
   Application->CreateForm(POPIS);
   OpenList();
   TPreparedDocument prepared;
-  const double prepare = Best(5, [&] { prepared = POPIS->Prepare(); });
+  const double prepare = BestMs(5, [&] { prepared = POPIS->Prepare(); });
   const QString pdf = root.path() + "/list.pdf";
-  const double pdfOut = Best(3, [&] { WritePdf(prepared, pdf); });
+  const double pdfOut = BestMs(3, [&] { WritePdf(prepared, pdf); });
   const QString html = HtmlTable(listItems);
   QTextDocument document;
-  const double layout = Best(3, [&] { LayOut(document, html); });
-  const double print = Best(3, [&] {
+  const double layout = BestMs(3, [&] { LayOut(document, html); });
+  const double print = BestMs(3, [&] {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(root.path() + "/html.pdf");
@@ -224,13 +193,13 @@ int main(int argc, char** argv) {
     // As a command does, each preparation starts from the queries opened afresh, so a small list
     // is not timed from rows the cursor still holds while a large one is read from the store.
     // The opening itself is timed apart and taken off: it is no cost of the pages.
-    const double opening = Best(5, OpenList);
-    perPage[i] = (Best(5, [] {
+    const double opening = BestMs(5, OpenList);
+    perPage[i] = (BestMs(5, [] {
                     OpenList();
                     POPIS->Prepare();
                   }) - opening) /
                  stores[i].pages;
-    readPerPage[i] = (Best(5, [] {
+    readPerPage[i] = (BestMs(5, [] {
                         OpenList();
                         ReadRows();
                       }) - opening) /
