@@ -111,12 +111,7 @@ void TDataSet::Cursor::Close() {
   if (!Active()) return;
   edits_.clear();
   connection_.reset();
-  rowids_.clear();
-  values_.clear();
-  cacheOrder_.clear();
-  own_.clear();
-  snapshotTotal_.reset();
-  snapshotDone_ = true;
+  ClearRows();
   current_ = beforeInsert_ = Pos{};
   bof_ = eof_ = true;
   SetState(TDataSetState::dsInactive);

@@ -18,13 +18,17 @@ void TDataSet::Cursor::BindCondition(Connection::Query& query, int first) const 
     query.Bind(first + int(i), bound_[i]);
 }
 
-void TDataSet::Cursor::StartSnapshot() {
+void TDataSet::Cursor::ClearRows() {
   rowids_.clear();
   values_.clear();
   cacheOrder_.clear();
   own_.clear();
   snapshotTotal_.reset();
   snapshotDone_ = true;
+}
+
+void TDataSet::Cursor::StartSnapshot() {
+  ClearRows();
   if (source_.kind == StatementKind::SelectCount) {
     Connection::Query count(connection_.get(), source_.compiled.sql);
     BindCondition(count);

@@ -110,6 +110,8 @@ private:
   QString CondSql() const { return source_.compiled.where.sql; }
 
   // Snapshot reading.
+  // Forgets every row read or written, as after Close.
+  void ClearRows();
   void StartSnapshot();
   bool LoadPage();
   bool HasSnapshotRow(int index);
