@@ -24,13 +24,15 @@ namespace {
 void RawStartupReads() {
   const char* pisma[] = {
       "SELECT rowid, * FROM PISMA ORDER BY rowid",
-      "SELECT rowid, * FROM PISMA WHERE VRSTA = ?1 AND (PRIMALAC IS NULL OR PRIMALAC = '') AND PRPOSTA IS NOT "
+      "SELECT rowid, * FROM PISMA WHERE VRSTA = ?1 AND (PRIMALAC IS NULL OR PRIMALAC = '') AND PRPOSTA IS "
+      "NOT "
       "NULL ORDER BY rowid",
       "SELECT rowid, * FROM PISMA ORDER BY rowid",
       "SELECT rowid, * FROM PISMA WHERE PRIMALAC IS NOT NULL AND PRIMALAC <> '' ORDER BY rowid",
       "SELECT rowid, * FROM PISMA WHERE VRSTA = ?1 ORDER BY rowid",
   };
-  const char* vrece[] = {"SELECT rowid, * FROM VRECE ORDER BY rowid", "SELECT rowid, * FROM VRECE ORDER BY rowid"};
+  const char* vrece[] = {"SELECT rowid, * FROM VRECE ORDER BY rowid",
+                         "SELECT rowid, * FROM VRECE ORDER BY rowid"};
   auto run = [](const char* file, const char* const* statements, size_t count) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  for (int i = 1; i < argc; ++i)
+    sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {0, 10000, 100000, 1000000};
 
   double emptyStartup = 0;

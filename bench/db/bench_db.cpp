@@ -47,10 +47,12 @@ void RawRead(sqlite3* db, const char* sql, const std::vector<const char*>& texts
   sqlite3_finalize(stmt);
 }
 
-const char* const kList = "SELECT rowid, * FROM PISMA WHERE VRSTA = ?1 AND (PRIMALAC IS NULL OR PRIMALAC = '') "
-                          "AND (PRPOSTA IS NOT NULL AND PRPOSTA <> '') ORDER BY rowid";
-const char* const kCount = "SELECT count(*) FROM PISMA WHERE (PRIMALAC IS NULL OR PRIMALAC = '') AND VRSTA = ?1 "
-                           "AND BROJPOSILJKE IS NOT NULL AND BROJPOSILJKE <> ''";
+const char* const kList =
+    "SELECT rowid, * FROM PISMA WHERE VRSTA = ?1 AND (PRIMALAC IS NULL OR PRIMALAC = '') "
+    "AND (PRPOSTA IS NOT NULL AND PRPOSTA <> '') ORDER BY rowid";
+const char* const kCount =
+    "SELECT count(*) FROM PISMA WHERE (PRIMALAC IS NULL OR PRIMALAC = '') AND VRSTA = ?1 "
+    "AND BROJPOSILJKE IS NOT NULL AND BROJPOSILJKE <> ''";
 
 void SetList(TQuery& query) {
   query.SQL()->Add("SELECT * FROM PISMA");
@@ -90,11 +92,13 @@ void Opens(long size) {
   };
   Report(size, "TTable PISMA.DB", MedianMs(runs, openClose(table)),
          MedianMs(runs, [&] { RawRead(items, "SELECT rowid, * FROM PISMA ORDER BY rowid"); }));
-  Report(size, "TTable PISMA.DB + RecordCount", MedianMs(runs, [&] {
-           table.Open();
-           table.RecordCount();
-           table.Close();
-         }),
+  Report(size, "TTable PISMA.DB + RecordCount",
+         MedianMs(runs,
+                  [&] {
+                    table.Open();
+                    table.RecordCount();
+                    table.Close();
+                  }),
          MedianMs(runs, [&] {
            RawRead(items, "SELECT rowid, * FROM PISMA ORDER BY rowid");
            RawRead(items, "SELECT count(*) FROM PISMA");
@@ -106,7 +110,9 @@ void Opens(long size) {
   incoming.SetFiltered(true);
   Report(size, "TTable PISMA.DB filtered PRIMALAC <> ''", MedianMs(runs, openClose(incoming)),
          MedianMs(runs, [&] {
-           RawRead(items, "SELECT rowid, * FROM PISMA WHERE (PRIMALAC IS NOT NULL AND PRIMALAC <> '') ORDER BY rowid");
+           RawRead(
+               items,
+               "SELECT rowid, * FROM PISMA WHERE (PRIMALAC IS NOT NULL AND PRIMALAC <> '') ORDER BY rowid");
          }));
 
   for (const char* kind : {"0", "1-VV"}) {
@@ -132,8 +138,7 @@ void Opens(long size) {
 
 // One UNOS: the row is stored by the next Insert, then the list and the count are reopened.
 void Unos(long size) {
-  if (size == 0)
-    return;
+  if (size == 0) return;
   const int runs = size >= 1000000 ? 7 : 21;
   const QString today = QDate::currentDate().toString("dd.MM.yyyy");
   TTable table("Table1");
@@ -161,8 +166,8 @@ void Unos(long size) {
   const QByteArray date = QDate::currentDate().toString(Qt::ISODate).toUtf8();
   const double raw = MedianMs(runs, [&] {
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA, DATUM, VRSTA) VALUES (?1, ?2, ?3, ?4)", -1,
-                       &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA, DATUM, VRSTA) VALUES (?1, ?2, ?3, ?4)",
+                       -1, &insert, nullptr);
     const QByteArray number = QStringLiteral("VV%1RS").arg(++serial, 9, 10, QChar('0')).toUtf8();
     sqlite3_bind_text(insert, 1, number.constData(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_double(insert, 2, 24680);
@@ -179,8 +184,7 @@ void Unos(long size) {
 
 // The end of day's three deletes, each side on its own copy of the same store.
 void EndOfDay(long size, const QString& dir) {
-  if (size < 1000000)
-    return;
+  if (size < 1000000) return;
   QTemporaryDir oursDir, rawDir;
   for (const QString& target : {oursDir.path(), rawDir.path()})
     for (const char* file : {"PISMA.DB", "VRECE.DB"})
@@ -205,7 +209,8 @@ void EndOfDay(long size, const QString& dir) {
   timer.restart();
   sqlite3* items = RawOpen("PISMA.DB");
   sqlite3* bags = RawOpen("VRECE.DB");
-  sqlite3_exec(items, "DELETE FROM PISMA WHERE (PRIMALAC IS NULL OR PRIMALAC = '')", nullptr, nullptr, nullptr);
+  sqlite3_exec(items, "DELETE FROM PISMA WHERE (PRIMALAC IS NULL OR PRIMALAC = '')", nullptr, nullptr,
+               nullptr);
   sqlite3_exec(bags, "DELETE FROM VRECE", nullptr, nullptr, nullptr);
   sqlite3_stmt* aged = nullptr;
   sqlite3_prepare_v2(items, "DELETE FROM PISMA WHERE DATUM < ?1 AND VRSTA = '5-R UPS'", -1, &aged, nullptr);
@@ -226,8 +231,7 @@ int main(int argc, char** argv) {
   std::vector<long> sizes;
   for (int i = 1; i < argc; ++i)
     sizes.push_back(std::atol(argv[i]));
-  if (sizes.empty())
-    sizes = {0, 10000, 100000, 1000000};
+  if (sizes.empty()) sizes = {0, 10000, 100000, 1000000};
   std::printf("%8s  %-44s %13s %13s %8s\n", "items", "operation", "postdesk", "raw SQLite", "ratio");
   for (long size : sizes) {
     QTemporaryDir dir;

@@ -194,15 +194,19 @@ int main(int argc, char** argv) {
     // is not timed from rows the cursor still holds while a large one is read from the store.
     // The opening itself is timed apart and taken off: it is no cost of the pages.
     const double opening = BestMs(5, OpenList);
-    perPage[i] = (BestMs(5, [] {
-                    OpenList();
-                    POPIS->Prepare();
-                  }) - opening) /
+    perPage[i] = (BestMs(5,
+                         [] {
+                           OpenList();
+                           POPIS->Prepare();
+                         }) -
+                  opening) /
                  stores[i].pages;
-    readPerPage[i] = (BestMs(5, [] {
-                        OpenList();
-                        ReadRows();
-                      }) - opening) /
+    readPerPage[i] = (BestMs(5,
+                             [] {
+                               OpenList();
+                               ReadRows();
+                             }) -
+                      opening) /
                      stores[i].pages;
     OpenList();
     firstPage[i] = 1e300;

@@ -17,7 +17,6 @@
 #include "reports/Unit8.h"
 #include "reports/Unit9.h"
 
-
 void CreateDesk(TApplication& application) {
   application.CreateForm(NAVIGATOR);
   application.CreateForm(DOSTAVAUNOS);
@@ -40,7 +39,8 @@ int StartDesk(TApplication& application) {
   } catch (const std::exception& error) {
     const QString name = dynamic_cast<const EDatabaseError*>(&error) ? QStringLiteral("EDatabaseError")
                                                                      : QStringLiteral("Exception");
-    Dialogs().ShowError(QStringLiteral("Application Error"), name + QStringLiteral(": ") + ExceptionMessage(error));
+    Dialogs().ShowError(QStringLiteral("Application Error"),
+                        name + QStringLiteral(": ") + ExceptionMessage(error));
     application.DestroyForms();
     return 1;
   }

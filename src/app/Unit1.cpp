@@ -30,7 +30,8 @@ TNAVIGATOR::TNAVIGATOR() {
   StatusBar1->AddPanel(50);
 
   MainMenu1 = new TMainMenu(this);
-  auto item = [this](TMenuItem* parent, const char* name, const char* caption, void (TNAVIGATOR::*handler)()) {
+  auto item = [this](TMenuItem* parent, const char* name, const char* caption,
+                     void (TNAVIGATOR::*handler)()) {
     TMenuItem* added = MainMenu1->Add(parent, name, caption);
     if (handler) added->OnClick = [this, handler] { (this->*handler)(); };
     return added;
@@ -48,7 +49,8 @@ TNAVIGATOR::TNAVIGATOR() {
   ZKARTA1 = item(IZVESTAJI1, "ZKARTA1", "Z KARTA", nullptr);
   PEKARTA1 = item(IZVESTAJI1, "PEKARTA1", "PE KARTA", nullptr);
   PEPISMA2 = item(PEKARTA1, "PEPISMA2", "PE PISMA", &TNAVIGATOR::PEPISMA2Click);
-  PEPAKETIVANVRECE1 = item(PEKARTA1, "PEPAKETIVANVRECE1", "PE PAKETI(VAN VRECE)", &TNAVIGATOR::PEPAKETIVANVRECE1Click);
+  PEPAKETIVANVRECE1 =
+      item(PEKARTA1, "PEPAKETIVANVRECE1", "PE PAKETI(VAN VRECE)", &TNAVIGATOR::PEPAKETIVANVRECE1Click);
   OSTATKA1 = item(IZVESTAJI1, "OSTATKA1", "OSTATKA", nullptr);
   POPISI1 = item(nullptr, "POPISI1", "POPISI", nullptr);
   VREDNOSNAPISMA2 = item(POPISI1, "VREDNOSNAPISMA2", "VREDNOSNA PISMA", &TNAVIGATOR::VREDNOSNAPISMA2Click);
@@ -56,7 +58,8 @@ TNAVIGATOR::TNAVIGATOR() {
   RINO2 = item(POPISI1, "RINO2", "R INO", &TNAVIGATOR::RINO2Click);
   PE1 = item(POPISI1, "PE1", "PE", nullptr);
   PEPISMA3 = item(PE1, "PEPISMA3", "PE PISMA", &TNAVIGATOR::PEPISMA3Click);
-  PEPAKETIVANVRECE2 = item(PE1, "PEPAKETIVANVRECE2", "PE PAKETI(VAN VRECE)", &TNAVIGATOR::PEPAKETIVANVRECE2Click);
+  PEPAKETIVANVRECE2 =
+      item(PE1, "PEPAKETIVANVRECE2", "PE PAKETI(VAN VRECE)", &TNAVIGATOR::PEPAKETIVANVRECE2Click);
   SPISKOVIRAZMENE1 = item(nullptr, "SPISKOVIRAZMENE1", "SPISKOVI RAZMENE", nullptr);
   VSPISAK1 = item(SPISKOVIRAZMENE1, "VSPISAK1", "V SPISAK", nullptr);
   PVSPISAK1 = item(SPISKOVIRAZMENE1, "PVSPISAK1", "PV SPISAK", nullptr);
@@ -81,15 +84,25 @@ TNAVIGATOR::TNAVIGATOR() {
   Query3->SQL()->Add("where datum <:danas  and vrsta = '5-R UPS'");
 }
 
-void TNAVIGATOR::FormCreate() { StatusBar1->SetPanelText(1, DateToStr(Date())); }
+void TNAVIGATOR::FormCreate() {
+  StatusBar1->SetPanelText(1, DateToStr(Date()));
+}
 
-void TNAVIGATOR::UNOS1Click() { DOSTAVAUNOS->Show(); }
+void TNAVIGATOR::UNOS1Click() {
+  DOSTAVAUNOS->Show();
+}
 
-void TNAVIGATOR::ISPORUCI1Click() { ISPORUKA->Show(); }
+void TNAVIGATOR::ISPORUCI1Click() {
+  ISPORUKA->Show();
+}
 
-void TNAVIGATOR::UNOS2Click() { KARTOVANJEUNOS->Show(); }
+void TNAVIGATOR::UNOS2Click() {
+  KARTOVANJEUNOS->Show();
+}
 
-void TNAVIGATOR::UNOSVRECA1Click() { VRECE->Show(); }
+void TNAVIGATOR::UNOSVRECA1Click() {
+  VRECE->Show();
+}
 
 void TNAVIGATOR::KRAJDANA1Click() {
   if (MessageDlg("DA LI ZAISTA ZELIS DA URADIS KRAJ DANA ?  ", TMsgDlgType::mtConfirmation,

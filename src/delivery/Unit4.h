@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/TForm.h"
 #include "platform/db/TTable.h"
+#include "platform/ui/TForm.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-
 class TISPORUCNAKNJIGA {
 public:
   TISPORUCNAKNJIGA();

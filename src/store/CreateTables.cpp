@@ -21,20 +21,16 @@ QString CreateTableSql(const TableLayout& layout) {
 } // namespace
 
 QString CreateTableFile(const QString& path, const TableLayout& layout) {
-  if (QFileInfo::exists(path))
-    return QStringLiteral("%1 exists already; it is not overwritten").arg(path);
+  if (QFileInfo::exists(path)) return QStringLiteral("%1 exists already; it is not overwritten").arg(path);
   sqlite3* db = nullptr;
   const QByteArray file = QFile::encodeName(path);
-  int rc = sqlite3_open_v2(file.constData(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   QString error;
   if (rc == SQLITE_OK) {
     const QByteArray sql = ("PRAGMA journal_mode=WAL; " + CreateTableSql(layout)).toUtf8();
     char* message = nullptr;
     rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK)
-      error = QStringLiteral("cannot create %1: %2").arg(path, QString::fromUtf8(message));
+    if (rc != SQLITE_OK) error = QStringLiteral("cannot create %1: %2").arg(path, QString::fromUtf8(message));
     sqlite3_free(message);
   } else {
     error = QStringLiteral("cannot create %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
@@ -50,18 +46,15 @@ QString CreateTableFile(const QString& path, const TableLayout& layout) {
 
 QString CreateEmptyStore(const QString& dir) {
   const QDir folder(dir);
-  if (!folder.exists())
-    return QStringLiteral("%1 is not a folder").arg(dir);
+  if (!folder.exists()) return QStringLiteral("%1 is not a folder").arg(dir);
   const TableLayout* layouts[] = {&PismaLayout(), &VreceLayout()};
   for (const TableLayout* layout : layouts) {
     const QString path = folder.filePath(layout->fileName);
-    if (QFileInfo::exists(path))
-      return QStringLiteral("%1 exists already; no table was created").arg(path);
+    if (QFileInfo::exists(path)) return QStringLiteral("%1 exists already; no table was created").arg(path);
   }
   for (const TableLayout* layout : layouts) {
     const QString error = CreateTableFile(folder.filePath(layout->fileName), *layout);
-    if (!error.isEmpty())
-      return error;
+    if (!error.isEmpty()) return error;
   }
   return {};
 }

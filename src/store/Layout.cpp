@@ -3,23 +3,22 @@
 #include <QRegularExpression>
 
 const TableLayout& PismaLayout() {
-  static const TableLayout layout{
-      "PISMA",
-      "PISMA.DB",
-      {
-          {"BROJPOSILJKE", StoreType::Text, 50},
-          {"VRSTA", StoreType::Text, 50},
-          {"VRSTAR", StoreType::Text, 30},
-          {"DATUM", StoreType::Date, 0},
-          {"PRPOSTA", StoreType::Number, 0},
-          {"PRIMALAC", StoreType::Text, 30},
-          {"VREDNOST", StoreType::Number, 0},
-          {"OTKUPNINA", StoreType::Number, 0},
-          {"ZADUZENJE", StoreType::Number, 0},
-          {"VAN VRECE", StoreType::Text, 30},
-          {"REDNIBROJ", StoreType::Text, 30},
-      },
-      {"VRSTA"}};
+  static const TableLayout layout{"PISMA",
+                                  "PISMA.DB",
+                                  {
+                                      {"BROJPOSILJKE", StoreType::Text, 50},
+                                      {"VRSTA", StoreType::Text, 50},
+                                      {"VRSTAR", StoreType::Text, 30},
+                                      {"DATUM", StoreType::Date, 0},
+                                      {"PRPOSTA", StoreType::Number, 0},
+                                      {"PRIMALAC", StoreType::Text, 30},
+                                      {"VREDNOST", StoreType::Number, 0},
+                                      {"OTKUPNINA", StoreType::Number, 0},
+                                      {"ZADUZENJE", StoreType::Number, 0},
+                                      {"VAN VRECE", StoreType::Text, 30},
+                                      {"REDNIBROJ", StoreType::Text, 30},
+                                  },
+                                  {"VRSTA"}};
   return layout;
 }
 
@@ -53,8 +52,7 @@ QString DeclaredType(const StoreField& field) {
 
 QString QuotedName(const QString& name) {
   static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  if (plain.match(name).hasMatch())
-    return name;
+  if (plain.match(name).hasMatch()) return name;
   QString quoted = name;
   quoted.replace('"', QStringLiteral("\"\""));
   return '"' + quoted + '"';

@@ -16,8 +16,7 @@
 namespace {
 
 bool Check(sqlite3* db, int rc, const char* what) {
-  if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
-    return true;
+  if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
   std::fprintf(stderr, "make-sample-store: %s: %s\n", what, sqlite3_errmsg(db));
   return false;
 }
@@ -48,10 +47,10 @@ void BindNumber(sqlite3_stmt* stmt, int index, double value, bool blank) {
     sqlite3_bind_double(stmt, index, value);
 }
 
-const char* const kSurnames[] = {"PETROVIC", "JOVANOVIC", "NIKOLIC", "MARKOVIC", "DJORDJEVIC",
-                                 "STOJANOVIC", "ILIC", "PAVLOVIC", "MILOSEVIC", "TODOROVIC"};
-const char* const kNames[] = {"MARKO", "JELENA", "NIKOLA", "MILICA", "STEFAN", "ANA", "DRAGAN",
-                              "SNEZANA", "IVAN", "VESNA"};
+const char* const kSurnames[] = {"PETROVIC",   "JOVANOVIC", "NIKOLIC",  "MARKOVIC",  "DJORDJEVIC",
+                                 "STOJANOVIC", "ILIC",      "PAVLOVIC", "MILOSEVIC", "TODOROVIC"};
+const char* const kNames[] = {"MARKO", "JELENA", "NIKOLA",  "MILICA", "STEFAN",
+                              "ANA",   "DRAGAN", "SNEZANA", "IVAN",   "VESNA"};
 const int kOffices[] = {24680, 24680, 24680, 24680, 11000, 21000, 35700, 18000};
 
 } // namespace
@@ -74,8 +73,7 @@ int main(int argc, char** argv) {
   }
   for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()}) {
     const QString path = dir.filePath(layout->fileName);
-    if (QFileInfo::exists(path))
-      continue;
+    if (QFileInfo::exists(path)) continue;
     const QString error = CreateTableFile(path, *layout);
     if (!error.isEmpty()) {
       std::fprintf(stderr, "make-sample-store: %s\n", error.toLocal8Bit().constData());
@@ -93,13 +91,11 @@ int main(int argc, char** argv) {
   for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()}) {
     sqlite3* db = nullptr;
     const QByteArray path = QFile::encodeName(dir.filePath(layout->fileName));
-    if (!Check(db, sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), "open"))
-      return 1;
+    if (!Check(db, sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), "open")) return 1;
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
     const QByteArray sql = InsertSql(*layout).toUtf8();
-    if (!Check(db, sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), "prepare"))
-      return 1;
+    if (!Check(db, sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), "prepare")) return 1;
     const bool items = layout == &PismaLayout();
     const long long rows = items ? count : std::min<long long>(3, count / 1000 + 1);
     for (long long n = 0; n < rows; ++n) {
@@ -113,9 +109,9 @@ int main(int argc, char** argv) {
         const bool incoming = chance(40);
         static const char* const prefixes[] = {"VV", "CC", "RR", "EE", "RU"};
         const QString number = chance(1) ? QString()
-                                          : QStringLiteral("%1%2RS")
-                                                .arg(prefixes[kind])
-                                                .arg(qulonglong(random() % 1000000000ULL), 9, 10, QChar('0'));
+                                         : QStringLiteral("%1%2RS")
+                                               .arg(prefixes[kind])
+                                               .arg(qulonglong(random() % 1000000000ULL), 9, 10, QChar('0'));
         const QString recipient =
             incoming ? QStringLiteral("%1 %2").arg(kSurnames[pick(10)], kNames[pick(10)]) : QString();
         static const char* const subKinds[] = {"ARS", "AR", "R"};
@@ -136,13 +132,11 @@ int main(int argc, char** argv) {
         for (int field = 1; field <= 5; ++field)
           sqlite3_bind_int64(stmt, field, 1 + pick(6));
       }
-      if (!Check(db, sqlite3_step(stmt), "insert"))
-        return 1;
+      if (!Check(db, sqlite3_step(stmt), "insert")) return 1;
       sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
-    if (!Check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), "commit"))
-      return 1;
+    if (!Check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), "commit")) return 1;
     sqlite3_close(db);
   }
   return 0;

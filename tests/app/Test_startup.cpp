@@ -115,11 +115,15 @@ private slots:
     QVERIFY(NAVIGATOR->isVisible());
     QCOMPARE(Application->MainForm(), NAVIGATOR);
 
-    const std::vector<std::pair<TForm*, QString>> captions = {
-        {NAVIGATOR, "NAVIGATOR"},          {DOSTAVAUNOS, "UNOS SA DOSTAVE"}, {KARTOVANJEUNOS, "UNOS ZA KARTOVANJE"},
-        {PISMADOSTAVA, "PISMA SA DOSTAVE"}, {KARTOVANJE, "KARTOVANJE"},       {ISPORUKA, "ISPORUKA"},
-        {VRECE, "VRECE"}};
-    for (const auto& [form, caption] : captions) QCOMPARE(form->Caption(), caption);
+    const std::vector<std::pair<TForm*, QString>> captions = {{NAVIGATOR, "NAVIGATOR"},
+                                                              {DOSTAVAUNOS, "UNOS SA DOSTAVE"},
+                                                              {KARTOVANJEUNOS, "UNOS ZA KARTOVANJE"},
+                                                              {PISMADOSTAVA, "PISMA SA DOSTAVE"},
+                                                              {KARTOVANJE, "KARTOVANJE"},
+                                                              {ISPORUKA, "ISPORUKA"},
+                                                              {VRECE, "VRECE"}};
+    for (const auto& [form, caption] : captions)
+      QCOMPARE(form->Caption(), caption);
 
     // What is open at start-up, and empty on empty tables.
     QVERIFY(PISMADOSTAVA->Table1->Active());
@@ -134,8 +138,9 @@ private slots:
 
   void listsOpenedAtStartUpShowNoKindUntilOneIsChosen() {
     DeskFolder folder;
-    ExecRaw("PISMA.DB", "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR123456789RS', '1-VV', 24680);"
-                        "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000000RS', '0', 24680);");
+    ExecRaw("PISMA.DB",
+            "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR123456789RS', '1-VV', 24680);"
+            "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000000RS', '0', 24680);");
     CreateDesk(*Application);
     // The kind parameter starts as the text "0": an item whose kind is "0" is the only match.
     QCOMPARE(KARTOVANJE->Query1->RecordCount(), 1);
@@ -209,10 +214,14 @@ private slots:
   void windowCommandsShowOneWindowHoweverOftenChosen_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("DOSTAVA / UNOS") << "UNOS1" << "UNOS SA DOSTAVE";
-    QTest::newRow("ISPORUKA / ISPORUCI") << "ISPORUCI1" << "ISPORUKA";
-    QTest::newRow("KARTOVANJE / UNOS PISAMA") << "UNOS2" << "UNOS ZA KARTOVANJE";
-    QTest::newRow("KARTOVANJE / UNOS VRECA") << "UNOSVRECA1" << "VRECE";
+    QTest::newRow("DOSTAVA / UNOS") << "UNOS1"
+                                    << "UNOS SA DOSTAVE";
+    QTest::newRow("ISPORUKA / ISPORUCI") << "ISPORUCI1"
+                                         << "ISPORUKA";
+    QTest::newRow("KARTOVANJE / UNOS PISAMA") << "UNOS2"
+                                              << "UNOS ZA KARTOVANJE";
+    QTest::newRow("KARTOVANJE / UNOS VRECA") << "UNOSVRECA1"
+                                             << "VRECE";
   }
   void windowCommandsShowOneWindowHoweverOftenChosen() {
     QFETCH(QString, item);
@@ -225,7 +234,8 @@ private slots:
     NAVIGATOR->Show();
     action->trigger();
     int shown = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) shown += w->isVisible() && w->windowTitle() == caption;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      shown += w->isVisible() && w->windowTitle() == caption;
     QCOMPARE(shown, 1);
     QCOMPARE(Application->ActiveForm()->Caption(), caption);
     QCOMPARE(dialogs->Errors(), QStringList());
@@ -242,7 +252,8 @@ private slots:
     QCOMPARE(StartDesk(*Application), 0);
     NAVIGATOR->findChild<QAction*>(item)->trigger();
     QCoreApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->isVisible() || w == NAVIGATOR);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      QVERIFY(!w->isVisible() || w == NAVIGATOR);
     QVERIFY(dialogs->shown.empty());
   }
 

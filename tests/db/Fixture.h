@@ -25,7 +25,8 @@ public:
 
   // Runs one statement on a file with the values bound in order; returns the first column of
   // every result row as text ("NULL" for no value).
-  QStringList Sql(const QString& sql, const QVariantList& values = {}, const QString& file = "PISMA.DB") const {
+  QStringList Sql(const QString& sql, const QVariantList& values = {},
+                  const QString& file = "PISMA.DB") const {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(Path(file)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, 2000);

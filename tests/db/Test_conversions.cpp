@@ -76,8 +76,7 @@ private slots:
     QFETCH(double, value);
     const std::optional<double> read = TextToFloat(text);
     QCOMPARE(read.has_value(), valid);
-    if (valid)
-      QCOMPARE(*read, value);
+    if (valid) QCOMPARE(*read, value);
   }
 };
 

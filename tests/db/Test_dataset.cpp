@@ -32,7 +32,9 @@ void Set(TDataSet& dataSet, const QString& field, const QString& text) {
   dataSet.FieldByName(field)->SetAsString(text);
 }
 
-QString Get(TDataSet& dataSet, const QString& field) { return dataSet.FieldByName(field)->AsString(); }
+QString Get(TDataSet& dataSet, const QString& field) {
+  return dataSet.FieldByName(field)->AsString();
+}
 
 } // namespace
 
@@ -193,11 +195,16 @@ private slots:
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("found");
     QTest::addColumn<int>("recNo");
-    QTest::newRow("first of two equal recipients") << "PRIMALAC" << "ILIC" << true << 2;
-    QTest::newRow("number found") << "BROJPOSILJKE" << "C" << true << 3;
-    QTest::newRow("no match: current row unchanged") << "BROJPOSILJKE" << "Z" << false << 4;
-    QTest::newRow("part of a number is no match") << "BROJPOSILJKE" << "RR1" << false << 4;
-    QTest::newRow("compared whole and case-sensitive") << "PRIMALAC" << "ilic" << false << 4;
+    QTest::newRow("first of two equal recipients") << "PRIMALAC"
+                                                   << "ILIC" << true << 2;
+    QTest::newRow("number found") << "BROJPOSILJKE"
+                                  << "C" << true << 3;
+    QTest::newRow("no match: current row unchanged") << "BROJPOSILJKE"
+                                                     << "Z" << false << 4;
+    QTest::newRow("part of a number is no match") << "BROJPOSILJKE"
+                                                  << "RR1" << false << 4;
+    QTest::newRow("compared whole and case-sensitive") << "PRIMALAC"
+                                                       << "ilic" << false << 4;
   }
   void locate() {
     QFETCH(QString, field);
@@ -280,13 +287,28 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored"); // as SQLite gives it back
     QTest::addColumn<QString>("error");
-    QTest::newRow("31 characters into a field of 30") << "PRIMALAC" << QString(31, 'P') << QString(30, 'P') << "";
-    QTest::newRow("empty text is blank") << "VRSTAR" << "" << "NULL" << "";
-    QTest::newRow("date in the short date format") << "DATUM" << "5.3.2026" << "2026-03-05" << "";
-    QTest::newRow("invalid date") << "DATUM" << "31.02.2026" << "" << "'31.02.2026' is not a valid date";
-    QTest::newRow("number") << "PRPOSTA" << "24680" << "24680.0" << "";
-    QTest::newRow("invalid number") << "VREDNOST" << "12a"
-                                    << "" << "'12a' is not a valid floating point value for field 'VREDNOST'";
+    QTest::newRow("31 characters into a field of 30")
+        << "PRIMALAC" << QString(31, 'P') << QString(30, 'P') << "";
+    QTest::newRow("empty text is blank") << "VRSTAR"
+                                         << ""
+                                         << "NULL"
+                                         << "";
+    QTest::newRow("date in the short date format") << "DATUM"
+                                                   << "5.3.2026"
+                                                   << "2026-03-05"
+                                                   << "";
+    QTest::newRow("invalid date") << "DATUM"
+                                  << "31.02.2026"
+                                  << ""
+                                  << "'31.02.2026' is not a valid date";
+    QTest::newRow("number") << "PRPOSTA"
+                            << "24680"
+                            << "24680.0"
+                            << "";
+    QTest::newRow("invalid number") << "VREDNOST"
+                                    << "12a"
+                                    << ""
+                                    << "'12a' is not a valid floating point value for field 'VREDNOST'";
   }
   void textIntoFields() {
     QFETCH(QString, field);
@@ -304,7 +326,8 @@ private slots:
     QCOMPARE(Get(table, field), text); // shows the text given until written
     QCOMPARE(ErrorOf([&] { table.Post(); }), error);
     if (error.isEmpty()) {
-      QCOMPARE(store.Sql(QStringLiteral("SELECT coalesce(%1, 'NULL') FROM PISMA").arg(field)), QStringList{stored});
+      QCOMPARE(store.Sql(QStringLiteral("SELECT coalesce(%1, 'NULL') FROM PISMA").arg(field)),
+               QStringList{stored});
       return;
     }
     // A failed conversion leaves the row unwritten and still being entered.
@@ -327,9 +350,10 @@ private slots:
   void declaredFieldsRefuseAnotherTypeOrWidth() {
     Fixture store;
     store.Sql("DROP TABLE PISMA");
-    store.Sql("CREATE TABLE PISMA (BROJPOSILJKE VARCHAR(50), VRSTA VARCHAR(50), VRSTAR VARCHAR(30), DATUM DATE, "
-              "PRPOSTA DOUBLE, PRIMALAC VARCHAR(40), VREDNOST DOUBLE, OTKUPNINA DOUBLE, ZADUZENJE DOUBLE, "
-              "\"VAN VRECE\" VARCHAR(30), REDNIBROJ VARCHAR(30))");
+    store.Sql(
+        "CREATE TABLE PISMA (BROJPOSILJKE VARCHAR(50), VRSTA VARCHAR(50), VRSTAR VARCHAR(30), DATUM DATE, "
+        "PRPOSTA DOUBLE, PRIMALAC VARCHAR(40), VREDNOST DOUBLE, OTKUPNINA DOUBLE, ZADUZENJE DOUBLE, "
+        "\"VAN VRECE\" VARCHAR(30), REDNIBROJ VARCHAR(30))");
     TTable table("Table1");
     table.SetTableName("PISMA.DB");
     table.SetFieldDefs(FieldDefsOf(PismaLayout()));
@@ -365,10 +389,12 @@ private slots:
     table.Insert();
     Set(table, "PE PAKETI", "4");
     Set(table, "VVRECE", "x");
-    QCOMPARE(ErrorOf([&] { table.Insert(); }), QString("'x' is not a valid integer value for field 'VVRECE'"));
+    QCOMPARE(ErrorOf([&] { table.Insert(); }),
+             QString("'x' is not a valid integer value for field 'VVRECE'"));
     Set(table, "VVRECE", "2");
     table.Insert();
-    QCOMPARE(store.Sql("SELECT VVRECE || '/' || \"PE PAKETI\" FROM VRECE", {}, "VRECE.DB"), QStringList{"2/4"});
+    QCOMPARE(store.Sql("SELECT VVRECE || '/' || \"PE PAKETI\" FROM VRECE", {}, "VRECE.DB"),
+             QStringList{"2/4"});
     table.First();
     QCOMPARE(Get(table, "PE PAKETI"), QString("4"));
   }

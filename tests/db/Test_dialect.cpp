@@ -11,8 +11,7 @@ namespace {
 QString BindingText(const Binding& binding) {
   switch (binding.kind) {
   case Binding::Kind::Constant:
-    if (binding.value.typeId() == QMetaType::QString)
-      return '\'' + binding.value.toString() + '\'';
+    if (binding.value.typeId() == QMetaType::QString) return '\'' + binding.value.toString() + '\'';
     return QString::number(binding.value.toDouble());
   case Binding::Kind::Param:
     return ':' + binding.param;
@@ -53,8 +52,7 @@ private slots:
     while (!file.atEnd()) {
       const QString line = QString::fromUtf8(file.readLine()).chopped(1);
       ++number;
-      if (line.trimmed().isEmpty() || line.startsWith('#'))
-        continue;
+      if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
       const int arrow = line.indexOf(" => ");
       QVERIFY2(arrow >= 0, qPrintable(QStringLiteral("line %1 has no ' => '").arg(number)));
       QString statement = line.left(arrow);
@@ -80,8 +78,8 @@ private slots:
   void parameterNames_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("in order, each once") << "WHERE DATUM =:DATUM1 AND VRSTA =:VRSTA and x = :datum1"
-                                         << QStringList{"DATUM1", "VRSTA"};
+    QTest::newRow("in order, each once")
+        << "WHERE DATUM =:DATUM1 AND VRSTA =:VRSTA and x = :datum1" << QStringList{"DATUM1", "VRSTA"};
     QTest::newRow("not inside quotes") << "WHERE a = ':no' AND b = \":nor\" AND c=:yes" << QStringList{"yes"};
     QTest::newRow("none") << "DELETE FROM VRECE" << QStringList{};
   }

@@ -72,7 +72,8 @@ private slots:
     QTest::addColumn<QString>("where");
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<QString>("rows");
-    QTest::newRow("no condition: every row in store order") << "" << QStringList{} << "A B C D E F G H I - - L";
+    QTest::newRow("no condition: every row in store order")
+        << "" << QStringList{} << "A B C D E F G H I - - L";
     QTest::newRow("dispatch list 1-VV: outgoing with an office code")
         << "WHERE VRSTA =:VRSTA and PRIMALAC = '' AND PRPOSTA <> ''" << QStringList{"VRSTA=1-VV"} << "A - -";
     QTest::newRow("dispatch list 2-CC: blank office code is not listed")
@@ -80,27 +81,31 @@ private slots:
     // 0 is a value: D has PRPOSTA 0, so PRPOSTA <> '' holds.
     QTest::newRow("blank rule on a number: 0 is a value")
         << "WHERE PRPOSTA <> '' AND VRSTA = '3-RR'" << QStringList{} << "D";
-    QTest::newRow("blank rule on a number: NULL is blank") << "WHERE PRPOSTA = ''" << QStringList{} << "C H I L";
-    QTest::newRow("a stored empty text is blank") << "WHERE VRSTA = \"2-CC\" AND PRIMALAC = \"\"" << QStringList{} << "C";
+    QTest::newRow("blank rule on a number: NULL is blank")
+        << "WHERE PRPOSTA = ''" << QStringList{} << "C H I L";
+    QTest::newRow("a stored empty text is blank")
+        << "WHERE VRSTA = \"2-CC\" AND PRIMALAC = \"\"" << QStringList{} << "C";
     QTest::newRow("intake list: incoming of the kind")
         << "WHERE VRSTA =:VRSTA AND PRIMALAC <> '' " << QStringList{"VRSTA=5-R UPS"} << "H I";
     QTest::newRow("kind parameter \"0\" lists nothing")
         << "WHERE VRSTA =:VRSTA and PRIMALAC = '' AND PRPOSTA <> ''" << QStringList{"VRSTA=0"} << "";
-    QTest::newRow("text equals only itself: recipient \"0\"") << "WHERE PRIMALAC = \"0\"" << QStringList{} << "D";
+    QTest::newRow("text equals only itself: recipient \"0\"")
+        << "WHERE PRIMALAC = \"0\"" << QStringList{} << "D";
     QTest::newRow("names and keywords in any case")
         << "where vrsta = '4-PE' and primalac = ''" << QStringList{} << "E F G";
-    QTest::newRow("mark with a blank in its name: DA") << "WHERE VRSTA = \"4-PE\" AND PISMA.\"VAN VRECE\" = \"DA\""
-                                                       << QStringList{} << "E";
-    QTest::newRow("mark blank: NE is no blank") << "WHERE VRSTA = \"4-PE\" AND PISMA.\"VAN VRECE\" = \"\""
-                                                << QStringList{} << "G";
-    QTest::newRow("remainder list: kinds with a number") << "WHERE VRSTA = \"1-VV\" and brojposiljke <> \"\""
-                                                         << QStringList{} << "A B";
+    QTest::newRow("mark with a blank in its name: DA")
+        << "WHERE VRSTA = \"4-PE\" AND PISMA.\"VAN VRECE\" = \"DA\"" << QStringList{} << "E";
+    QTest::newRow("mark blank: NE is no blank")
+        << "WHERE VRSTA = \"4-PE\" AND PISMA.\"VAN VRECE\" = \"\"" << QStringList{} << "G";
+    QTest::newRow("remainder list: kinds with a number")
+        << "WHERE VRSTA = \"1-VV\" and brojposiljke <> \"\"" << QStringList{} << "A B";
     QTest::newRow("date before a date parameter")
         << "where datum <:danas  and vrsta = '5-R UPS'" << QStringList{"danas=date:2026-03-08"} << "H";
     QTest::newRow("date and time at midnight equals the day")
         << "WHERE DATUM =:DATUM1 AND VRSTA =:VRSTA and BROJPOSILJKE <> '' AND PRIMALAC <> ''"
         << QStringList{"DATUM1=datetime:2026-03-07T00:00:00", "VRSTA=5-R UPS"} << "H";
-    QTest::newRow("a kind that is no code lists nothing") << "WHERE VRSTA =:VRSTA" << QStringList{"VRSTA=1-vv"} << "";
+    QTest::newRow("a kind that is no code lists nothing")
+        << "WHERE VRSTA =:VRSTA" << QStringList{"VRSTA=1-vv"} << "";
   }
   void select() {
     QFETCH(QString, where);
@@ -110,8 +115,7 @@ private slots:
     FillFixture(store);
     TQuery query("Query1");
     query.SQL()->Add("SELECT * FROM PISMA");
-    if (!where.isEmpty())
-      query.SQL()->Add(where);
+    if (!where.isEmpty()) query.SQL()->Add(where);
     SetParams(query, params);
     query.Open();
     QCOMPARE(Numbers(query), rows);
@@ -124,13 +128,17 @@ private slots:
     QTest::newRow("outgoing 1-VV: blank numbers not counted")
         << "SELECT COUNT(BROJPOSILJKE) AS SVI FROM PISMA\nWHERE  PRIMALAC = '' AND VRSTA =:VRSTA"
         << QStringList{"VRSTA=1-VV"} << "1";
-    QTest::newRow("incoming 1-VV") << "SELECT COUNT(BROJPOSILJKE) AS SVI FROM PISMA\nWHERE  PRIMALAC <> '' AND VRSTA =:VRSTA"
-                                   << QStringList{"VRSTA=1-VV"} << "1";
-    QTest::newRow("no match counts 0") << "SELECT COUNT(BROJPOSILJKE) AS ZBIR FROM PISMA\nWHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"0\""
-                                       << QStringList{} << "0";
-    QTest::newRow("both states") << "SELECT COUNT(BROJPOSILJKE) AS OSTATAKRR FROM PISMA\nWHERE VRSTA = '3-RR' "
-                                 << QStringList{} << "1";
-    QTest::newRow("every numbered item") << "select count(brojposiljke) as suma from pisma" << QStringList{} << "10";
+    QTest::newRow("incoming 1-VV")
+        << "SELECT COUNT(BROJPOSILJKE) AS SVI FROM PISMA\nWHERE  PRIMALAC <> '' AND VRSTA =:VRSTA"
+        << QStringList{"VRSTA=1-VV"} << "1";
+    QTest::newRow("no match counts 0")
+        << "SELECT COUNT(BROJPOSILJKE) AS ZBIR FROM PISMA\nWHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"0\""
+        << QStringList{} << "0";
+    QTest::newRow("both states")
+        << "SELECT COUNT(BROJPOSILJKE) AS OSTATAKRR FROM PISMA\nWHERE VRSTA = '3-RR' " << QStringList{}
+        << "1";
+    QTest::newRow("every numbered item")
+        << "select count(brojposiljke) as suma from pisma" << QStringList{} << "10";
   }
   void count() {
     QFETCH(QString, statement);

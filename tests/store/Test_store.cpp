@@ -37,11 +37,12 @@ private slots:
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("columns");
     QTest::newRow("items: eleven fields in the forms' order")
-        << "PISMA.DB"
-        << QStringList{"BROJPOSILJKE VARCHAR(50)", "VRSTA VARCHAR(50)", "VRSTAR VARCHAR(30)",
-                       "DATUM DATE",               "PRPOSTA DOUBLE",    "PRIMALAC VARCHAR(30)",
-                       "VREDNOST DOUBLE",          "OTKUPNINA DOUBLE",  "ZADUZENJE DOUBLE",
-                       "VAN VRECE VARCHAR(30)",    "REDNIBROJ VARCHAR(30)"};
+        << "PISMA.DB" << QStringList{"BROJPOSILJKE VARCHAR(50)", "VRSTA VARCHAR(50)",
+                                     "VRSTAR VARCHAR(30)",       "DATUM DATE",
+                                     "PRPOSTA DOUBLE",           "PRIMALAC VARCHAR(30)",
+                                     "VREDNOST DOUBLE",          "OTKUPNINA DOUBLE",
+                                     "ZADUZENJE DOUBLE",         "VAN VRECE VARCHAR(30)",
+                                     "REDNIBROJ VARCHAR(30)"};
     QTest::newRow("bag counts: five whole numbers")
         << "VRECE.DB"
         << QStringList{"VVRECE INTEGER", "ZVRECE INTEGER", "MALOZVRECE INTEGER", "PE PAKETI INTEGER",

@@ -7,7 +7,8 @@
 
 QStringList ScriptedDialogs::Texts() const {
   QStringList texts;
-  for (const Shown& box : shown) texts << box.text;
+  for (const Shown& box : shown)
+    texts << box.text;
   return texts;
 }
 
@@ -35,7 +36,9 @@ DeskFolder::DeskFolder(Tables tables) : previous_(QDir::currentPath()) {
   QDir::setCurrent(dir_.path());
 }
 
-DeskFolder::~DeskFolder() { QDir::setCurrent(previous_); }
+DeskFolder::~DeskFolder() {
+  QDir::setCurrent(previous_);
+}
 
 namespace {
 
@@ -71,7 +74,8 @@ QStringList QueryRaw(const QString& file, const QString& sql) {
       for (int i = 0; i < sqlite3_column_count(statement); ++i)
         columns << (sqlite3_column_type(statement, i) == SQLITE_NULL
                         ? QStringLiteral("<null>")
-                        : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))));
+                        : QString::fromUtf8(
+                              reinterpret_cast<const char*>(sqlite3_column_text(statement, i))));
       rows << columns.join('|');
     }
   }

@@ -32,7 +32,9 @@ public:
 
   void ShowMessage(const QString& text) override { shown.push_back({"message", {}, text}); }
   TModalResult MessageDlg(const QString& text, TMsgDlgType, TMsgDlgButtons) override;
-  void ShowError(const QString& title, const QString& text) override { shown.push_back({"error", title, text}); }
+  void ShowError(const QString& title, const QString& text) override {
+    shown.push_back({"error", title, text});
+  }
 
   std::vector<Shown> shown;
   std::deque<TModalResult> answers;
@@ -68,9 +70,9 @@ void ExecRaw(const QString& file, const QString& sql);
 // The rows of a query on a table file, each row its columns joined by '|' (NULL as "<null>").
 QStringList QueryRaw(const QString& file, const QString& sql);
 
-#define POSTDESK_TEST_MAIN(TestClass)                                                                      \
-  int main(int argc, char** argv) {                                                                        \
-    TApplication application(argc, argv);                                                                  \
-    TestClass test;                                                                                        \
-    return QTest::qExec(&test, argc, argv);                                                                \
+#define POSTDESK_TEST_MAIN(TestClass)                                                                        \
+  int main(int argc, char** argv) {                                                                          \
+    TApplication application(argc, argv);                                                                    \
+    TestClass test;                                                                                          \
+    return QTest::qExec(&test, argc, argv);                                                                  \
   }

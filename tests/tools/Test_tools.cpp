@@ -12,8 +12,7 @@ int Run(const QString& program, const QStringList& arguments, QString* errors = 
   QProcess process;
   process.start(program, arguments);
   process.waitForFinished(120000);
-  if (errors)
-    *errors = QString::fromLocal8Bit(process.readAllStandardError());
+  if (errors) *errors = QString::fromLocal8Bit(process.readAllStandardError());
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 

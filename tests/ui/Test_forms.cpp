@@ -35,7 +35,8 @@ class TestForms : public QObject {
 
 private slots:
   void cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      w->hide();
     Settle();
   }
 
@@ -50,7 +51,8 @@ private slots:
     QCOMPARE(a.activations, 2);
     QCOMPARE(Application->ActiveForm(), &a);
     int visibleA = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) visibleA += w->isVisible() && w->windowTitle() == "A";
+    for (QWidget* w : QApplication::topLevelWidgets())
+      visibleA += w->isVisible() && w->windowTitle() == "A";
     QCOMPARE(visibleA, 1);
   }
 
@@ -132,8 +134,10 @@ private slots:
     CountingForm form("F");
     auto* edit = new TEdit(&form);
     edit->OnKeyPress = [](QChar& key) {
-      if (key == 'x') key = QChar();
-      else key = key.toUpper();
+      if (key == 'x')
+        key = QChar();
+      else
+        key = key.toUpper();
     };
     form.Show();
     QTest::keyClicks(edit, "axb");

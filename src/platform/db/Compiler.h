@@ -19,11 +19,11 @@
 
 struct Binding {
   enum class Kind {
-    Constant,    // `value`
-    Param,       // the statement parameter named `param`
-    RowidAfter,  // the cursor's page window: rows after this rowid ...
-    RowidUpTo,   // ... and up to this one (the snapshot's last row),
-    PageSize,    // ... at most this many
+    Constant,   // `value`
+    Param,      // the statement parameter named `param`
+    RowidAfter, // the cursor's page window: rows after this rowid ...
+    RowidUpTo,  // ... and up to this one (the snapshot's last row),
+    PageSize,   // ... at most this many
   };
   Kind kind = Kind::Constant;
   QVariant value;

@@ -17,8 +17,7 @@ std::map<QString, std::weak_ptr<Connection>>& Registry() {
 
 QString ResolveFile(const QString& fileName) {
   const QFileInfo info(QDir::current(), fileName);
-  if (info.isFile())
-    return info.canonicalFilePath();
+  if (info.isFile()) return info.canonicalFilePath();
   const QDir dir = info.dir();
   const QStringList entries = dir.entryList(QDir::Files);
   for (const QString& entry : entries)
@@ -32,8 +31,7 @@ QString ResolveFile(const QString& fileName) {
 std::shared_ptr<Connection> Connection::Acquire(const QString& fileName) {
   const QString path = ResolveFile(fileName);
   std::weak_ptr<Connection>& slot = Registry()[path];
-  if (std::shared_ptr<Connection> existing = slot.lock())
-    return existing;
+  if (std::shared_ptr<Connection> existing = slot.lock()) return existing;
   std::shared_ptr<Connection> connection(new Connection(path));
   slot = connection;
   return connection;
@@ -48,8 +46,8 @@ Connection::Connection(QString path) : path_(std::move(path)) {
   }
   sqlite3_busy_timeout(db_, 5000);
   char* message = nullptr;
-  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
-                   &message) != SQLITE_OK) {
+  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
+      SQLITE_OK) {
     const QString text = QString::fromUtf8(message);
     sqlite3_free(message);
     sqlite3_close(db_);
@@ -63,20 +61,18 @@ Connection::~Connection() {
   sqlite3_close(db_);
   auto& registry = Registry();
   auto it = registry.find(path_);
-  if (it != registry.end() && it->second.expired())
-    registry.erase(it);
+  if (it != registry.end() && it->second.expired()) registry.erase(it);
 }
 
 void Connection::Fail() const {
-  throw EDatabaseError(QStringLiteral("%1: %2").arg(QFileInfo(path_).fileName(),
-                                                    QString::fromUtf8(sqlite3_errmsg(db_))));
+  throw EDatabaseError(
+      QStringLiteral("%1: %2").arg(QFileInfo(path_).fileName(), QString::fromUtf8(sqlite3_errmsg(db_))));
 }
 
 const std::vector<Connection::Column>& Connection::Columns(const QString& table) {
   const QString key = table.toUpper();
   auto it = columns_.find(key);
-  if (it != columns_.end())
-    return it->second;
+  if (it != columns_.end()) return it->second;
   std::vector<Column> columns;
   {
     QString quoted = table;
@@ -85,8 +81,7 @@ const std::vector<Connection::Column>& Connection::Columns(const QString& table)
     while (info.Step())
       columns.push_back({info.Text(1), info.Text(2).toUpper()});
   }
-  if (columns.empty())
-    throw EDatabaseError(QStringLiteral("Table '%1' not found in %2").arg(table, path_));
+  if (columns.empty()) throw EDatabaseError(QStringLiteral("Table '%1' not found in %2").arg(table, path_));
   return columns_.emplace(key, std::move(columns)).first->second;
 }
 
@@ -96,12 +91,15 @@ void Connection::Exec(const QString& sql) {
   }
 }
 
-qint64 Connection::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+qint64 Connection::LastInsertRowid() const {
+  return sqlite3_last_insert_rowid(db_);
+}
 
-int Connection::Changes() const { return sqlite3_changes(db_); }
+int Connection::Changes() const {
+  return sqlite3_changes(db_);
+}
 
-Connection::Query::Query(Connection* connection, const QString& sql)
-    : connection_(connection), sql_(sql) {
+Connection::Query::Query(Connection* connection, const QString& sql) : connection_(connection), sql_(sql) {
   CachedStatement& cached = connection_->statements_[sql];
   if (cached.stmt && !cached.busy) {
     stmt_ = cached.stmt;
@@ -112,8 +110,7 @@ Connection::Query::Query(Connection* connection, const QString& sql)
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(connection_->db_, text.constData(), int(text.size()), &stmt_, nullptr) !=
       SQLITE_OK) {
-    if (!cached.stmt)
-      connection_->statements_.erase(sql);
+    if (!cached.stmt) connection_->statements_.erase(sql);
     connection_->Fail();
   }
   if (!cached.stmt) {
@@ -156,20 +153,19 @@ void Connection::Query::Bind(int index, const QVariant& value) {
     }
     }
   }
-  if (rc != SQLITE_OK)
-    connection_->Fail();
+  if (rc != SQLITE_OK) connection_->Fail();
 }
 
 bool Connection::Query::Step() {
   const int rc = sqlite3_step(stmt_);
-  if (rc == SQLITE_ROW)
-    return true;
-  if (rc == SQLITE_DONE)
-    return false;
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
   connection_->Fail();
 }
 
-int Connection::Query::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int Connection::Query::ColumnCount() const {
+  return sqlite3_column_count(stmt_);
+}
 
 bool Connection::Query::IsNull(int column) const {
   return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
@@ -180,8 +176,14 @@ QString Connection::Query::Text(int column) const {
   return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)) : QString();
 }
 
-double Connection::Query::Double(int column) const { return sqlite3_column_double(stmt_, column); }
+double Connection::Query::Double(int column) const {
+  return sqlite3_column_double(stmt_, column);
+}
 
-qint64 Connection::Query::Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+qint64 Connection::Query::Int64(int column) const {
+  return sqlite3_column_int64(stmt_, column);
+}
 
-int Connection::Query::Type(int column) const { return sqlite3_column_type(stmt_, column); }
+int Connection::Query::Type(int column) const {
+  return sqlite3_column_type(stmt_, column);
+}

@@ -16,8 +16,7 @@ bool IsNumericDateFormat(const QString& format) {
       ++j;
     const int length = j - i;
     if (c == 'd' || c == 'M') {
-      if (length > 2)
-        return false;
+      if (length > 2) return false;
       ++runs[c == 'd' ? 0 : 1];
     } else if (c == 'y') {
       ++runs[2];
@@ -31,8 +30,7 @@ bool IsNumericDateFormat(const QString& format) {
 
 QString ComputeShortDateFormat() {
   QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-  if (!IsNumericDateFormat(format))
-    return QStringLiteral("dd.MM.yyyy");
+  if (!IsNumericDateFormat(format)) return QStringLiteral("dd.MM.yyyy");
   static const QRegularExpression years(QStringLiteral("y+"));
   format.replace(years, QStringLiteral("yyyy"));
   return format;
@@ -58,8 +56,7 @@ DatePattern BuildDatePattern(const QString& format) {
       ++j;
     if (c == 'd' || c == 'M' || c == 'y') {
       regex += QRegularExpression::escape(pendingLiteral);
-      if (group > 0 && firstSeparator.isEmpty())
-        firstSeparator = pendingLiteral;
+      if (group > 0 && firstSeparator.isEmpty()) firstSeparator = pendingLiteral;
       pendingLiteral.clear();
       ++group;
       if (c == 'd') {
@@ -80,8 +77,7 @@ DatePattern BuildDatePattern(const QString& format) {
     i = j;
   }
   const QString trailing = trailingLiteral ? pendingLiteral : firstSeparator;
-  if (!trailing.isEmpty())
-    regex += QStringLiteral("(?:%1)?").arg(QRegularExpression::escape(trailing));
+  if (!trailing.isEmpty()) regex += QStringLiteral("(?:%1)?").arg(QRegularExpression::escape(trailing));
   regex += '$';
   pattern.regex.setPattern(regex);
   return pattern;
@@ -101,43 +97,37 @@ QString ShortDateFormat() {
 }
 
 QString DateToText(const QDate& date) {
-  if (!date.isValid())
-    return {};
+  if (!date.isValid()) return {};
   return date.toString(ShortDateFormat());
 }
 
 std::optional<QDate> TextToDate(const QString& text) {
   static const DatePattern pattern = BuildDatePattern(ShortDateFormat());
   const QRegularExpressionMatch match = pattern.regex.match(text);
-  if (!match.hasMatch())
-    return std::nullopt;
+  if (!match.hasMatch()) return std::nullopt;
   const QString yearText = match.captured(pattern.year);
   int year = yearText.toInt();
-  if (yearText.size() == 2)
-    year += QDate::currentDate().year() / 100 * 100;
+  if (yearText.size() == 2) year += QDate::currentDate().year() / 100 * 100;
   const QDate date(year, match.captured(pattern.month).toInt(), match.captured(pattern.day).toInt());
-  if (!date.isValid())
-    return std::nullopt;
+  if (!date.isValid()) return std::nullopt;
   return date;
 }
 
-QString FloatToText(double value) { return NumberLocale().toString(value, 'g', 15); }
+QString FloatToText(double value) {
+  return NumberLocale().toString(value, 'g', 15);
+}
 
 std::optional<double> TextToFloat(const QString& text) {
   static const QString point = QRegularExpression::escape(QLocale::system().decimalPoint());
   static const QRegularExpression number(
       QStringLiteral("^([+-]?)(\\d*)(?:%1(\\d*))?(?:[eE]([+-]?\\d+))?$").arg(point));
   const QRegularExpressionMatch match = number.match(text);
-  if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
-    return std::nullopt;
+  if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty())) return std::nullopt;
   QString plain = match.captured(1) + (match.captured(2).isEmpty() ? "0" : match.captured(2));
-  if (!match.captured(3).isEmpty())
-    plain += '.' + match.captured(3);
-  if (!match.captured(4).isEmpty())
-    plain += 'e' + match.captured(4);
+  if (!match.captured(3).isEmpty()) plain += '.' + match.captured(3);
+  if (!match.captured(4).isEmpty()) plain += 'e' + match.captured(4);
   bool ok = false;
   const double value = QLocale::c().toDouble(plain, &ok);
-  if (!ok)
-    return std::nullopt;
+  if (!ok) return std::nullopt;
   return value;
 }

@@ -18,13 +18,16 @@ struct Token {
 }
 
 [[noreturn]] void Unexpected(const Token& token) {
-  if (token.kind == Tok::End)
-    Fail(QStringLiteral("unexpected end of statement"));
+  if (token.kind == Tok::End) Fail(QStringLiteral("unexpected end of statement"));
   Fail(QStringLiteral("unexpected '%1' in line %2").arg(token.raw).arg(token.line));
 }
 
-bool IsNameStart(QChar c) { return c.isLetter() || c == '_'; }
-bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
+bool IsNameStart(QChar c) {
+  return c.isLetter() || c == '_';
+}
+bool IsNameChar(QChar c) {
+  return c.isLetterOrNumber() || c == '_';
+}
 
 std::vector<Token> Tokenize(const QString& text) {
   std::vector<Token> tokens;
@@ -65,8 +68,7 @@ std::vector<Token> Tokenize(const QString& text) {
         }
         value += text[i++];
       }
-      if (!closed)
-        Fail(QStringLiteral("unterminated text %1 in line %2").arg(text.mid(start)).arg(line));
+      if (!closed) Fail(QStringLiteral("unterminated text %1 in line %2").arg(text.mid(start)).arg(line));
       token.kind = c == '\'' ? Tok::Text : Tok::QuotedName; // the parser decides what "..." is
       token.text = value;
     } else if (c == ':') {
@@ -79,9 +81,8 @@ std::vector<Token> Tokenize(const QString& text) {
         token.raw = ":";
         Unexpected(token);
       }
-    } else if (c.isDigit() ||
-               (c == '.' && i + 1 < text.size() && text[i + 1].isDigit() &&
-                (tokens.empty() || tokens.back().kind == Tok::Symbol))) {
+    } else if (c.isDigit() || (c == '.' && i + 1 < text.size() && text[i + 1].isDigit() &&
+                               (tokens.empty() || tokens.back().kind == Tok::Symbol))) {
       while (i < text.size() && (text[i].isDigit() || text[i] == '.'))
         ++i;
       token.kind = Tok::Number;
@@ -96,10 +97,8 @@ std::vector<Token> Tokenize(const QString& text) {
       static const QString two[] = {"<>", "<=", ">="};
       token.kind = Tok::Symbol;
       for (const QString& symbol : two)
-        if (text.mid(i, 2) == symbol)
-          token.text = symbol;
-      if (token.text.isEmpty())
-        token.text = c;
+        if (text.mid(i, 2) == symbol) token.text = symbol;
+      if (token.text.isEmpty()) token.text = c;
       i += token.text.size();
       if (!QStringLiteral("=<>(),.*;").contains(token.text[0])) {
         token.raw = token.text;
@@ -143,8 +142,7 @@ public:
     // A qualifier seen before FROM (in COUNT) is checked now that the table is known.
     for (const QString& qualifier : qualifiers_)
       CheckQualifier(qualifier);
-    if (Keyword("WHERE"))
-      statement.where = ParseCondition();
+    if (Keyword("WHERE")) statement.where = ParseCondition();
     Symbol(";");
     ExpectEnd();
     return statement;
@@ -164,8 +162,7 @@ private:
   }
   const Token& Take() {
     const Token& token = tokens_[pos_];
-    if (pos_ + 1 < tokens_.size())
-      ++pos_;
+    if (pos_ + 1 < tokens_.size()) ++pos_;
     return token;
   }
 
@@ -175,38 +172,31 @@ private:
   static bool IsReserved(const Token& token) {
     for (const char* keyword : {"SELECT", "COUNT", "AS", "FROM", "WHERE", "AND", "DELETE", "OR", "NOT",
                                 "ORDER", "BY", "GROUP", "JOIN", "LIKE", "IS", "NULL", "IN"})
-      if (IsKeyword(token, keyword))
-        return true;
+      if (IsKeyword(token, keyword)) return true;
     return false;
   }
   bool Keyword(const char* keyword) {
-    if (!IsKeyword(Peek(), keyword))
-      return false;
+    if (!IsKeyword(Peek(), keyword)) return false;
     Take();
     return true;
   }
   void ExpectKeyword(const char* keyword) {
-    if (!Keyword(keyword))
-      Unexpected(Peek());
+    if (!Keyword(keyword)) Unexpected(Peek());
   }
   bool Symbol(const char* symbol) {
-    if (Peek().kind != Tok::Symbol || Peek().text != QLatin1String(symbol))
-      return false;
+    if (Peek().kind != Tok::Symbol || Peek().text != QLatin1String(symbol)) return false;
     Take();
     return true;
   }
   void ExpectSymbol(const char* symbol) {
-    if (!Symbol(symbol))
-      Unexpected(Peek());
+    if (!Symbol(symbol)) Unexpected(Peek());
   }
   QString ExpectName() {
-    if (Peek().kind != Tok::Name || IsReserved(Peek()))
-      Unexpected(Peek());
+    if (Peek().kind != Tok::Name || IsReserved(Peek())) Unexpected(Peek());
     return Take().text;
   }
   void ExpectEnd() {
-    if (Peek().kind != Tok::End)
-      Unexpected(Peek());
+    if (Peek().kind != Tok::End) Unexpected(Peek());
   }
 
   void ParseTable(Statement& statement) {
@@ -221,8 +211,7 @@ private:
     }
     const int dot = statement.fileName.lastIndexOf('.');
     statement.tableName = dot > 0 ? statement.fileName.left(dot) : statement.fileName;
-    if (statement.tableName.isEmpty())
-      Fail(QStringLiteral("empty table name"));
+    if (statement.tableName.isEmpty()) Fail(QStringLiteral("empty table name"));
   }
 
   void CheckQualifier(const QString& qualifier) {
@@ -233,17 +222,14 @@ private:
   // field := name | "quoted name" | table '.' ( name | "quoted name" )
   QString ParseFieldName(bool qualified) {
     const Token& first = Peek();
-    if (first.kind == Tok::QuotedName)
-      return Take().text;
+    if (first.kind == Tok::QuotedName) return Take().text;
     const QString name = ExpectName();
-    if (!qualified || !Symbol("."))
-      return name;
+    if (!qualified || !Symbol(".")) return name;
     if (table_.isEmpty() && !parsingCondition_)
       qualifiers_.push_back(name);
     else
       CheckQualifier(name);
-    if (Peek().kind == Tok::QuotedName)
-      return Take().text;
+    if (Peek().kind == Tok::QuotedName) return Take().text;
     return ExpectName();
   }
 
@@ -264,8 +250,8 @@ private:
     const Token& token = Peek();
     if (token.kind == Tok::Symbol) {
       static const std::pair<const char*, CompareOp> ops[] = {
-          {"=", CompareOp::Equal},     {"<>", CompareOp::NotEqual},     {"<", CompareOp::Less},
-          {">", CompareOp::Greater},   {"<=", CompareOp::LessEqual},    {">=", CompareOp::GreaterEqual}};
+          {"=", CompareOp::Equal},   {"<>", CompareOp::NotEqual},  {"<", CompareOp::Less},
+          {">", CompareOp::Greater}, {"<=", CompareOp::LessEqual}, {">=", CompareOp::GreaterEqual}};
       for (const auto& [symbol, op] : ops)
         if (token.text == QLatin1String(symbol)) {
           Take();
@@ -287,8 +273,7 @@ private:
     case Tok::Number: {
       bool ok = false;
       operand.number = token.text.toDouble(&ok);
-      if (!ok)
-        Unexpected(token);
+      if (!ok) Unexpected(token);
       operand.kind = Operand::Kind::Number;
       operand.text = token.text;
       break;
@@ -313,7 +298,9 @@ private:
 
 } // namespace
 
-Statement ParseStatement(const QString& text) { return Parser(text).ParseStatement(); }
+Statement ParseStatement(const QString& text) {
+  return Parser(text).ParseStatement();
+}
 
 Condition ParseCondition(const QString& text, const QString& tableName) {
   return Parser(text).ParseFilter(tableName);
@@ -325,8 +312,7 @@ std::vector<QString> ParameterNames(const QString& text) {
     const QChar c = text[i];
     if (c == '\'' || c == '"') {
       const int close = text.indexOf(c, i + 1);
-      if (close < 0)
-        break;
+      if (close < 0) break;
       i = close;
     } else if (c == ':') {
       int j = i + 1;
@@ -336,8 +322,7 @@ std::vector<QString> ParameterNames(const QString& text) {
       bool known = name.isEmpty();
       for (const QString& seen : names)
         known = known || seen.compare(name, Qt::CaseInsensitive) == 0;
-      if (!known)
-        names.push_back(name);
+      if (!known) names.push_back(name);
       i = j - 1;
     }
   }

@@ -7,11 +7,18 @@ TField::TField(TDataSet* dataSet, TFieldDef def, int index)
 
 bool TField::IsNull() const {
   const QVariant value = Value();
-  return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+  return !value.isValid() || value.isNull() ||
+         (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
-QVariant TField::Value() const { return dataSet_->cursor_->FieldValue(index_); }
+QVariant TField::Value() const {
+  return dataSet_->cursor_->FieldValue(index_);
+}
 
-QString TField::AsString() const { return dataSet_->cursor_->FieldText(index_); }
+QString TField::AsString() const {
+  return dataSet_->cursor_->FieldText(index_);
+}
 
-void TField::SetAsString(const QString& text) { dataSet_->cursor_->SetFieldText(index_, text); }
+void TField::SetAsString(const QString& text) {
+  dataSet_->cursor_->SetFieldText(index_, text);
+}

@@ -13,7 +13,9 @@ void TQuery::SqlChanged() {
     params_.emplace_back(name);
 }
 
-int TQuery::ParamCount() const { return int(params_.size()); }
+int TQuery::ParamCount() const {
+  return int(params_.size());
+}
 
 TParam* TQuery::Params(int index) {
   if (index < 0 || index >= int(params_.size()))
@@ -23,8 +25,7 @@ TParam* TQuery::Params(int index) {
 
 TParam* TQuery::ParamByName(const QString& name) {
   for (TParam& param : params_)
-    if (param.Name().compare(name, Qt::CaseInsensitive) == 0)
-      return &param;
+    if (param.Name().compare(name, Qt::CaseInsensitive) == 0) return &param;
   throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
@@ -33,8 +34,7 @@ namespace {
 std::vector<std::pair<QString, QVariant>> ParamValues(const std::vector<TParam>& params) {
   std::vector<std::pair<QString, QVariant>> values;
   for (const TParam& param : params)
-    values.emplace_back(param.Name(),
-                        param.DataType() == TParamType::ftUnknown ? QVariant() : param.Value());
+    values.emplace_back(param.Name(), param.DataType() == TParamType::ftUnknown ? QVariant() : param.Value());
   return values;
 }
 
@@ -59,12 +59,11 @@ TDataSet::Source TQuery::Describe() {
 }
 
 void TQuery::ExecSQL() {
-  if (Active())
-    throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+  if (Active()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
   const Statement statement = ParseStatement(sql_.Text());
   if (statement.kind != StatementKind::Delete)
-    throw EDatabaseError(QStringLiteral("%1: ExecSQL runs a DELETE statement; a SELECT is opened with Open")
-                             .arg(Name()));
+    throw EDatabaseError(
+        QStringLiteral("%1: ExecSQL runs a DELETE statement; a SELECT is opened with Open").arg(Name()));
   const std::shared_ptr<Connection> connection = Connection::Acquire(statement.fileName);
   const std::vector<Connection::Column>& columns = connection->Columns(statement.tableName);
   CheckConditionFields(Name(), statement.where, columns);

@@ -8,30 +8,25 @@
 TTable::TTable(QString name) : TDataSet(std::move(name)) {}
 
 void TTable::SetTableName(const QString& fileName) {
-  if (Active())
-    throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+  if (Active()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
   tableName_ = fileName;
 }
 
 // Changing the filter of an open table reads it again (a row being entered is dropped).
 void TTable::Reopen() {
-  if (!Active())
-    return;
+  if (!Active()) return;
   Close();
   Open();
 }
 
 void TTable::SetFilter(const QString& expression) {
-  if (expression == filter_)
-    return;
+  if (expression == filter_) return;
   filter_ = expression;
-  if (filtered_)
-    Reopen();
+  if (filtered_) Reopen();
 }
 
 void TTable::SetFiltered(bool on) {
-  if (on == filtered_)
-    return;
+  if (on == filtered_) return;
   filtered_ = on;
   Reopen();
 }

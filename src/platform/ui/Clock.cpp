@@ -5,6 +5,10 @@ const TClock systemClock;
 const TClock* current = &systemClock;
 } // namespace
 
-const TClock& Clock() { return *current; }
+const TClock& Clock() {
+  return *current;
+}
 
-void SetClock(const TClock* clock) { current = clock ? clock : &systemClock; }
+void SetClock(const TClock* clock) {
+  current = clock ? clock : &systemClock;
+}

@@ -18,7 +18,9 @@ void SetBounds(QWidget* control, int left, int top, int width, int height) {
   control->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
 }
 
-void SetTabOrder(QWidget* control, int order) { control->setProperty(tabOrderProperty, order); }
+void SetTabOrder(QWidget* control, int order) {
+  control->setProperty(tabOrderProperty, order);
+}
 
 int TabOrderOf(const QWidget* control) {
   const QVariant order = control->property(tabOrderProperty);

@@ -8,22 +8,32 @@ namespace {
 
 QMessageBox::Icon IconOf(TMsgDlgType type) {
   switch (type) {
-  case TMsgDlgType::mtWarning: return QMessageBox::Warning;
-  case TMsgDlgType::mtError: return QMessageBox::Critical;
-  case TMsgDlgType::mtInformation: return QMessageBox::Information;
-  case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
-  case TMsgDlgType::mtCustom: break;
+  case TMsgDlgType::mtWarning:
+    return QMessageBox::Warning;
+  case TMsgDlgType::mtError:
+    return QMessageBox::Critical;
+  case TMsgDlgType::mtInformation:
+    return QMessageBox::Information;
+  case TMsgDlgType::mtConfirmation:
+    return QMessageBox::Question;
+  case TMsgDlgType::mtCustom:
+    break;
   }
   return QMessageBox::NoIcon;
 }
 
 QString TitleOf(TMsgDlgType type) {
   switch (type) {
-  case TMsgDlgType::mtWarning: return QStringLiteral("Warning");
-  case TMsgDlgType::mtError: return QStringLiteral("Error");
-  case TMsgDlgType::mtInformation: return QStringLiteral("Information");
-  case TMsgDlgType::mtConfirmation: return QStringLiteral("Confirm");
-  case TMsgDlgType::mtCustom: break;
+  case TMsgDlgType::mtWarning:
+    return QStringLiteral("Warning");
+  case TMsgDlgType::mtError:
+    return QStringLiteral("Error");
+  case TMsgDlgType::mtInformation:
+    return QStringLiteral("Information");
+  case TMsgDlgType::mtConfirmation:
+    return QStringLiteral("Confirm");
+  case TMsgDlgType::mtCustom:
+    break;
   }
   return QApplication::applicationName();
 }
@@ -61,7 +71,8 @@ public:
       QPushButton* button = box.addButton(QString::fromLatin1(entry.caption), QMessageBox::ActionRole);
       added.emplace_back(button, entry.result);
       if (added.size() == 1) box.setDefaultButton(button);
-      if (entry.result == TModalResult::mrNo || entry.result == TModalResult::mrCancel) box.setEscapeButton(button);
+      if (entry.result == TModalResult::mrNo || entry.result == TModalResult::mrCancel)
+        box.setEscapeButton(button);
     }
     box.exec();
     for (const auto& [button, result] : added)
@@ -80,11 +91,17 @@ TDialogService* current = &realDialogs;
 
 } // namespace
 
-TDialogService& Dialogs() { return *current; }
+TDialogService& Dialogs() {
+  return *current;
+}
 
-void SetDialogs(TDialogService* service) { current = service ? service : &realDialogs; }
+void SetDialogs(TDialogService* service) {
+  current = service ? service : &realDialogs;
+}
 
-void ShowMessage(const QString& text) { Dialogs().ShowMessage(text); }
+void ShowMessage(const QString& text) {
+  Dialogs().ShowMessage(text);
+}
 
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
   return Dialogs().MessageDlg(text, type, buttons);

@@ -14,7 +14,9 @@ QChar CharacterOf(const QKeyEvent* event) {
   return event->text().isEmpty() ? QChar() : event->text().front();
 }
 
-bool Pressable(const TBitBtn* button) { return button && button->isVisible() && button->isEnabled(); }
+bool Pressable(const TBitBtn* button) {
+  return button && button->isVisible() && button->isEnabled();
+}
 
 } // namespace
 

@@ -6,11 +6,17 @@
 
 #include <QLocale>
 
-QDate Date() { return Clock().Now().date(); }
+QDate Date() {
+  return Clock().Now().date();
+}
 
-QDateTime Now() { return Clock().Now(); }
+QDateTime Now() {
+  return Clock().Now();
+}
 
-QString DateToStr(const QDate& date) { return DateToText(date); }
+QString DateToStr(const QDate& date) {
+  return DateToText(date);
+}
 
 QDate StrToDate(const QString& text) {
   if (auto date = TextToDate(text)) return *date;

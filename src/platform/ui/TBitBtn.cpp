@@ -43,14 +43,22 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
   switch (kind) {
   case TBitBtnKind::bkCustom:
   case TBitBtnKind::bkOK:
-  case TBitBtnKind::bkYes: setIcon(GlyphIcon(QColor(0, 128, 0), false)); break;
-  case TBitBtnKind::bkCancel: setIcon(GlyphIcon(QColor(200, 0, 0), true)); break;
+  case TBitBtnKind::bkYes:
+    setIcon(GlyphIcon(QColor(0, 128, 0), false));
+    break;
+  case TBitBtnKind::bkCancel:
+    setIcon(GlyphIcon(QColor(200, 0, 0), true));
+    break;
   }
 }
 
-void TBitBtn::SetDefault(bool on) { owner_->SetDefaultButton(on ? this : nullptr); }
+void TBitBtn::SetDefault(bool on) {
+  owner_->SetDefaultButton(on ? this : nullptr);
+}
 
-void TBitBtn::SetCancel(bool on) { owner_->SetCancelButton(on ? this : nullptr); }
+void TBitBtn::SetCancel(bool on) {
+  owner_->SetCancelButton(on ? this : nullptr);
+}
 
 void TBitBtn::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -4,7 +4,6 @@
 #include "TForm.h"
 #include "platform/db/TDataSet.h"
 
-
 TDBCheckBox::TDBCheckBox(TForm* owner)
     : QCheckBox(owner->ClientArea()), link_([this](TDataEvent event) { DataChanged(event); }) {
   setTristate(true);

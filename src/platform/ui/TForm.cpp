@@ -24,7 +24,9 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   resize(Scaled(width - 2 * frameBorder), Scaled(height - 2 * frameBorder - frameCaption));
 }
 
-void TForm::SetFont(const QString& name, int points) { setFont(DesignFont(name, points)); }
+void TForm::SetFont(const QString& name, int points) {
+  setFont(DesignFont(name, points));
+}
 
 void TForm::Show() {
   show();
@@ -44,7 +46,9 @@ void TForm::Close() {
   Hidden();
 }
 
-void TForm::Hidden() { Application->FormHidden(this); }
+void TForm::Hidden() {
+  Application->FormHidden(this);
+}
 
 void TForm::Loaded() {
   std::vector<QWidget*> ordered;
@@ -52,7 +56,8 @@ void TForm::Loaded() {
     if (TabOrderOf(child) >= 0) ordered.push_back(child);
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](QWidget* a, QWidget* b) { return TabOrderOf(a) < TabOrderOf(b); });
-  for (size_t i = 1; i < ordered.size(); ++i) QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+  for (size_t i = 1; i < ordered.size(); ++i)
+    QWidget::setTabOrder(ordered[i - 1], ordered[i]);
   Application->Invoke(OnCreate);
 }
 
@@ -78,7 +83,8 @@ void PostMessage(TForm* form, unsigned message, int, int) {
     QWidget* focused = form->focusWidget();
     if (!focused) return;
     for (QWidget* next = focused->nextInFocusChain(); next != focused; next = next->nextInFocusChain()) {
-      if (next->window() == form && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+      if (next->window() == form && next->isVisible() && next->isEnabled() &&
+          (next->focusPolicy() & Qt::TabFocus)) {
         next->setFocus(Qt::TabFocusReason);
         return;
       }

@@ -2,4 +2,6 @@
 
 #include "TForm.h"
 
-TImage::TImage(TForm* owner) : QLabel(owner->ClientArea()) { setScaledContents(true); }
+TImage::TImage(TForm* owner) : QLabel(owner->ClientArea()) {
+  setScaledContents(true);
+}

@@ -2,7 +2,9 @@
 
 #include "TForm.h"
 
-TLabel::TLabel(TForm* owner) : QLabel(owner->ClientArea()) { setAlignment(Qt::AlignLeft | Qt::AlignTop); }
+TLabel::TLabel(TForm* owner) : QLabel(owner->ClientArea()) {
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
 void TLabel::SetCaption(const QString& caption) {
   setText(caption);
@@ -22,4 +24,6 @@ void TLabel::SetFontSize(int points, bool bold) {
   if (autoSize_) adjustSize();
 }
 
-void TLabel::SetCentered() { setAlignment(Qt::AlignHCenter | Qt::AlignTop); }
+void TLabel::SetCentered() {
+  setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}

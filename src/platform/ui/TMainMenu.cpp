@@ -5,7 +5,8 @@
 
 #include <QMenuBar>
 
-TMenuItem::TMenuItem(QObject* parent, const QString& name, const QString& caption) : QAction(caption, parent) {
+TMenuItem::TMenuItem(QObject* parent, const QString& name, const QString& caption)
+    : QAction(caption, parent) {
   setObjectName(name);
   connect(this, &QAction::triggered, this, [this] { Application->Invoke(OnClick); });
 }

@@ -4,7 +4,9 @@
 
 #include <QPainter>
 
-TShape::TShape(TForm* owner) : QWidget(owner->ClientArea()) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+TShape::TShape(TForm* owner) : QWidget(owner->ClientArea()) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void TShape::paintEvent(QPaintEvent*) {
   QPainter painter(this);

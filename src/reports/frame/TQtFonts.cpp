@@ -34,7 +34,9 @@ const TQtFonts& TQtFonts::Instance() {
   return *fonts;
 }
 
-QString TQtFonts::FaceFamily(const QString& reportFontName) { return InstalledFontFamily(reportFontName); }
+QString TQtFonts::FaceFamily(const QString& reportFontName) {
+  return InstalledFontFamily(reportFontName);
+}
 
 const TQtFonts::Face& TQtFonts::FaceOf(const TFontSpec& font) const {
   if (last_ && last_->Font.SameFace(font)) return *last_;
