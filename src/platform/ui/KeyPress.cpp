@@ -4,6 +4,7 @@
 #include "TBitBtn.h"
 #include "TForm.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -45,4 +46,8 @@ void ContinueKeyPress(QKeyEvent* event, QChar key, const std::function<void(QKey
   }
   QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(key));
   base(&replaced);
+}
+
+bool IsEntering(const QFocusEvent* event) {
+  return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <functional>
 
+class QFocusEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -18,3 +19,7 @@ constexpr char16_t VK_ESCAPE = 27;
 QChar DeliverKeyPress(QWidget* control, QKeyEvent* event, const TKeyPressEvent& handler);
 // Lets the edit go on with the character DeliverKeyPress returned.
 void ContinueKeyPress(QKeyEvent* event, QChar key, const std::function<void(QKeyEvent*)>& base);
+
+// Entering an edit is the focus moving into it from within its window (Tab, a click, the
+// next-control message). Its window becoming active again, or a popup closing, is no entering.
+bool IsEntering(const QFocusEvent* event);

@@ -72,6 +72,6 @@ bool TDBComboBox::eventFilter(QObject* watched, QEvent* event) {
 
 void TDBComboBox::focusInEvent(QFocusEvent* event) {
   QComboBox::focusInEvent(event);
-  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  if (!IsEntering(event)) return;
   Application->Invoke(OnEnter);
 }

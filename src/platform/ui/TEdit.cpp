@@ -14,9 +14,8 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
   ContinueKeyPress(event, key, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
 }
 
-// Entering is the focus moving into the edit; its window becoming active again is no entering.
 void TEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  if (!IsEntering(event)) return;
   Application->Invoke(OnEnter);
 }
