@@ -18,6 +18,17 @@ constexpr double kLineDropTolerance = 1.0;
 // Glyphs may stray a little outside their advance box.
 constexpr float kInkMargin = 2.0f;
 
+// A drawing item without text: a white fill, a frame line or a shape.
+TDrawItem BoxItem(TDrawItem::Kind kind, float left, float top, float width, float height) {
+  TDrawItem item;
+  item.ItemKind = kind;
+  item.Left = left;
+  item.Top = top;
+  item.Width = width;
+  item.Height = height;
+  return item;
+}
+
 bool Overlaps(const TDrawItem& a, float left, float top, float width, float height) {
   return a.Left < left + width && left < a.Left + a.Width && a.Top < top + height && top < a.Top + a.Height;
 }
@@ -119,12 +130,9 @@ void TReportPreparation::PrintElement(const TQRElement& element, double left, do
     return;
   }
   const auto& shape = static_cast<const TQRShape&>(element);
-  TDrawItem item;
-  item.ItemKind = shape.Shape == qrsCircle ? TDrawItem::Ellipse : TDrawItem::Rectangle;
-  item.Left = left + ToTenths(shape.Box.Left);
-  item.Top = top + ToTenths(shape.Box.Top);
-  item.Width = ToTenths(shape.Box.Width);
-  item.Height = ToTenths(shape.Box.Height);
+  const TDrawItem item = BoxItem(shape.Shape == qrsCircle ? TDrawItem::Ellipse : TDrawItem::Rectangle,
+                                 left + ToTenths(shape.Box.Left), top + ToTenths(shape.Box.Top),
+                                 ToTenths(shape.Box.Width), ToTenths(shape.Box.Height));
   page_.Items.push_back(item);
   AddInk(item);
 }
@@ -188,12 +196,7 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, double left, dou
 
   const TQRFrame& frame = label.Frame;
   auto bar = [&](float l, float t, float w, float h) {
-    TDrawItem item;
-    item.ItemKind = TDrawItem::Bar;
-    item.Left = l;
-    item.Top = t;
-    item.Width = w;
-    item.Height = h;
+    const TDrawItem item = BoxItem(TDrawItem::Bar, l, t, w, h);
     page_.Items.push_back(item);
     AddInk(item);
   };
@@ -208,13 +211,7 @@ void TReportPreparation::AddFill(float left, float top, float width, float heigh
   if (top >= inkBottom_) return;
   for (const TDrawItem& ink : ink_) {
     if (Overlaps(ink, left, top, width, height)) {
-      TDrawItem item;
-      item.ItemKind = TDrawItem::Fill;
-      item.Left = left;
-      item.Top = top;
-      item.Width = width;
-      item.Height = height;
-      page_.Items.push_back(item);
+      page_.Items.push_back(BoxItem(TDrawItem::Fill, left, top, width, height));
       return;
     }
   }
