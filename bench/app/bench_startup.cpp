@@ -5,11 +5,11 @@
 
 #include "app/Desk.h"
 #include "platform/ui/TApplication.h"
+#include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -55,16 +55,13 @@ void RawStartupReads() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i)
-    sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {0, 10000, 100000, 1000000};
+  const std::vector<int> sizes = SizesFrom(argc, argv, {0, 10000, 100000, 1000000});
 
   double emptyStartup = 0;
   std::printf("%10s %14s %14s %10s %16s\n", "items", "startup ms", "raw reads ms", "ratio", "vs empty store");
   for (int size : sizes) {
     QTemporaryDir dir;
-    if (QProcess::execute(MAKE_SAMPLE_STORE, {dir.path(), QString::number(size)}) != 0) return 1;
+    if (!MakeSampleStore(dir.path(), size)) return 1;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const int runs = size >= 1000000 ? 5 : 11;

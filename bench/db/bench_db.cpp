@@ -8,13 +8,13 @@
 
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
+#include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +24,8 @@
 
 namespace {
 
-void Report(long size, const char* what, double ours, double raw) {
-  std::printf("%8ld  %-44s %10.3f ms %10.3f ms %7.2fx\n", size, what, ours, raw, raw > 0 ? ours / raw : 0.0);
+void Report(int size, const char* what, double ours, double raw) {
+  std::printf("%8d  %-44s %10.3f ms %10.3f ms %7.2fx\n", size, what, ours, raw, raw > 0 ? ours / raw : 0.0);
   std::fflush(stdout);
 }
 
@@ -64,14 +64,14 @@ void SetCount(TQuery& query) {
   query.SQL()->Add("WHERE  PRIMALAC = '' AND VRSTA =:VRSTA");
 }
 
-void MakeStore(const QString& dir, long size) {
+void MakeStore(const QString& dir, int size) {
   QElapsedTimer timer;
   timer.start();
-  QProcess::execute(MAKE_SAMPLE_STORE, {dir, QString::number(size)});
-  std::printf("%8ld  %-44s %10.0f ms\n", size, "make-sample-store", double(timer.elapsed()));
+  MakeSampleStore(dir, size);
+  std::printf("%8d  %-44s %10.0f ms\n", size, "make-sample-store", double(timer.elapsed()));
 }
 
-void Opens(long size) {
+void Opens(int size) {
   const int runs = size >= 1000000 ? 5 : 21;
   TTable holdItems("Hold1"), holdBags("Hold2"); // other objects keep both files open
   holdItems.SetTableName("PISMA.DB");
@@ -137,7 +137,7 @@ void Opens(long size) {
 }
 
 // One UNOS: the row is stored by the next Insert, then the list and the count are reopened.
-void Unos(long size) {
+void Unos(int size) {
   if (size == 0) return;
   const int runs = size >= 1000000 ? 7 : 21;
   const QString today = QDate::currentDate().toString("dd.MM.yyyy");
@@ -183,7 +183,7 @@ void Unos(long size) {
 }
 
 // The end of day's three deletes, each side on its own copy of the same store.
-void EndOfDay(long size, const QString& dir) {
+void EndOfDay(int size, const QString& dir) {
   if (size < 1000000) return;
   QTemporaryDir oursDir, rawDir;
   for (const QString& target : {oursDir.path(), rawDir.path()})
@@ -228,12 +228,9 @@ void EndOfDay(long size, const QString& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::vector<long> sizes;
-  for (int i = 1; i < argc; ++i)
-    sizes.push_back(std::atol(argv[i]));
-  if (sizes.empty()) sizes = {0, 10000, 100000, 1000000};
+  const std::vector<int> sizes = SizesFrom(argc, argv, {0, 10000, 100000, 1000000});
   std::printf("%8s  %-44s %13s %13s %8s\n", "items", "operation", "postdesk", "raw SQLite", "ratio");
-  for (long size : sizes) {
+  for (int size : sizes) {
     QTemporaryDir dir;
     MakeStore(dir.path(), size);
     const QString previous = QDir::currentPath();

@@ -4,7 +4,7 @@
 //   build/bench/db/bench_rows [sizes...]   default sizes: 3900 39000 100000
 
 #include "platform/db/TQuery.h"
-#include "support/ValueLetters.h"
+#include "support/SampleStores.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,10 +54,7 @@ void Measure(int items) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i)
-    sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {3900, 39000, 100000};
+  const std::vector<int> sizes = SizesFrom(argc, argv, {3900, 39000, 100000});
   for (int items : sizes)
     Measure(items);
   return 0;

@@ -9,11 +9,11 @@
 #include "dispatch/Unit6.h"
 #include "platform/ui/SysUtils.h"
 #include "platform/ui/TApplication.h"
+#include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -73,15 +73,12 @@ private:
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i)
-    sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {10000, 100000, 1000000};
+  const std::vector<int> sizes = SizesFrom(argc, argv, {10000, 100000, 1000000});
 
   std::printf("%10s %14s %14s %10s\n", "items", "UNOS ms", "raw SQLite ms", "ratio");
   for (int size : sizes) {
     QTemporaryDir dir;
-    if (QProcess::execute(MAKE_SAMPLE_STORE, {dir.path(), QString::number(size)}) != 0) return 1;
+    if (!MakeSampleStore(dir.path(), size)) return 1;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const int runs = size >= 1000000 ? 7 : 21;

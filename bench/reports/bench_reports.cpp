@@ -11,8 +11,8 @@
 #include "reports/Unit10.h"
 #include "reports/frame/TPagePainter.h"
 #include "reports/frame/TPreviewWindow.h"
+#include "support/SampleStores.h"
 #include "support/Timing.h"
-#include "support/ValueLetters.h"
 
 #include <QDir>
 #include <QElapsedTimer>

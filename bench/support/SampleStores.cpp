@@ -1,8 +1,21 @@
-#include "ValueLetters.h"
+#include "SampleStores.h"
 
 #include "store/CreateTables.h"
 
+#include <QProcess>
+#include <cstdlib>
 #include <sqlite3.h>
+
+std::vector<int> SizesFrom(int argc, char** argv, std::vector<int> defaults) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i)
+    sizes.push_back(std::atoi(argv[i]));
+  return sizes.empty() ? defaults : sizes;
+}
+
+bool MakeSampleStore(const QString& dir, int items) {
+  return QProcess::execute(MAKE_SAMPLE_STORE, {dir, QString::number(items)}) == 0;
+}
 
 void FillValueLetters(const QString& dir, int items) {
   CreateEmptyStore(dir);

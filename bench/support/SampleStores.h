@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// The store sizes given on a benchmark's command line, else its defaults.
+std::vector<int> SizesFrom(int argc, char** argv, std::vector<int> defaults);
+
+// Fills `dir` with `items` realistic items made by make-sample-store; false when that failed.
+bool MakeSampleStore(const QString& dir, int items);
+
+// Empty tables in `dir`, with PISMA.DB holding `items` outgoing value letters ("1-VV", office
+// 24680), numbered RR000000001RS upwards.
+void FillValueLetters(const QString& dir, int items);
