@@ -8,7 +8,9 @@
 #include "app/Unit1.h"
 #include "support/DeskTest.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 
 // 15 March 2024; in the C locale the desk writes it "15.03.2024".
@@ -74,4 +76,15 @@ template <class Form> void Activate(Form* form) {
 inline QStringList
 Items(const QString& columns = "BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, \"VAN VRECE\"") {
   return QueryRaw("PISMA.DB", "SELECT " + columns + " FROM PISMA ORDER BY rowid");
+}
+
+// The clerk opens a combo box's list and picks an item from it with the keyboard.
+inline void Pick(QComboBox* box, const QString& text) {
+  const int index = box->findText(text);
+  QVERIFY2(index >= 0, qPrintable("no item " + text));
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  list->setCurrentIndex(list->model()->index(index, 0));
+  QTest::keyClick(list, Qt::Key_Return);
+  Settle();
 }

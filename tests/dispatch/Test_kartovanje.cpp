@@ -16,7 +16,7 @@ void Choose(const QString& kind) {
   NAVIGATOR->UNOS2->trigger();
   QVERIFY(QTest::qWaitForWindowActive(KARTOVANJEUNOS));
   Settle();
-  KARTOVANJEUNOS->ComboBox1->setCurrentIndex(KARTOVANJEUNOS->ComboBox1->findText(kind));
+  Pick(KARTOVANJEUNOS->ComboBox1, kind);
   QVERIFY(QTest::qWaitForWindowActive(KARTOVANJE));
   Settle();
 }
@@ -105,6 +105,34 @@ private slots:
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString());
     QVERIFY(KARTOVANJE->DBEdit3->isReadOnly());
     QCOMPARE(KARTOVANJE->Table1->State(), TDataSetState::dsBrowse);
+  }
+
+  void aKindCodeTypedIntoTheChooserActsOnlyWhenWhole() {
+    Desk desk;
+    NAVIGATOR->UNOS2->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(KARTOVANJEUNOS));
+    KARTOVANJEUNOS->ComboBox1->setFocus();
+    Type("1-V");
+    QCOMPARE(KARTOVANJEUNOS->ComboBox1->Text(), QString("1-V"));
+    QCOMPARE(Application->ActiveForm(), KARTOVANJEUNOS);
+    QVERIFY(!KARTOVANJE->isVisible());
+    Type("V");
+    QVERIFY(QTest::qWaitForWindowActive(KARTOVANJE));
+    Settle();
+    QCOMPARE(KARTOVANJE->Caption(), QString("VREDNOSNA PISMA"));
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString());
+  }
+
+  void pickingTheKindAlreadyShownBringsTheWindowBack() {
+    Desk desk;
+    Choose("2-CC");
+    KARTOVANJE->Close();
+    Settle();
+    QCOMPARE(Application->ActiveForm(), KARTOVANJEUNOS);
+    Pick(KARTOVANJEUNOS->ComboBox1, "2-CC");
+    QVERIFY(QTest::qWaitForWindowActive(KARTOVANJE));
+    QCOMPARE(KARTOVANJE->Caption(), QString("PAKETI"));
   }
 
   void theChooserShowsTodayAndNamesTheWindowAfterTheKind_data() {
@@ -360,6 +388,10 @@ private slots:
     QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("2"));
     QVERIFY(desk.dialogs.shown.empty());
+    // The clerk's next number lands in the number field, and its Enters register it.
+    QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
+    Register("RR000000004RS");
+    QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS", "RR000000004RS"}));
   }
 
   void brisiLeavesTheRowBeingEnteredAlone() {

@@ -8,7 +8,9 @@
 TComboBox::TComboBox(TForm* owner) : QComboBox(owner->ClientArea()) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  connect(this, &QComboBox::currentTextChanged, this, [this] { Application->Invoke(OnChange); });
+  setCompleter(nullptr);
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Application->Invoke(OnChange); });
+  connect(this, &QComboBox::textActivated, this, [this] { Application->Invoke(OnChange); });
 }
 
 void TComboBox::SetItems(const QStringList& items) {

@@ -14,10 +14,17 @@ TDBComboBox::TDBComboBox(TForm* owner)
     : QComboBox(owner->ClientArea()), link_([this](TDataEvent) { DataChanged(); }) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  connect(this, &QComboBox::currentTextChanged, this, [this] { Application->Invoke(OnChange); });
+  setCompleter(nullptr);
   lineEdit()->installEventFilter(this);
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { Edited(text); });
-  connect(this, &QComboBox::textActivated, this, [this](const QString& text) { Edited(text); });
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    Edited(text);
+    Application->Invoke(OnChange);
+  });
+  connect(this, &QComboBox::textActivated, this, [this](const QString& text) {
+    Application->Invoke(OnClick);
+    Edited(text);
+    Application->Invoke(OnChange);
+  });
 }
 
 void TDBComboBox::SetItems(const QStringList& items) {

@@ -28,6 +28,7 @@ public:
   void SetText(const QString& value);
 
   std::function<void()> OnChange;
+  std::function<void()> OnClick;
   std::function<void()> OnEnter;
   TKeyPressEvent OnKeyPress;
 
