@@ -1,15 +1,281 @@
 #include "Unit4.h"
 
+#include "Unit2.h"
+#include "Unit5.h"
 #include "platform/db/StoreFields.h"
+#include "platform/ui/Design.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/SysUtils.h"
+
+#include <QApplication>
 
 TPISMADOSTAVA* PISMADOSTAVA = nullptr;
+
+namespace {
+// UNOS takes numbers of exactly this length; UNOS R UPS any that is not empty.
+constexpr int itemNumberLength = 13;
+} // namespace
 
 TPISMADOSTAVA::TPISMADOSTAVA() {
   SetBounds(31, 161, 882, 425);
   SetCaption("PISMA SA DOSTAVE");
+  SetColor(QApplication::palette().color(QPalette::Midlight));
   SetFont("MS Sans Serif", 8);
+  OnActivate = [this] { FormActivate(); };
+  OnClose = [this] { FormClose(); };
+
   Table1 = std::make_unique<TTable>("Table1");
   Table1->SetTableName("PISMA.DB");
   Table1->SetFieldDefs(FieldDefsOf(PismaLayout()));
+  Query1 = std::make_unique<TQuery>("Query1");
+  Query1->SQL()->Add("SELECT * FROM PISMA");
+  Query1->SQL()->Add("WHERE VRSTA =:VRSTA AND PRIMALAC <> '' ");
+  Query1->SetRequestLive(true);
+  Query1->SetFieldDefs(FieldDefsOf(PismaLayout()));
+  Query2 = std::make_unique<TQuery>("Query2");
+  Query2->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS SVI FROM PISMA");
+  Query2->SQL()->Add("WHERE  PRIMALAC <> '' AND VRSTA =:VRSTA");
+  Query2->SetRequestLive(true);
+  DataSource1 = std::make_unique<TDataSource>(Query1.get());
+  DataSource2 = std::make_unique<TDataSource>(Query2.get());
+  DataSource3 = std::make_unique<TDataSource>(Table1.get());
+
+  Label3 = FieldLabel(8, 8, "VRSTA R UPS");
+  DBComboBox1 = new TDBComboBox(this);
+  ::SetBounds(DBComboBox1, 112, 8, 161, 23);
+  DBComboBox1->setFont(DesignFont("Perpetua Titling MT", 10));
+  SetTabOrder(DBComboBox1, 0);
+  DBComboBox1->SetItems({"ARS", "AR", "R"});
+  DBComboBox1->SetDataSource(DataSource3.get());
+  DBComboBox1->SetDataField("VRSTAR");
+  DBComboBox1->OnChange = [this] { DBComboBox1Change(); };
+  DBComboBox1->OnClick = [this] { DBComboBox1Click(); };
+  DBComboBox1->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
+
+  Label4 = FieldLabel(8, 32, "BROJPOSILJKE:");
+  DBEdit4 = EntryEdit(32, 3, "BROJPOSILJKE");
+  Label5 = FieldLabel(8, 56, "PRPOSTA:");
+  DBEdit5 = EntryEdit(56, 4, "PRPOSTA");
+  Label6 = FieldLabel(8, 80, "PRIMALAC");
+  DBEdit6 = EntryEdit(80, 5, "PRIMALAC");
+  Label7 = FieldLabel(8, 104, "VREDNOST:");
+  DBEdit7 = EntryEdit(104, 6, "VREDNOST");
+  Label8 = FieldLabel(8, 128, "OTKUPNINA:");
+  DBEdit8 = EntryEdit(128, 7, "OTKUPNINA");
+  Label9 = FieldLabel(8, 152, "ZADUZENJE");
+  DBEdit9 = EntryEdit(152, 8, "ZADUZENJE");
+
+  Label1 = FieldLabel(320, 16, "DATUM:");
+  Label1->hide();
+  DBEdit1 = DataEdit(424, 16, 1, "DATUM");
+  DBEdit1->hide();
+  Label2 = FieldLabel(320, 40, "VRSTA:");
+  Label2->hide();
+  DBEdit2 = DataEdit(424, 40, 2, "VRSTA");
+  DBEdit2->hide();
+
+  DBEdit10 = new TDBEdit(this);
+  ::SetBounds(DBEdit10, 648, 16, 169, 21);
+  SetTabOrder(DBEdit10, 16);
+  DBEdit10->SetDataSource(DataSource3.get());
+  DBEdit10->SetDataField("REDNIBROJ");
+
+  Edit1 = new TEdit(this);
+  ::SetBounds(Edit1, 376, 112, 193, 23);
+  SetTabOrder(Edit1, 13);
+  Edit1->SetText("Edit1");
+  Edit1->hide();
+
+  Label10 = new TLabel(this);
+  Label10->SetAutoSize(false);
+  ::SetBounds(Label10, 360, 160, 97, 25);
+  Label10->SetCaption("UKUPNO:");
+
+  DBEdit3 = new TDBEdit(this);
+  ::SetBounds(DBEdit3, 472, 160, 97, 23);
+  DBEdit3->setFont(DesignFont("Perpetua Titling MT", 10));
+  SetTabOrder(DBEdit3, 11);
+  DBEdit3->SetReadOnly(true);
+  DBEdit3->SetDataSource(DataSource2.get());
+  DBEdit3->SetDataField("SVI");
+
+  DBGrid1 = new TDBGrid(this);
+  ::SetBounds(DBGrid1, 8, 200, 753, 105);
+  SetTabOrder(DBGrid1, 15);
+  DBGrid1->SetTitleFont(DesignFont("MS Sans Serif", 8));
+  DBGrid1->AddColumn("REDNIBROJ", {}, 67);
+  DBGrid1->AddColumn("VRSTAR", {}, 49);
+  DBGrid1->AddColumn("BROJPOSILJKE", {}, 137);
+  DBGrid1->AddColumn("PRPOSTA");
+  DBGrid1->AddColumn("PRIMALAC", {}, 172);
+  DBGrid1->AddColumn("VREDNOST");
+  DBGrid1->AddColumn("OTKUPNINA");
+  DBGrid1->AddColumn("ZADUZENJE");
+  DBGrid1->SetDataSource(DataSource1.get());
+
+  BitBtn1 = new TBitBtn(this);
+  ::SetBounds(BitBtn1, 8, 320, 121, 41);
+  SetTabOrder(BitBtn1, 9);
+  BitBtn1->SetCaption("UNOS");
+  BitBtn1->SetKind(TBitBtnKind::bkCustom);
+  BitBtn1->SetDefault(true);
+  BitBtn1->OnClick = [this] { BitBtn1Click(); };
+
+  BitBtn4 = new TBitBtn(this);
+  ::SetBounds(BitBtn4, 136, 320, 129, 41);
+  SetTabOrder(BitBtn4, 14);
+  BitBtn4->SetCaption("UNOS R UPS");
+  BitBtn4->SetKind(TBitBtnKind::bkCustom);
+  BitBtn4->SetDefault(true);
+  BitBtn4->OnClick = [this] { BitBtn4Click(); };
+
+  BitBtn2 = new TBitBtn(this);
+  ::SetBounds(BitBtn2, 272, 320, 121, 41);
+  SetTabOrder(BitBtn2, 10);
+  BitBtn2->SetCaption("BRISI");
+  BitBtn2->SetKind(TBitBtnKind::bkCancel);
+  BitBtn2->OnClick = [this] { BitBtn2Click(); };
+
+  BitBtn3 = new TBitBtn(this);
+  ::SetBounds(BitBtn3, 400, 320, 121, 41);
+  SetTabOrder(BitBtn3, 12);
+  BitBtn3->SetCaption("STAMPA");
+  BitBtn3->SetKind(TBitBtnKind::bkCustom);
+  BitBtn3->OnClick = [this] { BitBtn3Click(); };
+
   Table1->Open();
+}
+
+TLabel* TPISMADOSTAVA::FieldLabel(int left, int top, const char* caption) {
+  auto* label = new TLabel(this);
+  label->SetAutoSize(false);
+  ::SetBounds(label, left, top, 97, 17);
+  label->SetFontSize(8, true);
+  label->SetCaption(caption);
+  return label;
+}
+
+TDBEdit* TPISMADOSTAVA::DataEdit(int left, int top, int tabOrder, const char* field) {
+  auto* edit = new TDBEdit(this);
+  ::SetBounds(edit, left, top, 161, 23);
+  edit->setFont(DesignFont("Perpetua Titling MT", 10));
+  SetTabOrder(edit, tabOrder);
+  edit->SetDataSource(DataSource3.get());
+  edit->SetDataField(field);
+  return edit;
+}
+
+// The column of fields the clerk types: upper case, '+' moves on.
+TDBEdit* TPISMADOSTAVA::EntryEdit(int top, int tabOrder, const char* field) {
+  TDBEdit* edit = DataEdit(112, top, tabOrder, field);
+  edit->SetCharCase(TEditCharCase::ecUpperCase);
+  edit->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
+  return edit;
+}
+
+// A row the clerk started and left unconfirmed stays being entered, to be finished with UNOS or
+// UNOS R UPS, which test its number and give it the date and kind; storing it here would keep
+// a half-typed number as an item. A row holding only the date and kind an earlier activation
+// put there is dropped, never stored.
+void TPISMADOSTAVA::FormActivate() {
+  if (!Table1->Active()) Table1->Open();
+  if (ClerkTyped()) {
+    SetRupsMode(!DBComboBox1->Text().isEmpty());
+    DBEdit4->setFocus();
+    return;
+  }
+  if (Table1->State() == TDataSetState::dsInsert) Table1->Delete();
+  Table1->Insert();
+  SetRupsMode(false);
+  DBEdit1->SetText(DOSTAVAUNOS->Edit1->Text());
+  DBEdit2->SetText(DOSTAVAUNOS->ComboBox1->Text());
+  DBComboBox1->setFocus();
+}
+
+void TPISMADOSTAVA::FormClose() {
+  Table1->Close();
+}
+
+void TPISMADOSTAVA::DBComboBox1Change() {
+  SetRupsMode(!DBComboBox1->Text().isEmpty());
+}
+
+void TPISMADOSTAVA::DBComboBox1Click() {
+  DBEdit4->setFocus();
+}
+
+void TPISMADOSTAVA::DBEdit4KeyPress(QChar& key) {
+  if (key == u'+') {
+    key = QChar();
+    PostMessage(this, WM_NEXTDLGCTL, 0, 0);
+  }
+}
+
+void TPISMADOSTAVA::BitBtn1Click() {
+  Register(itemNumberLength, DBEdit4);
+}
+
+void TPISMADOSTAVA::BitBtn4Click() {
+  Register(0, DBComboBox1);
+}
+
+void TPISMADOSTAVA::BitBtn2Click() {
+  DBEdit4->setFocus();
+  Query1->Delete();
+  ReopenLists();
+}
+
+void TPISMADOSTAVA::BitBtn3Click() {
+  Edit1->SetText(DOSTAVAUNOS->Edit1->Text());
+  const QString kind = DOSTAVAUNOS->ComboBox1->Text();
+  Close();
+  ISPORUCNAKNJIGA->Query1->Close();
+  ISPORUCNAKNJIGA->Query1->ParamByName("DATUM1")->SetAsDateTime(
+      QDateTime(StrToDate(Edit1->Text()), QTime(0, 0)));
+  ISPORUCNAKNJIGA->Query1->ParamByName("VRSTA")->SetAsString(kind);
+  ISPORUCNAKNJIGA->Query1->Open();
+  ISPORUCNAKNJIGA->Preview();
+}
+
+void TPISMADOSTAVA::SetRupsMode(bool on) {
+  BitBtn1->setEnabled(!on);
+  BitBtn4->setEnabled(on);
+  DBEdit7->setVisible(!on);
+  DBEdit8->setVisible(!on);
+}
+
+// Whether the row being entered holds anything the clerk gave it, beside the preset date and kind.
+bool TPISMADOSTAVA::ClerkTyped() {
+  if (Table1->State() != TDataSetState::dsInsert) return false;
+  for (const char* field :
+       {"VRSTAR", "BROJPOSILJKE", "PRPOSTA", "PRIMALAC", "VREDNOST", "OTKUPNINA", "ZADUZENJE", "REDNIBROJ"})
+    if (!Table1->FieldByName(field)->AsString().isEmpty()) return true;
+  return false;
+}
+
+// UNOS and UNOS R UPS: an exact number length, or 0 for any number that is not empty.
+void TPISMADOSTAVA::Register(int numberLength, QWidget* nextFocus) {
+  const qsizetype typed = DBEdit4->Text().length();
+  if (numberLength ? typed != numberLength : typed == 0) {
+    ShowMessage("NIJE UPISAN ILI JE BROJ NEKOREKTAN");
+    Table1->Delete();
+    Table1->Insert();
+    return;
+  }
+  DBEdit1->SetText(DOSTAVAUNOS->Edit1->Text());
+  DBEdit2->SetText(DOSTAVAUNOS->ComboBox1->Text());
+  Table1->Insert();
+  ReopenLists();
+  nextFocus->setFocus();
+}
+
+// Both lists follow the chooser's current kind text.
+void TPISMADOSTAVA::ReopenLists() {
+  Query1->Close();
+  Query2->Close();
+  Query1->Params(0)->SetAsString(DOSTAVAUNOS->ComboBox1->Text());
+  Query2->Params(0)->SetAsString(DOSTAVAUNOS->ComboBox1->Text());
+  Query1->Open();
+  Query2->Open();
 }

@@ -1,8 +1,45 @@
 #pragma once
 
-class TISPORUCNAKNJIGA {
+#include "platform/db/TQuery.h"
+#include "reports/frame/TQRElements.h"
+#include "reports/frame/TQuickRep.h"
+
+#include <memory>
+
+// The delivery book: the incoming items of one date and kind, one a line with a rule for the
+// recipient's date and signature. The intake window's STAMPA sets its two parameters and
+// previews it; closing the preview shows the intake window again. Bands and elements are owned
+// by the report.
+class TISPORUCNAKNJIGA : public TQuickRep {
 public:
   TISPORUCNAKNJIGA();
+  ~TISPORUCNAKNJIGA() override;
+
+  std::unique_ptr<TQuery> Query1; // main data source; parameters DATUM1 (date and time), VRSTA
+
+  TQRBand* TitleBand1;
+  TQRLabel* QRLabel1;
+  TQRBand* ColumnHeaderBand1;
+  TQRLabel* QRLabel9;
+  TQRLabel* QRLabel8;
+  TQRLabel* QRLabel7;
+  TQRLabel* QRLabel6;
+  TQRLabel* QRLabel5;
+  TQRLabel* QRLabel4;
+  TQRLabel* QRLabel2;
+  TQRBand* DetailBand1;
+  TQRDBText* QRDBText8;
+  TQRDBText* QRDBText7;
+  TQRDBText* QRDBText1;
+  TQRDBText* QRDBText2;
+  TQRDBText* QRDBText3;
+  TQRDBText* QRDBText4;
+  TQRDBText* QRDBText5;
+  TQRDBText* QRDBText6;
+  TQRLabel* QRLabel3;
+  TQRSysData* QRSysData1;
+
+  void ISPORUCNAKNJIGAAfterPreview();
 };
 
 extern TISPORUCNAKNJIGA* ISPORUCNAKNJIGA;

@@ -53,7 +53,7 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
 }
 
 void TBitBtn::SetDefault(bool on) {
-  owner_->SetDefaultButton(on ? this : nullptr);
+  owner_->SetDefaultButton(this, on);
 }
 
 void TBitBtn::SetCancel(bool on) {

@@ -19,3 +19,10 @@ void TEdit::focusInEvent(QFocusEvent* event) {
   if (!IsEntering(event)) return;
   Application->Invoke(OnEnter);
 }
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // Another window becoming active, or a popup opening, leaves the focus where it is.
+  if (!IsEntering(event)) return;
+  Application->Invoke(OnExit);
+}

@@ -16,9 +16,12 @@ public:
 
   std::function<void()> OnChange;
   std::function<void()> OnEnter;
+  // The focus leaves the edit for another control of its window.
+  std::function<void()> OnExit;
   TKeyPressEvent OnKeyPress;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 };

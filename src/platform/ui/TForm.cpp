@@ -3,6 +3,7 @@
 #include "Design.h"
 #include "Fonts.h"
 #include "TApplication.h"
+#include "TBitBtn.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -26,6 +27,24 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 
 void TForm::SetFont(const QString& name, int points) {
   setFont(DesignFont(name, points));
+}
+
+TBitBtn* TForm::DefaultButton() const {
+  for (TBitBtn* button : defaultButtons_)
+    if (button->isEnabled() && !button->isHidden()) return button;
+  return nullptr;
+}
+
+void TForm::SetDefaultButton(TBitBtn* button, bool on) {
+  std::erase(defaultButtons_, button);
+  if (on) defaultButtons_.push_back(button);
+}
+
+void TForm::SetColor(const QColor& colour) {
+  QPalette palette = client_->palette();
+  palette.setColor(QPalette::Window, colour);
+  client_->setPalette(palette);
+  client_->setAutoFillBackground(true);
 }
 
 void TForm::Show() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class TBitBtn;
 
@@ -20,15 +22,20 @@ public:
   // The font of the form, inherited by controls that set none.
   void SetFont(const QString& name, int points);
 
+  // The background of the client area.
+  void SetColor(const QColor& colour);
+
   // Where the form's controls live; control positions are relative to it.
   QWidget* ClientArea() const { return client_; }
 
   void Show();
   void Close();
 
-  // Enter in an edit presses the enabled default button, Esc the cancel button.
-  TBitBtn* DefaultButton() const { return defaultButton_; }
-  void SetDefaultButton(TBitBtn* button) { defaultButton_ = button; }
+  // Enter in an edit presses the enabled default button, Esc the cancel button. A form may have
+  // several default buttons, of which one at a time is enabled: Enter presses the first enabled
+  // one that is not hidden, in the order they became default.
+  TBitBtn* DefaultButton() const;
+  void SetDefaultButton(TBitBtn* button, bool on);
   TBitBtn* CancelButton() const { return cancelButton_; }
   void SetCancelButton(TBitBtn* button) { cancelButton_ = button; }
 
@@ -47,7 +54,7 @@ private:
   void Hidden();
 
   QWidget* client_;
-  TBitBtn* defaultButton_ = nullptr;
+  std::vector<TBitBtn*> defaultButtons_;
   TBitBtn* cancelButton_ = nullptr;
 };
 
