@@ -179,7 +179,10 @@ void TKARTOVANJE::BitBtn1Click() {
   DBEdit4->setFocus();
 }
 
+// The focus goes back to the number first, so the clerk's next number and its Enter never
+// reach BRISI again.
 void TKARTOVANJE::BitBtn2Click() {
+  DBEdit4->setFocus();
   Query1->Delete();
   ReopenLists();
 }
