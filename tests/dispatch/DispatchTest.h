@@ -11,7 +11,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QTest>
+#include <QWindow>
 
 // 15 March 2024; in the C locale the desk writes it "15.03.2024".
 inline QDate Today() {
@@ -50,11 +52,13 @@ inline QWidget* Focused() {
   return QApplication::focusWidget();
 }
 
+// Keys go to the window, as the window system delivers them, which passes each to the control
+// focused at that moment; the keys of one text follow each other with no pause between them.
 inline void Type(const QString& text) {
   for (const QChar c : text) {
     QWidget* target = Focused();
     QVERIFY2(target, "nothing has the focus");
-    QTest::keyClick(target, c.toLatin1());
+    QTest::keyClick(target->window()->windowHandle(), c.toLatin1());
   }
   Settle();
 }
@@ -62,7 +66,7 @@ inline void Type(const QString& text) {
 inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   QWidget* target = Focused();
   QVERIFY2(target, "nothing has the focus");
-  QTest::keyClick(target, key, modifiers);
+  QTest::keyClick(target->window()->windowHandle(), key, modifiers);
   Settle();
 }
 
@@ -78,6 +82,20 @@ Items(const QString& columns = "BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, \
   return QueryRaw("PISMA.DB", "SELECT " + columns + " FROM PISMA ORDER BY rowid");
 }
 
+// A scanner's burst into a busy window: every key of the text ('\r' is Enter) waits in the
+// window's queue before the first is handled, then all are let through at once.
+inline void Burst(const QString& text) {
+  QWidget* target = Focused();
+  QVERIFY2(target, "nothing has the focus");
+  QWindow* window = target->window()->windowHandle();
+  for (const QChar c : text) {
+    const int key = c == u'\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+      QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
+  }
+  Settle();
+}
+
 // The clerk opens a combo box's list and picks an item from it with the keyboard.
 inline void Pick(QComboBox* box, const QString& text) {
   const int index = box->findText(text);
@@ -86,5 +104,12 @@ inline void Pick(QComboBox* box, const QString& text) {
   QAbstractItemView* list = box->view();
   list->setCurrentIndex(list->model()->index(index, 0));
   QTest::keyClick(list, Qt::Key_Return);
+  // A window manager gives the activation back to the window when its popup closes; the
+  // offscreen platform leaves it with the hidden popup.
+  Settle();
+  if (!QApplication::activeWindow() || QApplication::activeWindow() == list->window()) {
+    box->window()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), box->window());
+  }
   Settle();
 }

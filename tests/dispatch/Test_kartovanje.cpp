@@ -107,6 +107,15 @@ private slots:
     QCOMPARE(KARTOVANJE->Table1->State(), TDataSetState::dsBrowse);
   }
 
+  void aBurstOfScannedNumbersLandsFieldByField() {
+    Desk desk;
+    Choose("1-VV");
+    Burst("RR000000001RS\r\r\rRR000000002RS\r\r\rRR000000003RS\r\r\r");
+    QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"),
+             (QStringList{"RR000000001RS|24680.0", "RR000000002RS|24680.0", "RR000000003RS|24680.0"}));
+    QVERIFY(desk.dialogs.shown.empty());
+  }
+
   void aKindCodeTypedIntoTheChooserActsOnlyWhenWhole() {
     Desk desk;
     NAVIGATOR->UNOS2->trigger();

@@ -4,18 +4,36 @@
 #include "TForm.h"
 #include "platform/db/EDatabaseError.h"
 
+#include <QTimer>
 #include <algorithm>
 
 TApplication* Application = nullptr;
 
 namespace {
 
+bool IsInput(const QEvent* event) {
+  switch (event->type()) {
+  case QEvent::ShortcutOverride:
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+    return true;
+  default:
+    return false;
+  }
+}
+
 // The backstop of the event boundary: handlers are invoked through TApplication::Invoke, and
 // anything else that throws out of an event is shown the same way instead of ending the process.
+// Posted messages are handled before input is delivered: a key reaches the window first (a
+// shortcut check, then the key itself), which passes it on to its focused control only then.
 class DeskQApplication : public QApplication {
 public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
+    if (Application && IsInput(event)) Application->DispatchPosted();
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -75,6 +93,19 @@ void TApplication::Invoke(const std::function<void()>& handler) {
     handler();
   } catch (const std::exception& error) {
     ShowException(error);
+  }
+}
+
+void TApplication::Post(std::function<void()> message) {
+  if (posted_.empty()) QTimer::singleShot(0, qt_, [this] { DispatchPosted(); });
+  posted_.push_back(std::move(message));
+}
+
+void TApplication::DispatchPosted() {
+  while (!posted_.empty()) {
+    const std::function<void()> message = std::move(posted_.front());
+    posted_.pop_front();
+    Invoke(message);
   }
 }
 

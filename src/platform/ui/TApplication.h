@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -45,6 +46,13 @@ public:
   // Runs a handler at the event boundary: an exception it throws stops it and is shown.
   void Invoke(const std::function<void()>& handler);
 
+  // A message posted to a form (PostMessage): handled once the current event has been, and
+  // always before the next key or mouse input is delivered, however much input waits, as a
+  // posted message is taken before queued input.
+  void Post(std::function<void()> message);
+  // Handles the messages posted so far, in order.
+  void DispatchPosted();
+
   // Bookkeeping of the forms, called by TForm.
   void FormActivated(TForm* form);
   void FormHidden(TForm* form);
@@ -58,6 +66,7 @@ private:
   TForm* mainForm_ = nullptr;
   TForm* activeForm_ = nullptr;
   std::vector<TForm*> zOrder_; // visible forms, topmost last
+  std::deque<std::function<void()>> posted_;
 };
 
 extern TApplication* Application;

@@ -4,18 +4,15 @@
 #include "TDBCharCase_p.h"
 #include "TForm.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 
 TDBComboBox::TDBComboBox(TForm* owner)
     : QComboBox(owner->ClientArea()), link_([this](TDataEvent) { DataChanged(); }) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
-  lineEdit()->installEventFilter(this);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     Edited(text);
     Application->Invoke(OnChange);
@@ -59,22 +56,9 @@ void TDBComboBox::Edited(const QString& text) {
   if (!link_.Edit(text)) DataChanged();
 }
 
-// Keys reach the edit part, not the combo box, so the shared key path runs in its filter.
-bool TDBComboBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != lineEdit() || event->type() != QEvent::KeyPress || forwarding_)
-    return QComboBox::eventFilter(watched, event);
-  auto* keyEvent = static_cast<QKeyEvent*>(event);
-  const QChar key = DeliverKeyPress(this, keyEvent, OnKeyPress);
-  bool handled = true;
-  ContinueKeyPress(keyEvent, key, [&](QKeyEvent* e) {
-    if (e == keyEvent) {
-      handled = false;
-      return;
-    }
-    const QScopedValueRollback guard(forwarding_, true);
-    QCoreApplication::sendEvent(lineEdit(), e);
-  });
-  return handled;
+void TDBComboBox::keyPressEvent(QKeyEvent* event) {
+  const QChar key = DeliverKeyPress(this, event, OnKeyPress);
+  ContinueKeyPress(event, key, [this](QKeyEvent* e) { QComboBox::keyPressEvent(e); });
 }
 
 void TDBComboBox::focusInEvent(QFocusEvent* event) {

@@ -33,7 +33,7 @@ public:
   TKeyPressEvent OnKeyPress;
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
 private:
@@ -42,6 +42,4 @@ private:
   void ShowText(const QString& text);
 
   TDBFieldLink link_;
-  // Set while a key the handler replaced goes on to the edit part.
-  bool forwarding_ = false;
 };

@@ -6,6 +6,7 @@
 #include "TBitBtn.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -96,17 +97,34 @@ void TForm::closeEvent(QCloseEvent* event) {
   QTimer::singleShot(0, this, [this] { Hidden(); });
 }
 
+namespace {
+
+// Whether the focus is where the control would take it: the control itself, a part of the
+// focused control (a combo box's edit), or a control that hands its focus to the focused one.
+bool HoldsFocusOf(QWidget* control, QWidget* focused) {
+  QWidget* taker = control;
+  while (taker->focusProxy())
+    taker = taker->focusProxy();
+  return taker == focused || focused->isAncestorOf(control);
+}
+
+void MoveToNextControl(TForm* form) {
+  QWidget* focused = form->focusWidget();
+  if (!focused) return;
+  for (QWidget* next = focused->nextInFocusChain(); next != focused; next = next->nextInFocusChain()) {
+    if (next->window() == form && next->isVisible() && next->isEnabled() &&
+        (next->focusPolicy() & Qt::TabFocus) && !HoldsFocusOf(next, focused)) {
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
+} // namespace
+
 void PostMessage(TForm* form, unsigned message, int, int) {
   if (message != WM_NEXTDLGCTL) return;
-  QTimer::singleShot(0, form, [form] {
-    QWidget* focused = form->focusWidget();
-    if (!focused) return;
-    for (QWidget* next = focused->nextInFocusChain(); next != focused; next = next->nextInFocusChain()) {
-      if (next->window() == form && next->isVisible() && next->isEnabled() &&
-          (next->focusPolicy() & Qt::TabFocus)) {
-        next->setFocus(Qt::TabFocusReason);
-        return;
-      }
-    }
+  Application->Post([form = QPointer<TForm>(form)] {
+    if (form) MoveToNextControl(form);
   });
 }

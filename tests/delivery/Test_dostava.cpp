@@ -1,0 +1,433 @@
+#include "dispatch/DispatchTest.h"
+
+#include "app/Unit1.h"
+#include "delivery/Unit2.h"
+#include "delivery/Unit4.h"
+#include "delivery/Unit5.h"
+#include "platform/ui/Design.h"
+#include "reports/ReportTest.h"
+
+#include <QHeaderView>
+
+namespace {
+
+const QString refused = "NIJE UPISAN ILI JE BROJ NEKOREKTAN";
+const QString allFields =
+    "VRSTAR, BROJPOSILJKE, PRPOSTA, PRIMALAC, VREDNOST, OTKUPNINA, ZADUZENJE, DATUM, VRSTA";
+
+// The clerk opens the delivery chooser from the menu and picks a kind from its list.
+void Choose(const QString& kind) {
+  NAVIGATOR->UNOS1->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(DOSTAVAUNOS));
+  Settle();
+  Pick(DOSTAVAUNOS->ComboBox1, kind);
+  QVERIFY(QTest::qWaitForWindowActive(PISMADOSTAVA));
+  Settle();
+}
+
+// Each text typed into the field that has the focus, then '+' to the next one.
+void TypeFields(const QStringList& texts) {
+  for (const QString& text : texts)
+    Type(text + "+");
+}
+
+QStringList ListShown() {
+  QStringList rows;
+  const QAbstractItemModel* model = PISMADOSTAVA->DBGrid1->model();
+  for (int r = 0; r < model->rowCount(); ++r)
+    rows << model->index(r, 2).data().toString() + "|" + model->index(r, 4).data().toString();
+  return rows;
+}
+
+void Click(QWidget* control) {
+  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+  Settle();
+}
+
+QString Insert(const QString& number, const QString& kind, const QString& date, const QString& recipient) {
+  auto text = [](const QString& v) { return v.isEmpty() ? QString("NULL") : "'" + v + "'"; };
+  return QString("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC) VALUES (%1, %2, %3, "
+                 "24680, %4)")
+      .arg(text(number), text(kind), text(date), text(recipient));
+}
+
+} // namespace
+
+class TestDostava : public QObject {
+  Q_OBJECT
+
+private slots:
+  void theLayoutIsTheStoredOne_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<bool>("visible");
+    // clang-format off
+    QTest::newRow("Label3")      << "Label3"      << QRect(8, 8, 97, 17)      << true;
+    QTest::newRow("DBComboBox1") << "DBComboBox1" << QRect(112, 8, 161, 23)   << true;
+    QTest::newRow("Label4")      << "Label4"      << QRect(8, 32, 97, 17)     << true;
+    QTest::newRow("DBEdit4")     << "DBEdit4"     << QRect(112, 32, 161, 23)  << true;
+    QTest::newRow("DBEdit7")     << "DBEdit7"     << QRect(112, 104, 161, 23) << true;
+    QTest::newRow("DBEdit9")     << "DBEdit9"     << QRect(112, 152, 161, 23) << true;
+    QTest::newRow("Label1")      << "Label1"      << QRect(320, 16, 97, 17)   << false;
+    QTest::newRow("DBEdit1")     << "DBEdit1"     << QRect(424, 16, 161, 23)  << false;
+    QTest::newRow("DBEdit2")     << "DBEdit2"     << QRect(424, 40, 161, 23)  << false;
+    QTest::newRow("DBEdit10")    << "DBEdit10"    << QRect(648, 16, 169, 21)  << true;
+    QTest::newRow("Edit1")       << "Edit1"       << QRect(376, 112, 193, 23) << false;
+    QTest::newRow("Label10")     << "Label10"     << QRect(360, 160, 97, 25)  << true;
+    QTest::newRow("DBEdit3")     << "DBEdit3"     << QRect(472, 160, 97, 23)  << true;
+    QTest::newRow("DBGrid1")     << "DBGrid1"     << QRect(8, 200, 753, 105)  << true;
+    QTest::newRow("BitBtn1")     << "BitBtn1"     << QRect(8, 320, 121, 41)   << true;
+    QTest::newRow("BitBtn4")     << "BitBtn4"     << QRect(136, 320, 129, 41) << true;
+    QTest::newRow("BitBtn2")     << "BitBtn2"     << QRect(272, 320, 121, 41) << true;
+    QTest::newRow("BitBtn3")     << "BitBtn3"     << QRect(400, 320, 121, 41) << true;
+    // clang-format on
+  }
+  void theLayoutIsTheStoredOne() {
+    QFETCH(QString, control);
+    QFETCH(QRect, bounds);
+    QFETCH(bool, visible);
+    Desk desk;
+    TPISMADOSTAVA* w = PISMADOSTAVA;
+    const std::map<QString, QWidget*> controls{{"Label3", w->Label3},   {"DBComboBox1", w->DBComboBox1},
+                                               {"Label4", w->Label4},   {"DBEdit4", w->DBEdit4},
+                                               {"DBEdit7", w->DBEdit7}, {"DBEdit9", w->DBEdit9},
+                                               {"Label1", w->Label1},   {"DBEdit1", w->DBEdit1},
+                                               {"DBEdit2", w->DBEdit2}, {"DBEdit10", w->DBEdit10},
+                                               {"Edit1", w->Edit1},     {"Label10", w->Label10},
+                                               {"DBEdit3", w->DBEdit3}, {"DBGrid1", w->DBGrid1},
+                                               {"BitBtn1", w->BitBtn1}, {"BitBtn4", w->BitBtn4},
+                                               {"BitBtn2", w->BitBtn2}, {"BitBtn3", w->BitBtn3}};
+    QWidget* widget = controls.at(control);
+    const QRect scaled(Scaled(bounds.x()), Scaled(bounds.y()), Scaled(bounds.width()),
+                       Scaled(bounds.height()));
+    QCOMPARE(widget->geometry(), scaled);
+    QCOMPARE(!widget->isHidden(), visible);
+  }
+
+  void theWindowsCarryTheirCaptionsAndColumns() {
+    Desk desk;
+    QCOMPARE(DOSTAVAUNOS->Caption(), QString("UNOS SA DOSTAVE"));
+    QCOMPARE(PISMADOSTAVA->Caption(), QString("PISMA SA DOSTAVE"));
+    QCOMPARE(DOSTAVAUNOS->Label2->Caption(), QString("Label2"));
+    QCOMPARE(PISMADOSTAVA->Edit1->Text(), QString("Edit1"));
+    QStringList captions;
+    for (const TLabel* label :
+         {PISMADOSTAVA->Label3, PISMADOSTAVA->Label4, PISMADOSTAVA->Label5, PISMADOSTAVA->Label6,
+          PISMADOSTAVA->Label7, PISMADOSTAVA->Label8, PISMADOSTAVA->Label9, PISMADOSTAVA->Label10})
+      captions << label->Caption();
+    QCOMPARE(captions, (QStringList{"VRSTA R UPS", "BROJPOSILJKE:", "PRPOSTA:", "PRIMALAC",
+                                    "VREDNOST:", "OTKUPNINA:", "ZADUZENJE", "UKUPNO:"}));
+    QStringList columns;
+    QList<int> widths;
+    const QAbstractItemModel* model = PISMADOSTAVA->DBGrid1->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+      columns << model->headerData(c, Qt::Horizontal).toString();
+      widths << PISMADOSTAVA->DBGrid1->horizontalHeader()->sectionSize(c);
+    }
+    QCOMPARE(columns, (QStringList{"REDNIBROJ", "VRSTAR", "BROJPOSILJKE", "PRPOSTA", "PRIMALAC", "VREDNOST",
+                                   "OTKUPNINA", "ZADUZENJE"}));
+    QCOMPARE(widths, (QList<int>{Scaled(67), Scaled(49), Scaled(137), Scaled(64), Scaled(172), Scaled(64),
+                                 Scaled(64), Scaled(64)}));
+    QVERIFY(PISMADOSTAVA->BitBtn1->isEnabled());
+    QVERIFY(PISMADOSTAVA->BitBtn4->isEnabled());
+  }
+
+  void pickingAKindListsItsIncomingItemsOfEveryDate_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("count");
+    // clang-format off
+    QTest::newRow("2-CC")    << "2-CC"    << "PAKETI"          << QStringList{"CC1|ANA", "CC2|BOB", "|CEDA"} << "2";
+    QTest::newRow("1-VV")    << "1-VV"    << "VREDNOSNA PISMA" << QStringList{"VV1|ANA"}                     << "1";
+    QTest::newRow("5-R UPS") << "5-R UPS" << "R UPS"           << QStringList{}                              << "0";
+    // clang-format on
+  }
+  void pickingAKindListsItsIncomingItemsOfEveryDate() {
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("CC2", "2-CC", "2023-01-02", "BOB"),
+               Insert("", "2-CC", "2024-03-15", "CEDA"), Insert("CC4", "2-CC", "2024-03-15", ""),
+               Insert("VV1", "1-VV", "2024-03-15", "ANA")});
+    Choose(kind);
+    QCOMPARE(PISMADOSTAVA->Caption(), caption);
+    QTEST(ListShown(), "listed");
+    QTEST(PISMADOSTAVA->DBEdit3->Text(), "count");
+    QCOMPARE(DOSTAVAUNOS->Edit1->Text(), QString("15.03.2024"));
+    QCOMPARE(DOSTAVAUNOS->Label2->Caption(), QString("15.03.2024"));
+    QCOMPARE(Focused(), PISMADOSTAVA->DBComboBox1);
+  }
+
+  void aKindCodeTypedIntoTheChooserActsOnlyWhenWhole() {
+    Desk desk;
+    NAVIGATOR->UNOS1->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(DOSTAVAUNOS));
+    DOSTAVAUNOS->ComboBox1->setFocus();
+    Type("1-V");
+    QCOMPARE(DOSTAVAUNOS->ComboBox1->Text(), QString("1-V"));
+    QCOMPARE(Application->ActiveForm(), DOSTAVAUNOS);
+    QVERIFY(!PISMADOSTAVA->isVisible());
+    Type("V");
+    QVERIFY(QTest::qWaitForWindowActive(PISMADOSTAVA));
+    Settle();
+    QCOMPARE(PISMADOSTAVA->Caption(), QString("VREDNOSNA PISMA"));
+    QCOMPARE(PISMADOSTAVA->DBComboBox1->Text(), QString());
+    PISMADOSTAVA->Close();
+    Settle();
+    QCOMPARE(Application->ActiveForm(), DOSTAVAUNOS);
+    Pick(DOSTAVAUNOS->ComboBox1, "1-VV");
+    QVERIFY(QTest::qWaitForWindowActive(PISMADOSTAVA));
+  }
+
+  void plusWalksEveryFieldAndEnterStoresTheItem() {
+    Desk desk;
+    Choose("3-RR");
+    Type("+");
+    QCOMPARE(Focused(), PISMADOSTAVA->DBEdit4);
+    TypeFields({"rr123456789rs", "11000", "petar petrovic", "1500", "200", "35"});
+    QCOMPARE(Focused(), PISMADOSTAVA->BitBtn1);
+    QCOMPARE(PISMADOSTAVA->DBEdit6->Text(), QString("PETAR PETROVIC"));
+    Press(Qt::Key_Return);
+    QCOMPARE(Items(allFields),
+             QStringList{"<null>|RR123456789RS|11000.0|PETAR PETROVIC|1500.0|200.0|35.0|2024-03-15|3-RR"});
+    QCOMPARE(ListShown(), QStringList{"RR123456789RS|PETAR PETROVIC"});
+    QCOMPARE(PISMADOSTAVA->DBEdit3->Text(), QString("1"));
+    QCOMPARE(Focused(), PISMADOSTAVA->DBEdit4);
+    QCOMPARE(PISMADOSTAVA->DBEdit4->Text(), QString());
+    QCOMPARE(PISMADOSTAVA->Table1->State(), TDataSetState::dsInsert);
+    // The next item goes the same way from the number field; Enter in any field presses UNOS.
+    Type("RR000000002RS+");
+    Type("+ana");
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("BROJPOSILJKE, PRPOSTA, PRIMALAC").last(), QString("RR000000002RS|<null>|ANA"));
+    QVERIFY(desk.dialogs.shown.empty());
+  }
+
+  void aBurstOfScannedItemsLandsFieldByField() {
+    Desk desk;
+    Choose("2-CC");
+    Burst("+CC0000000001X+11000+ANA\rCC0000000002X++BOB\r");
+    QCOMPARE(Items("BROJPOSILJKE, PRPOSTA, PRIMALAC"),
+             (QStringList{"CC0000000001X|11000.0|ANA", "CC0000000002X|<null>|BOB"}));
+    QVERIFY(desk.dialogs.shown.empty());
+  }
+
+  void rUpsModeTakesAnyNumberAndStaysUntilTheSubKindChanges() {
+    Desk desk;
+    Choose("5-R UPS");
+    Pick(PISMADOSTAVA->DBComboBox1, "AR");
+    QCOMPARE(Focused(), PISMADOSTAVA->DBEdit4);
+    QVERIFY(!PISMADOSTAVA->BitBtn1->isEnabled());
+    QVERIFY(PISMADOSTAVA->BitBtn4->isEnabled());
+    QVERIFY(PISMADOSTAVA->DBEdit7->isHidden());
+    QVERIFY(PISMADOSTAVA->DBEdit8->isHidden());
+    QVERIFY(PISMADOSTAVA->Label7->isVisible());
+    TypeFields({"7", "11000", "ana"});
+    QCOMPARE(Focused(), PISMADOSTAVA->DBEdit9);
+    Type("12+");
+    QCOMPARE(Focused(), PISMADOSTAVA->BitBtn2);
+    PISMADOSTAVA->DBEdit9->setFocus();
+    Press(Qt::Key_Return);
+    QCOMPARE(Items(allFields), QStringList{"AR|7|11000.0|ANA|<null>|<null>|12.0|2024-03-15|5-R UPS"});
+    QCOMPARE(Focused(), PISMADOSTAVA->DBComboBox1);
+    QCOMPARE(PISMADOSTAVA->DBComboBox1->Text(), QString());
+    QVERIFY(PISMADOSTAVA->BitBtn4->isEnabled());
+    QVERIFY(!PISMADOSTAVA->BitBtn1->isEnabled());
+    // A sub-kind typed by hand counts too; erased again, the window is back in ordinary mode.
+    Type("X");
+    Press(Qt::Key_Tab);
+    PISMADOSTAVA->DBComboBox1->setFocus();
+    Press(Qt::Key_Backspace);
+    QVERIFY(PISMADOSTAVA->BitBtn1->isEnabled());
+    QVERIFY(!PISMADOSTAVA->BitBtn4->isEnabled());
+    QVERIFY(!PISMADOSTAVA->DBEdit7->isHidden());
+  }
+
+  void theNumberTestsOfBothModes_data() {
+    QTest::addColumn<QString>("subKind");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("stored");
+    // clang-format off
+    QTest::newRow("13 characters")          << ""    << "RR123456789RS"  << true;
+    QTest::newRow("13 with blanks")         << ""    << "RR 12 3456 7X"  << true;
+    QTest::newRow("12 characters")          << ""    << "RR12345678RS"   << false;
+    QTest::newRow("14 characters")          << ""    << "RR1234567890RS" << false;
+    QTest::newRow("empty")                  << ""    << ""               << false;
+    QTest::newRow("R UPS one character")    << "ARS" << "1"              << true;
+    QTest::newRow("R UPS 13 characters")    << "R"   << "RR123456789RS"  << true;
+    QTest::newRow("R UPS empty")            << "ARS" << ""               << false;
+    // clang-format on
+  }
+  void theNumberTestsOfBothModes() {
+    QFETCH(QString, subKind);
+    QFETCH(QString, number);
+    QFETCH(bool, stored);
+    Desk desk;
+    Choose("5-R UPS");
+    if (!subKind.isEmpty()) Pick(PISMADOSTAVA->DBComboBox1, subKind);
+    PISMADOSTAVA->DBEdit4->setFocus();
+    Type(number);
+    PISMADOSTAVA->DBEdit6->setFocus();
+    Type("ana");
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("BROJPOSILJKE").size(), stored ? 1 : 0);
+    QCOMPARE(desk.dialogs.Texts(), stored ? QStringList() : QStringList{refused});
+    if (stored) return;
+    // Every value typed for the item is gone, the sub-kind included, and the focus stayed.
+    QCOMPARE(Focused(), PISMADOSTAVA->DBEdit6);
+    QCOMPARE(PISMADOSTAVA->DBEdit4->Text(), QString());
+    QCOMPARE(PISMADOSTAVA->DBEdit6->Text(), QString());
+    QCOMPARE(PISMADOSTAVA->DBComboBox1->Text(), QString());
+    QCOMPARE(PISMADOSTAVA->Table1->State(), TDataSetState::dsInsert);
+  }
+
+  void numericFieldsRefuseLettersAndTextIsCutToItsWidth() {
+    Desk desk;
+    Choose("1-VV");
+    PISMADOSTAVA->DBEdit4->setFocus();
+    TypeFields({"RR123456789RS", "a1b2", QString(40, u'x')});
+    Type("12.5");
+    QCOMPARE(PISMADOSTAVA->DBEdit5->Text(), QString("12"));
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("PRPOSTA, PRIMALAC, VREDNOST"), QStringList{"12.0|" + QString(30, u'X') + "|12.5"});
+  }
+
+  void aDateTypedIntoTheChooserAppliesUntilTheChooserIsActivatedAgain() {
+    Desk desk;
+    Choose("1-VV");
+    DOSTAVAUNOS->Edit1->SetText("01.03.2024");
+    PISMADOSTAVA->DBEdit4->setFocus();
+    Type("RR000000001RS++ANA");
+    Press(Qt::Key_Return);
+    Activate(DOSTAVAUNOS);
+    QCOMPARE(DOSTAVAUNOS->Edit1->Text(), QString("15.03.2024"));
+    Activate(PISMADOSTAVA);
+    PISMADOSTAVA->DBEdit4->setFocus();
+    Type("RR000000002RS++BOB");
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("BROJPOSILJKE, DATUM"),
+             (QStringList{"RR000000001RS|2024-03-01", "RR000000002RS|2024-03-15"}));
+  }
+
+  void aDateThatIsNoDateStoresNothingAndKeepsTheRow() {
+    Desk desk;
+    Choose("1-VV");
+    DOSTAVAUNOS->Edit1->SetText("32.13.2024");
+    PISMADOSTAVA->DBEdit4->setFocus();
+    Type("RR000000001RS++ANA");
+    Press(Qt::Key_Return);
+    QCOMPARE(desk.dialogs.Errors(), QStringList{"'32.13.2024' is not a valid date"});
+    QCOMPARE(Items(), QStringList());
+    QCOMPARE(PISMADOSTAVA->DBEdit4->Text(), QString("RR000000001RS"));
+    QCOMPARE(PISMADOSTAVA->DBEdit6->Text(), QString("ANA"));
+    DOSTAVAUNOS->Edit1->SetText("14.03.2024");
+    PISMADOSTAVA->BitBtn1->click();
+    QCOMPARE(Items("BROJPOSILJKE, PRIMALAC, DATUM"), QStringList{"RR000000001RS|ANA|2024-03-14"});
+  }
+
+  void brisiDeletesTheSelectedItemAndGivesTheFocusToTheNumber() {
+    Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("CC2", "2-CC", "2024-03-15", "BOB"),
+               Insert("CC3", "2-CC", "2024-03-15", "")});
+    Choose("2-CC");
+    QTest::mouseClick(
+        PISMADOSTAVA->DBGrid1->viewport(), Qt::LeftButton, {},
+        PISMADOSTAVA->DBGrid1->visualRect(PISMADOSTAVA->DBGrid1->model()->index(1, 2)).center());
+    Click(PISMADOSTAVA->BitBtn2);
+    QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"CC1", "CC3"}));
+    QCOMPARE(ListShown(), QStringList{"CC1|ANA"});
+    QCOMPARE(PISMADOSTAVA->DBEdit3->Text(), QString("1"));
+    QCOMPARE(Focused(), PISMADOSTAVA->DBEdit4);
+    QVERIFY(desk.dialogs.shown.empty());
+  }
+
+  void brisiOnAnEmptyListIsRefused() {
+    Desk desk({Insert("CC3", "2-CC", "2024-03-15", "")});
+    Choose("2-CC");
+    PISMADOSTAVA->DBEdit4->setFocus();
+    Type("RR0000");
+    Click(PISMADOSTAVA->BitBtn2);
+    QCOMPARE(desk.dialogs.Errors(), QStringList{"Cannot perform this operation on an empty dataset"});
+    QCOMPARE(Items("BROJPOSILJKE"), QStringList{"CC3"});
+    QCOMPARE(PISMADOSTAVA->DBEdit4->Text(), QString("RR0000"));
+  }
+
+  void aHalfTypedItemStaysBeingEnteredAcrossActivations() {
+    Desk desk;
+    Choose("1-VV");
+    PISMADOSTAVA->DBEdit4->setFocus();
+    Type("RR12345+");
+    Type("+ANA");
+    Activate(DOSTAVAUNOS);
+    Activate(PISMADOSTAVA);
+    QCOMPARE(Items(), QStringList());
+    QCOMPARE(PISMADOSTAVA->DBEdit4->Text(), QString("RR12345"));
+    QCOMPARE(PISMADOSTAVA->DBEdit6->Text(), QString("ANA"));
+    QCOMPARE(Focused(), PISMADOSTAVA->DBEdit4);
+    QCOMPARE(ListShown(), QStringList());
+    Type("6789RS");
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("BROJPOSILJKE, PRIMALAC, DATUM, VRSTA"), QStringList{"RR123456789RS|ANA|2024-03-15|1-VV"});
+  }
+
+  void aRowHoldingOnlyThePresetDateAndKindIsDropped() {
+    Desk desk;
+    Choose("1-VV");
+    Activate(DOSTAVAUNOS);
+    Activate(PISMADOSTAVA);
+    Pick(DOSTAVAUNOS->ComboBox1, "2-CC");
+    Activate(NAVIGATOR);
+    Activate(PISMADOSTAVA);
+    QCOMPARE(Items(), QStringList());
+    QCOMPARE(PISMADOSTAVA->Caption(), QString("PAKETI"));
+  }
+
+  void stampaPreviewsTheBookOfTheWorkingDateAndKind() {
+    Desk desk({Insert("CC1", "2-CC", "2024-03-14", "ANA"), Insert("CC2", "2-CC", "2024-03-15", "BOB"),
+               Insert("", "2-CC", "2024-03-14", "CEDA"), Insert("CC4", "2-CC", "2024-03-14", ""),
+               Insert("VV5", "1-VV", "2024-03-14", "DEJAN"), Insert("CC6", "2-CC", "2024-03-14", "EMA")});
+    CapturingPreview preview;
+    bool hiddenWhileOpen = false;
+    preview.whileOpen = [&](TQuickRep&) { hiddenWhileOpen = !PISMADOSTAVA->isVisible(); };
+    Choose("2-CC");
+    DOSTAVAUNOS->Edit1->SetText("14.03.2024");
+    PISMADOSTAVA->DBEdit4->setFocus();
+    Type("HALF");
+    Click(PISMADOSTAVA->BitBtn3);
+    QCOMPARE(int(preview.documents.size()), 1);
+    QVERIFY(hiddenWhileOpen);
+    const QStringList words = Words(preview.documents[0], 1);
+    QVERIFY(words.contains("ISPORUCNA KNJIGA ZA POSTU 24680 VORANJE 7"));
+    QStringList numbers;
+    for (const QString& word : words)
+      if (word.startsWith("CC") || word.startsWith("VV")) numbers << word;
+    QCOMPARE(numbers, (QStringList{"CC1", "CC6"}));
+    QVERIFY(words.contains("ANA") && words.contains("EMA") && !words.contains("BOB"));
+    QCOMPARE(words.count(QString(30, u'_')), 2);
+    QVERIFY(words.contains("15.03.2024 09:30:00"));
+    // The intake window is back with a fresh row; the half-typed item was discarded.
+    Settle();
+    QVERIFY(PISMADOSTAVA->isVisible());
+    QCOMPARE(Application->ActiveForm(), PISMADOSTAVA);
+    QCOMPARE(PISMADOSTAVA->DBEdit4->Text(), QString());
+    QCOMPARE(PISMADOSTAVA->Table1->State(), TDataSetState::dsInsert);
+    QCOMPARE(PISMADOSTAVA->Edit1->Text(), QString("14.03.2024"));
+    QCOMPARE(Items("BROJPOSILJKE").size(), 6);
+    QVERIFY(desk.dialogs.shown.empty());
+  }
+
+  void stampaWithAnInvalidDateOpensNoPreview() {
+    Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA")});
+    CapturingPreview preview;
+    Choose("2-CC");
+    DOSTAVAUNOS->Edit1->SetText("15.3.");
+    Click(PISMADOSTAVA->BitBtn3);
+    Settle();
+    QCOMPARE(desk.dialogs.Errors(), QStringList{"'15.3.' is not a valid date"});
+    QVERIFY(preview.documents.empty());
+    QVERIFY(!PISMADOSTAVA->isVisible());
+    QVERIFY(!ISPORUCNAKNJIGA->Query1->Active());
+  }
+};
+
+POSTDESK_TEST_MAIN(TestDostava)
+#include "Test_dostava.moc"
