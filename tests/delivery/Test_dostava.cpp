@@ -415,6 +415,73 @@ private slots:
     QVERIFY(desk.dialogs.shown.empty());
   }
 
+  void theBookPrintsEachValueInItsColumn_data() {
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("value");
+    // clang-format off
+    QTest::newRow("REDNIBROJ")    << 0.0   << 8.7  << ""              << "12";
+    QTest::newRow("VRSTAR")       << 10.6  << 8.7  << ""              << "AR";
+    QTest::newRow("BROJPOSILJKE") << 23.3  << 32.0 << "BROJ POSILJKE" << "CC1";
+    QTest::newRow("PRPOSTA")      << 55.0  << 15.1 << "PRPOSTA"       << "11000";
+    QTest::newRow("PRIMALAC")     << 72.0  << 34.1 << "PRIMALAC"      << "ANA";
+    QTest::newRow("VREDNOST")     << 108.0 << 10.6 << "VR"            << "1500.5";
+    QTest::newRow("OTKUPNINA")    << 120.7 << 10.8 << "OTK"           << "200";
+    QTest::newRow("ZADUZENJE")    << 133.3 << 10.8 << "ZAD"           << "35";
+    // clang-format on
+  }
+  void theBookPrintsEachValueInItsColumn() {
+    QFETCH(double, left);
+    QFETCH(double, width);
+    QFETCH(QString, header);
+    QFETCH(QString, value);
+    Desk desk({"INSERT INTO PISMA (REDNIBROJ, VRSTAR, BROJPOSILJKE, PRPOSTA, PRIMALAC, VREDNOST, OTKUPNINA, "
+               "ZADUZENJE, VRSTA, DATUM) VALUES ('12', 'AR', 'CC1', 11000, 'ANA', 1500.5, 200, 35, '2-CC', "
+               "'2024-03-15')"});
+    CapturingPreview preview;
+    Choose("2-CC");
+    Click(PISMADOSTAVA->BitBtn3);
+    const TPreparedDocument& book = preview.documents.at(0);
+    // Bands from the top margin: title, column header, then the item, each 10.6 mm high.
+    const double headerTop = 12.7 + 10.6 + 2.1, rowTop = 12.7 + 2 * 10.6 + 2.1;
+    const std::vector<Seen> headers = TextsAt(book, 1, 12.7 + left, headerTop, width);
+    QCOMPARE(headers.empty() ? QString() : headers.front().text, header);
+    const std::vector<Seen> values = TextsAt(book, 1, 12.7 + left, rowTop, width);
+    QCOMPARE(values.size(), std::size_t(1));
+    QCOMPARE(values.front().text, value);
+    // The signature rule is one word wider than its box: it starts at the box and runs past it.
+    const std::vector<Seen> texts = TextsOf(book, 1);
+    const auto rule = std::find_if(texts.begin(), texts.end(),
+                                   [](const Seen& seen) { return seen.text == QString(30, u'_'); });
+    QVERIFY(rule != texts.end());
+    QCOMPARE(rule->left, 12.7 + 146.1);
+    QCOMPARE(rule->top, rowTop);
+    QCOMPARE(TextsAt(book, 1, 12.7 + 23.3, 12.7 + 2.1, 125.1).front().text,
+             QString("ISPORUCNA KNJIGA ZA POSTU 24680 VORANJE 7"));
+  }
+
+  void eachBookListsOnlyItsKindAndAnEmptyOneShowsTheMoment() {
+    Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("VV1", "1-VV", "2024-03-15", "BOB")});
+    CapturingPreview preview;
+    Choose("2-CC");
+    Click(PISMADOSTAVA->BitBtn3);
+    desk.clock.Set(QDateTime(Today(), QTime(10, 5, 7)));
+    Pick(DOSTAVAUNOS->ComboBox1, "1-VV");
+    Click(PISMADOSTAVA->BitBtn3);
+    Pick(DOSTAVAUNOS->ComboBox1, "3-RR");
+    Click(PISMADOSTAVA->BitBtn3);
+    QCOMPARE(int(preview.documents.size()), 3);
+    QVERIFY(Words(preview.documents[0], 1).contains("CC1") &&
+            !Words(preview.documents[0], 1).contains("VV1"));
+    QVERIFY(Words(preview.documents[1], 1).contains("VV1") &&
+            !Words(preview.documents[1], 1).contains("CC1"));
+    QCOMPARE(Words(preview.documents[2], 1), QStringList{"15.03.2024 10:05:07"});
+    const Seen moment = TextsOf(preview.documents[2], 1).front();
+    QVERIFY(std::abs(moment.centre() - (135.5 + 57.4 / 2)) < 0.01);
+    QCOMPARE(moment.top, 2.1);
+  }
+
   void stampaWithAnInvalidDateOpensNoPreview() {
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA")});
     CapturingPreview preview;
