@@ -1,5 +1,6 @@
 #include "Desk.h"
 
+#include "DataFolder.h"
 #include "Unit1.h"
 #include "delivery/Unit2.h"
 #include "delivery/Unit4.h"
@@ -35,6 +36,7 @@ void CreateDesk(TApplication& application) {
 
 int StartDesk(TApplication& application) {
   try {
+    EnterDataFolder(QCoreApplication::arguments());
     CreateDesk(application);
   } catch (const std::exception& error) {
     const QString name = dynamic_cast<const EDatabaseError*>(&error) ? QStringLiteral("EDatabaseError")

@@ -1,0 +1,37 @@
+#include "DataFolder.h"
+
+#include "store/CreateTables.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void Fail(const QString& text) {
+  throw std::runtime_error(text.toStdString());
+}
+
+// The user's data folder; a first start there creates it with empty tables. A folder holding
+// one table but not the other is left alone, so the desk names what is missing.
+QString UserDataFolder() {
+  const QString folder =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("postdesk");
+  if (!QDir().mkpath(folder)) Fail(QStringLiteral("Cannot create the folder %1").arg(folder));
+  const QDir dir(folder);
+  if (!QFileInfo::exists(dir.filePath("PISMA.DB")) && !QFileInfo::exists(dir.filePath("VRECE.DB"))) {
+    const QString failure = CreateEmptyStore(folder);
+    if (!failure.isEmpty()) Fail(failure);
+  }
+  return folder;
+}
+
+} // namespace
+
+void EnterDataFolder(const QStringList& arguments) {
+  QString folder = qEnvironmentVariable("POSTDESK_DIR");
+  if (folder.isEmpty() && arguments.contains(QStringLiteral("--user-data-folder"))) folder = UserDataFolder();
+  if (folder.isEmpty()) return;
+  if (!QDir::setCurrent(folder)) Fail(QStringLiteral("Cannot open the folder %1").arg(folder));
+}
