@@ -71,6 +71,10 @@ public:
   void RINO2Click();
   void PEPISMA3Click();
   void PEPAKETIVANVRECE2Click();
+  void VSPISAK1Click();
+  void PVSPISAK1Click();
+  void ZSPISAK1Click();
+  void PEPISMA1Click();
   void KRAJDANA1Click();
 };
 

@@ -2,7 +2,11 @@
 
 #include "Unit1.h"
 #include "reports/Unit10.h"
+#include "reports/Unit12.h"
 #include "reports/Unit9.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -29,6 +33,17 @@ void ShowItemList(const QString& selection1, const QString& selection2) {
   POPIS->Query1->Open();
   POPIS->Query2->Open();
   POPIS->Preview();
+}
+
+// Every exchange-list command sets the colour of all twelve data texts, so what shows depends on
+// the last command alone: the cells of its closing in black, the others white.
+void ShowExchangeCells(std::initializer_list<TQRDBText*> shown, const QString& closing) {
+  for (TQRDBText* text :
+       {SPISKOVI->QRDBText2, SPISKOVI->QRDBText3, SPISKOVI->QRDBText4, SPISKOVI->QRDBText5,
+        SPISKOVI->QRDBText6, SPISKOVI->QRDBText7, SPISKOVI->QRDBText8, SPISKOVI->QRDBText9,
+        SPISKOVI->QRDBText10, SPISKOVI->QRDBText11, SPISKOVI->QRDBText12, SPISKOVI->QRDBText13})
+    text->Font.Color = std::find(shown.begin(), shown.end(), text) != shown.end() ? clWindowText : clWhite;
+  SPISKOVI->QRLabel26->SetCaption(closing);
 }
 
 } // namespace
@@ -129,4 +144,28 @@ void TNAVIGATOR::PEPISMA3Click() {
 void TNAVIGATOR::PEPAKETIVANVRECE2Click() {
   ShowItemList("WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"DA\"",
                "WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"DA\"");
+}
+
+void TNAVIGATOR::VSPISAK1Click() {
+  ShowExchangeCells({SPISKOVI->QRDBText2, SPISKOVI->QRDBText7}, "35700 \"V\" ");
+  SPISKOVI->Preview();
+}
+
+// Only this variant counts the packages anew; the others leave the last count, hidden.
+void TNAVIGATOR::PVSPISAK1Click() {
+  ShowExchangeCells({SPISKOVI->QRDBText5, SPISKOVI->QRDBText10}, "35700 \"PV\" ");
+  SPISKOVI->Query1->Close();
+  SPISKOVI->Query1->Open();
+  SPISKOVI->Preview();
+}
+
+void TNAVIGATOR::ZSPISAK1Click() {
+  ShowExchangeCells({SPISKOVI->QRDBText12, SPISKOVI->QRDBText13, SPISKOVI->QRDBText3, SPISKOVI->QRDBText8},
+                    "35700 \"Z\" ");
+  SPISKOVI->Preview();
+}
+
+void TNAVIGATOR::PEPISMA1Click() {
+  ShowExchangeCells({SPISKOVI->QRDBText4, SPISKOVI->QRDBText9}, "35700 \"PE\" ");
+  SPISKOVI->Preview();
 }

@@ -64,6 +64,15 @@ std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double le
   return found;
 }
 
+QString Shows(const TPreparedDocument& document, int page, double left, double top, double width) {
+  const std::vector<Seen> seen = TextsAt(document, page, left, top, width);
+  if (seen.empty()) return "-";
+  QStringList texts;
+  for (const Seen& s : seen)
+    texts << s.text + (s.white ? " (white)" : "");
+  return texts.join(" / ");
+}
+
 QStringList Words(const TPreparedDocument& document, int page) {
   return document.PageTexts(page);
 }

@@ -45,6 +45,9 @@ struct Seen {
 std::vector<Seen> TextsOf(const TPreparedDocument& document, int page);
 // The lines whose top is `top` and that lie in the box from `left` over `width` (up to 2 mm over).
 std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double left, double top, double width);
+// What the box shows at line top `top`: its texts joined by " / ", each followed by " (white)"
+// when hidden, or "-" when nothing is drawn there.
+QString Shows(const TPreparedDocument& document, int page, double left, double top, double width);
 // The texts of a page in drawing order.
 QStringList Words(const TPreparedDocument& document, int page);
 int ItemsOfKind(const TPreparedDocument& document, int page, TDrawItem::Kind kind);
