@@ -75,6 +75,9 @@ public:
   void PVSPISAK1Click();
   void ZSPISAK1Click();
   void PEPISMA1Click();
+  void VREDNOSNAPISMA1Click();
+  void PAKETI1Click();
+  void RINO1Click();
   void KRAJDANA1Click();
 };
 

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "reports/Unit10.h"
 #include "reports/Unit12.h"
+#include "reports/Unit8.h"
 #include "reports/Unit9.h"
 
 #include <algorithm>
@@ -20,18 +21,26 @@ void CloseAndClear(TKARTA* card) {
   card->Query3->SQL()->Clear();
 }
 
+// The list reports' commands close both queries, give the list all fields of the items it selects
+// and the total the count of its own selection, and open both.
+void OpenListAndTotal(TQuery& list, TQuery& total, const QString& listSelection, const QString& count,
+                      const QString& totalSelection) {
+  list.Close();
+  total.Close();
+  list.SQL()->Clear();
+  total.SQL()->Clear();
+  list.SQL()->Add("SELECT * FROM PISMA");
+  list.SQL()->Add(listSelection);
+  total.SQL()->Add(count);
+  total.SQL()->Add(totalSelection);
+  list.Open();
+  total.Open();
+}
+
 // The five item-list commands differ only in their selection lines.
 void ShowItemList(const QString& selection1, const QString& selection2) {
-  POPIS->Query1->Close();
-  POPIS->Query2->Close();
-  POPIS->Query1->SQL()->Clear();
-  POPIS->Query2->SQL()->Clear();
-  POPIS->Query1->SQL()->Add("SELECT * FROM PISMA");
-  POPIS->Query1->SQL()->Add(selection1);
-  POPIS->Query2->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA");
-  POPIS->Query2->SQL()->Add(selection2);
-  POPIS->Query1->Open();
-  POPIS->Query2->Open();
+  OpenListAndTotal(*POPIS->Query1, *POPIS->Query2, selection1,
+                   "SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA", selection2);
   POPIS->Preview();
 }
 
@@ -44,6 +53,13 @@ void ShowExchangeCells(std::initializer_list<TQRDBText*> shown, const QString& c
         SPISKOVI->QRDBText10, SPISKOVI->QRDBText11, SPISKOVI->QRDBText12, SPISKOVI->QRDBText13})
     text->Font.Color = std::find(shown.begin(), shown.end(), text) != shown.end() ? clWindowText : clWhite;
   SPISKOVI->QRLabel26->SetCaption(closing);
+}
+
+// The three remainder-list commands write one condition line into both statements.
+void ShowRemainderList(const QString& condition) {
+  OpenListAndTotal(*OSTATAK->Query1, *OSTATAK->Query2, condition,
+                   "SELECT count(brojposiljke) as suma FROM PISMA", condition);
+  OSTATAK->Preview();
 }
 
 } // namespace
@@ -168,4 +184,16 @@ void TNAVIGATOR::ZSPISAK1Click() {
 void TNAVIGATOR::PEPISMA1Click() {
   ShowExchangeCells({SPISKOVI->QRDBText4, SPISKOVI->QRDBText9}, "35700 \"PE\" ");
   SPISKOVI->Preview();
+}
+
+void TNAVIGATOR::VREDNOSNAPISMA1Click() {
+  ShowRemainderList("WHERE VRSTA = \"1-VV\" and brojposiljke <> \"\"");
+}
+
+void TNAVIGATOR::PAKETI1Click() {
+  ShowRemainderList("WHERE VRSTA = \"2-CC\" and brojposiljke <> \"\"");
+}
+
+void TNAVIGATOR::RINO1Click() {
+  ShowRemainderList("WHERE VRSTA = \"3-RR\" and brojposiljke <> \"\"");
 }
