@@ -1,9 +1,13 @@
 #include "ReportTest.h"
 
 #include "reports/frame/TReportPreparation.h"
-#include "support/DeskTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
 
 #include <cmath>
+#include <stdexcept>
 
 void CapturingPreview::Show(TQuickRep& report, TReportPreparation& preparation) {
   preparation.Finish();
@@ -23,6 +27,15 @@ QString Sql(const QString& text) {
 }
 
 } // namespace
+
+void Choose(const QString& item) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* action = window->findChild<QAction*>(item)) {
+      action->trigger();
+      return;
+    }
+  throw std::logic_error("no menu item " + item.toStdString());
+}
 
 void AddItems(const std::vector<Item>& items) {
   QString sql = "BEGIN;";

@@ -5,6 +5,7 @@
 
 #include "reports/frame/TPreparedDocument.h"
 #include "reports/frame/TPreviewService.h"
+#include "support/DeskTest.h"
 
 #include <QString>
 #include <functional>
@@ -22,6 +23,19 @@ public:
   std::vector<TPreparedDocument> documents;
   std::function<void(TQuickRep&)> whileOpen; // run once, inside the next preview
 };
+
+// What one report test runs in: a working folder with empty tables, scripted boxes, the clock at
+// 5 March 2026 9:30 and the capturing preview. The forms must be destroyed before it.
+struct ReportDesk {
+  DeskFolder folder;
+  ScriptedDialogs dialogs;
+  FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 30))};
+  CapturingPreview preview;
+
+  const TPreparedDocument& Last() const { return preview.documents.back(); }
+};
+// Chooses the menu item of that name, as the clerk does.
+void Choose(const QString& item);
 
 struct Item {
   QString number; // BROJPOSILJKE; empty is blank

@@ -3,9 +3,7 @@
 #include "dispatch/Unit11.h"
 #include "platform/db/EDatabaseError.h"
 #include "reports/Unit12.h"
-#include "support/DeskTest.h"
 
-#include <QAction>
 #include <QFile>
 #include <memory>
 
@@ -49,13 +47,9 @@ void AddBagCounts(int v, int z, int smallZ, int pePackages, int peBags) {
 class TestExchangeList : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<DeskFolder> folder;
-  std::unique_ptr<ScriptedDialogs> dialogs;
-  std::unique_ptr<FixedClock> clock;
-  std::unique_ptr<CapturingPreview> preview;
+  std::unique_ptr<ReportDesk> desk;
 
-  void Choose(const QString& item) { NAVIGATOR->findChild<QAction*>(item)->trigger(); }
-  const TPreparedDocument& Last() { return preview->documents.back(); }
+  const TPreparedDocument& Last() { return desk->Last(); }
 
   // What a column shows in the framed row and in the repeat of one detail band (0-based).
   QString Cells(const Column& column, int band = 0) {
@@ -73,10 +67,7 @@ class TestExchangeList : public QObject {
 
 private slots:
   void init() {
-    folder = std::make_unique<DeskFolder>();
-    dialogs = std::make_unique<ScriptedDialogs>();
-    clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
-    preview = std::make_unique<CapturingPreview>();
+    desk = std::make_unique<ReportDesk>();
     Application->CreateForm(NAVIGATOR);
     Application->CreateForm(VRECE);
     Application->CreateForm(SPISKOVI);
@@ -90,10 +81,7 @@ private slots:
 
   void cleanup() {
     Application->DestroyForms();
-    preview.reset();
-    clock.reset();
-    dialogs.reset();
-    folder.reset();
+    desk.reset();
   }
 
   void eachCommandShowsTheColumnsOfItsClosing_data() {
@@ -122,7 +110,7 @@ private slots:
     AddBagCounts(3, 4, 5, 6, 7);
     for (const QString& item : items)
       Choose(item);
-    QCOMPARE(preview->documents.size(), std::size_t(items.size()));
+    QCOMPARE(desk->preview.documents.size(), std::size_t(items.size()));
     QCOMPARE(Last().PageCount(), 1);
     QCOMPARE(DataCells(), cells);
     QCOMPARE(Shows(Last(), 1, kOD.left, kFirstDetail, kOD.width), QString("24680"));
@@ -132,7 +120,7 @@ private slots:
     QCOMPARE(Shows(Last(), 1, kLeft + 33.9, second, 27.8), QString("ZA"));
     QCOMPARE(Shows(Last(), 1, kLeft + 65.6, second, 48.9), closing);
     QCOMPARE(Shows(Last(), 1, kLeft + 127.0, second, 32.0), QString("OTPREMA   I"));
-    QCOMPARE(dialogs->shown.size(), std::size_t(0));
+    QCOMPARE(desk->dialogs.shown.size(), std::size_t(0));
   }
 
   void theGridHasItsCaptionsFramesAndCircles() {
@@ -159,7 +147,7 @@ private slots:
       AddBagCounts(v, 1, 1, 1, 1);
     Choose("PVSPISAK1");
     Choose("VSPISAK1");
-    for (const TPreparedDocument& document : preview->documents) {
+    for (const TPreparedDocument& document : desk->preview.documents) {
       QCOMPARE(document.PageCount(), 1);
       if (bags.isEmpty()) QVERIFY(document.Pages.front().Items.empty());
     }
@@ -168,8 +156,9 @@ private slots:
     for (int band = 0; band < bags.size(); ++band) {
       QCOMPARE(Cells(kV, band), QString::number(bags[band]));
       QCOMPARE(Cells(kVRED, band), QString("25 (white)"));
-      QCOMPARE(Shows(preview->documents.front(), 1, kVRED.left, kFirstDetail + band * kDetail, kVRED.width),
-               QString("25"));
+      QCOMPARE(
+          Shows(desk->preview.documents.front(), 1, kVRED.left, kFirstDetail + band * kDetail, kVRED.width),
+          QString("25"));
     }
   }
 
@@ -204,7 +193,7 @@ private slots:
     AddBagCounts(3, 4, 5, 6, 7);
     Choose("VSPISAK1");
     Choose("PEPAKETI1");
-    QCOMPARE(preview->documents.size(), std::size_t(1));
+    QCOMPARE(desk->preview.documents.size(), std::size_t(1));
     QCOMPARE(SPISKOVI->QRDBText2->Font.Color, clWindowText);
     QCOMPARE(SPISKOVI->QRLabel26->Caption(), QString("35700 \"V\" "));
   }
@@ -213,7 +202,7 @@ private slots:
     AddBagCounts(3, 4, 5, 6, 7);
     QFile::remove("PISMA.DB");
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, NAVIGATOR->PVSPISAK1Click());
-    QVERIFY(preview->documents.empty());
+    QVERIFY(desk->preview.documents.empty());
     QCOMPARE(SPISKOVI->QRDBText5->Font.Color, clWindowText);
     QCOMPARE(SPISKOVI->QRDBText2->Font.Color, clWhite);
     QCOMPARE(SPISKOVI->QRLabel26->Caption(), QString("35700 \"PV\" "));

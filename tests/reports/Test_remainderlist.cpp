@@ -3,9 +3,7 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/ui/SysUtils.h"
 #include "reports/Unit8.h"
-#include "support/DeskTest.h"
 
-#include <QAction>
 #include <QFile>
 #include <cmath>
 #include <memory>
@@ -27,13 +25,9 @@ constexpr double kNumberWidth = 17.2;
 class TestRemainderList : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<DeskFolder> folder;
-  std::unique_ptr<ScriptedDialogs> dialogs;
-  std::unique_ptr<FixedClock> clock;
-  std::unique_ptr<CapturingPreview> preview;
+  std::unique_ptr<ReportDesk> desk;
 
-  void Choose(const QString& item) { NAVIGATOR->findChild<QAction*>(item)->trigger(); }
-  const TPreparedDocument& Last() { return preview->documents.back(); }
+  const TPreparedDocument& Last() { return desk->Last(); }
   QString Now() { return DateToStr(QDate(2026, 3, 5)) + ' ' + TimeToStr(QTime(9, 30)); }
 
   // The running numbers of a page, in order.
@@ -60,20 +54,14 @@ class TestRemainderList : public QObject {
 
 private slots:
   void init() {
-    folder = std::make_unique<DeskFolder>();
-    dialogs = std::make_unique<ScriptedDialogs>();
-    clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
-    preview = std::make_unique<CapturingPreview>();
+    desk = std::make_unique<ReportDesk>();
     Application->CreateForm(NAVIGATOR);
     Application->CreateForm(OSTATAK);
   }
 
   void cleanup() {
     Application->DestroyForms();
-    preview.reset();
-    clock.reset();
-    dialogs.reset();
-    folder.reset();
+    desk.reset();
   }
 
   void pagesCarryTheHeaderAndTheDateAndTheTotalEnds_data() {
@@ -141,7 +129,7 @@ private slots:
     QCOMPARE(Lines(1), lines);
     const double totalTop = kLeft + 2 * kBand + lines.size() * kBand + kTextTop;
     QCOMPARE(Shows(Last(), 1, kLeft + 25.4, totalTop, 32.0), QString::number(lines.size()));
-    QCOMPARE(dialogs->shown.size(), std::size_t(0));
+    QCOMPARE(desk->dialogs.shown.size(), std::size_t(0));
   }
 
   void theTitlePrintsTheWordsThatFitItsOneLine() {
@@ -170,7 +158,7 @@ private slots:
   void aMissingTableStopsTheCommandBeforeThePreview() {
     QFile::remove("PISMA.DB");
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, NAVIGATOR->PAKETI1Click());
-    QVERIFY(preview->documents.empty());
+    QVERIFY(desk->preview.documents.empty());
     QCOMPARE(OSTATAK->Query1->SQL()->Text(),
              QString("SELECT * FROM PISMA\nWHERE VRSTA = \"2-CC\" and brojposiljke <> \"\""));
   }
