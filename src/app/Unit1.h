@@ -78,6 +78,7 @@ public:
   void VREDNOSNAPISMA1Click();
   void PAKETI1Click();
   void RINO1Click();
+  void OSTATKA1Click();
   void KRAJDANA1Click();
 };
 

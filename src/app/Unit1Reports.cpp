@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "reports/Unit10.h"
 #include "reports/Unit12.h"
+#include "reports/Unit13.h"
 #include "reports/Unit8.h"
 #include "reports/Unit9.h"
 
@@ -196,4 +197,14 @@ void TNAVIGATOR::PAKETI1Click() {
 
 void TNAVIGATOR::RINO1Click() {
   ShowRemainderList("WHERE VRSTA = \"3-RR\" and brojposiljke <> \"\"");
+}
+
+void TNAVIGATOR::OSTATKA1Click() {
+  KARTAOSTATKA->Query1->Close();
+  KARTAOSTATKA->Query2->Close();
+  KARTAOSTATKA->Query3->Close();
+  KARTAOSTATKA->Query1->Open();
+  KARTAOSTATKA->Query2->Open();
+  KARTAOSTATKA->Query3->Open();
+  KARTAOSTATKA->Preview();
 }
