@@ -71,6 +71,14 @@ public:
   void RINO2Click();
   void PEPISMA3Click();
   void PEPAKETIVANVRECE2Click();
+  void VSPISAK1Click();
+  void PVSPISAK1Click();
+  void ZSPISAK1Click();
+  void PEPISMA1Click();
+  void VREDNOSNAPISMA1Click();
+  void PAKETI1Click();
+  void RINO1Click();
+  void OSTATKA1Click();
   void KRAJDANA1Click();
 };
 

@@ -2,7 +2,13 @@
 
 #include "Unit1.h"
 #include "reports/Unit10.h"
+#include "reports/Unit12.h"
+#include "reports/Unit13.h"
+#include "reports/Unit8.h"
 #include "reports/Unit9.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -16,19 +22,45 @@ void CloseAndClear(TKARTA* card) {
   card->Query3->SQL()->Clear();
 }
 
+// The list reports' commands close both queries, give the list all fields of the items it selects
+// and the total the count of its own selection, and open both.
+void OpenListAndTotal(TQuery& list, TQuery& total, const QString& listSelection, const QString& count,
+                      const QString& totalSelection) {
+  list.Close();
+  total.Close();
+  list.SQL()->Clear();
+  total.SQL()->Clear();
+  list.SQL()->Add("SELECT * FROM PISMA");
+  list.SQL()->Add(listSelection);
+  total.SQL()->Add(count);
+  total.SQL()->Add(totalSelection);
+  list.Open();
+  total.Open();
+}
+
 // The five item-list commands differ only in their selection lines.
 void ShowItemList(const QString& selection1, const QString& selection2) {
-  POPIS->Query1->Close();
-  POPIS->Query2->Close();
-  POPIS->Query1->SQL()->Clear();
-  POPIS->Query2->SQL()->Clear();
-  POPIS->Query1->SQL()->Add("SELECT * FROM PISMA");
-  POPIS->Query1->SQL()->Add(selection1);
-  POPIS->Query2->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA");
-  POPIS->Query2->SQL()->Add(selection2);
-  POPIS->Query1->Open();
-  POPIS->Query2->Open();
+  OpenListAndTotal(*POPIS->Query1, *POPIS->Query2, selection1,
+                   "SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA", selection2);
   POPIS->Preview();
+}
+
+// Every exchange-list command sets the colour of all twelve data texts, so what shows depends on
+// the last command alone: the cells of its closing in black, the others white.
+void ShowExchangeCells(std::initializer_list<TQRDBText*> shown, const QString& closing) {
+  for (TQRDBText* text :
+       {SPISKOVI->QRDBText2, SPISKOVI->QRDBText3, SPISKOVI->QRDBText4, SPISKOVI->QRDBText5,
+        SPISKOVI->QRDBText6, SPISKOVI->QRDBText7, SPISKOVI->QRDBText8, SPISKOVI->QRDBText9,
+        SPISKOVI->QRDBText10, SPISKOVI->QRDBText11, SPISKOVI->QRDBText12, SPISKOVI->QRDBText13})
+    text->Font.Color = std::find(shown.begin(), shown.end(), text) != shown.end() ? clWindowText : clWhite;
+  SPISKOVI->QRLabel26->SetCaption(closing);
+}
+
+// The three remainder-list commands write one condition line into both statements.
+void ShowRemainderList(const QString& condition) {
+  OpenListAndTotal(*OSTATAK->Query1, *OSTATAK->Query2, condition,
+                   "SELECT count(brojposiljke) as suma FROM PISMA", condition);
+  OSTATAK->Preview();
 }
 
 } // namespace
@@ -129,4 +161,50 @@ void TNAVIGATOR::PEPISMA3Click() {
 void TNAVIGATOR::PEPAKETIVANVRECE2Click() {
   ShowItemList("WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"DA\"",
                "WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"DA\"");
+}
+
+void TNAVIGATOR::VSPISAK1Click() {
+  ShowExchangeCells({SPISKOVI->QRDBText2, SPISKOVI->QRDBText7}, "35700 \"V\" ");
+  SPISKOVI->Preview();
+}
+
+// Only this variant counts the packages anew; the others leave the last count, hidden.
+void TNAVIGATOR::PVSPISAK1Click() {
+  ShowExchangeCells({SPISKOVI->QRDBText5, SPISKOVI->QRDBText10}, "35700 \"PV\" ");
+  SPISKOVI->Query1->Close();
+  SPISKOVI->Query1->Open();
+  SPISKOVI->Preview();
+}
+
+void TNAVIGATOR::ZSPISAK1Click() {
+  ShowExchangeCells({SPISKOVI->QRDBText12, SPISKOVI->QRDBText13, SPISKOVI->QRDBText3, SPISKOVI->QRDBText8},
+                    "35700 \"Z\" ");
+  SPISKOVI->Preview();
+}
+
+void TNAVIGATOR::PEPISMA1Click() {
+  ShowExchangeCells({SPISKOVI->QRDBText4, SPISKOVI->QRDBText9}, "35700 \"PE\" ");
+  SPISKOVI->Preview();
+}
+
+void TNAVIGATOR::VREDNOSNAPISMA1Click() {
+  ShowRemainderList("WHERE VRSTA = \"1-VV\" and brojposiljke <> \"\"");
+}
+
+void TNAVIGATOR::PAKETI1Click() {
+  ShowRemainderList("WHERE VRSTA = \"2-CC\" and brojposiljke <> \"\"");
+}
+
+void TNAVIGATOR::RINO1Click() {
+  ShowRemainderList("WHERE VRSTA = \"3-RR\" and brojposiljke <> \"\"");
+}
+
+void TNAVIGATOR::OSTATKA1Click() {
+  KARTAOSTATKA->Query1->Close();
+  KARTAOSTATKA->Query2->Close();
+  KARTAOSTATKA->Query3->Close();
+  KARTAOSTATKA->Query1->Open();
+  KARTAOSTATKA->Query2->Open();
+  KARTAOSTATKA->Query3->Open();
+  KARTAOSTATKA->Preview();
 }

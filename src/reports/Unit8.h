@@ -1,14 +1,36 @@
 #pragma once
 
 #include "platform/db/TQuery.h"
+#include "reports/frame/TQRElements.h"
+#include "reports/frame/TQuickRep.h"
 
 #include <memory>
 
-class TOSTATAK {
+// The remainder list of one kind: every item of the kind still in the office with a number,
+// outgoing and incoming alike, one a line with its running number, item number and accepting
+// office, and their total at the end. The menu commands of OSTATAK set its two statements and
+// preview it. Bands and elements are owned by the report.
+class TOSTATAK : public TQuickRep {
 public:
   TOSTATAK();
-  std::unique_ptr<TQuery> Query1;
-  std::unique_ptr<TQuery> Query2;
+  ~TOSTATAK() override;
+
+  std::unique_ptr<TQuery> Query1; // main data source: the listed items; open from creation
+  std::unique_ptr<TQuery> Query2; // the total, field suma
+
+  TQRBand* TitleBand1;
+  TQRLabel* QRLabel1;
+  TQRBand* ColumnHeaderBand1;
+  TQRLabel* QRLabel2;
+  TQRLabel* QRLabel3;
+  TQRBand* DetailBand1;
+  TQRDBText* QRDBText1;
+  TQRDBText* QRDBText2;
+  TQRSysData* QRSysData2;
+  TQRBand* SummaryBand1;
+  TQRDBText* QRDBText3;
+  TQRLabel* QRLabel4;
+  TQRSysData* QRSysData1;
 };
 
 extern TOSTATAK* OSTATAK;

@@ -1,9 +1,13 @@
 #include "ReportTest.h"
 
 #include "reports/frame/TReportPreparation.h"
-#include "support/DeskTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
 
 #include <cmath>
+#include <stdexcept>
 
 void CapturingPreview::Show(TQuickRep& report, TReportPreparation& preparation) {
   preparation.Finish();
@@ -23,6 +27,15 @@ QString Sql(const QString& text) {
 }
 
 } // namespace
+
+void Choose(const QString& item) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* action = window->findChild<QAction*>(item)) {
+      action->trigger();
+      return;
+    }
+  throw std::logic_error("no menu item " + item.toStdString());
+}
 
 void AddItems(const std::vector<Item>& items) {
   QString sql = "BEGIN;";
@@ -62,6 +75,15 @@ std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double le
         s.left + s.width < left + width + kOverflow)
       found.push_back(s);
   return found;
+}
+
+QString Shows(const TPreparedDocument& document, int page, double left, double top, double width) {
+  const std::vector<Seen> seen = TextsAt(document, page, left, top, width);
+  if (seen.empty()) return "-";
+  QStringList texts;
+  for (const Seen& s : seen)
+    texts << s.text + (s.white ? " (white)" : "");
+  return texts.join(" / ");
 }
 
 QStringList Words(const TPreparedDocument& document, int page) {

@@ -5,6 +5,7 @@
 
 #include "reports/frame/TPreparedDocument.h"
 #include "reports/frame/TPreviewService.h"
+#include "support/DeskTest.h"
 
 #include <QString>
 #include <functional>
@@ -22,6 +23,19 @@ public:
   std::vector<TPreparedDocument> documents;
   std::function<void(TQuickRep&)> whileOpen; // run once, inside the next preview
 };
+
+// What one report test runs in: a working folder with empty tables, scripted boxes, the clock at
+// 5 March 2026 9:30 and the capturing preview. The forms must be destroyed before it.
+struct ReportDesk {
+  DeskFolder folder;
+  ScriptedDialogs dialogs;
+  FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 30))};
+  CapturingPreview preview;
+
+  const TPreparedDocument& Last() const { return preview.documents.back(); }
+};
+// Chooses the menu item of that name, as the clerk does.
+void Choose(const QString& item);
 
 struct Item {
   QString number; // BROJPOSILJKE; empty is blank
@@ -45,6 +59,9 @@ struct Seen {
 std::vector<Seen> TextsOf(const TPreparedDocument& document, int page);
 // The lines whose top is `top` and that lie in the box from `left` over `width` (up to 2 mm over).
 std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double left, double top, double width);
+// What the box shows at line top `top`: its texts joined by " / ", each followed by " (white)"
+// when hidden, or "-" when nothing is drawn there.
+QString Shows(const TPreparedDocument& document, int page, double left, double top, double width);
 // The texts of a page in drawing order.
 QStringList Words(const TPreparedDocument& document, int page);
 int ItemsOfKind(const TPreparedDocument& document, int page, TDrawItem::Kind kind);

@@ -5,6 +5,7 @@
 #include "TLineBreaker.h"
 #include "TQRElements.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TTable.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,6 +61,10 @@ TPreparedDocument TReportPreparation::TakeDocument() {
 void TReportPreparation::Start() {
   StartPage();
   TDataSet* data = report_.DataSet;
+  // A table object reads its rows again when a report starts from its first row, so rows that
+  // other windows wrote since it was opened are printed; a query keeps the result it was opened
+  // with until its command opens it again.
+  if (auto* table = dynamic_cast<TTable*>(data); table && table->Active()) table->Refresh();
   if (!data || !data->Active() || data->IsEmpty()) {
     EndPage();
     step_ = Step::Done;

@@ -21,8 +21,9 @@ struct TSysDataTexts {
 // is still being prepared.
 //
 //   1. Start page 1 at the top margin.
-//   2. With the main data source open and not empty: move to its first row, print the title band
-//      and the column header band. Otherwise print no band and go to 5.
+//   2. A table object as main data source reads its rows again. With the main data source open
+//      and not empty: move to its first row, print the title band and the column header band.
+//      Otherwise print no band and go to 5.
 //   3. For every row: fit check of the detail band, print it, move to the next row.
 //   4. Fit check of the summary band, print it.
 //   5. End the last page.
