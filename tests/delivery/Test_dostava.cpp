@@ -16,7 +16,7 @@ const QString allFields =
     "VRSTAR, BROJPOSILJKE, PRPOSTA, PRIMALAC, VREDNOST, OTKUPNINA, ZADUZENJE, DATUM, VRSTA";
 
 // The clerk opens the delivery chooser from the menu and picks a kind from its list.
-void Choose(const QString& kind) {
+void ChooseKind(const QString& kind) {
   NAVIGATOR->UNOS1->trigger();
   QVERIFY(QTest::qWaitForWindowActive(DOSTAVAUNOS));
   Settle();
@@ -149,7 +149,7 @@ private slots:
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("CC2", "2-CC", "2023-01-02", "BOB"),
                Insert("", "2-CC", "2024-03-15", "CEDA"), Insert("CC4", "2-CC", "2024-03-15", ""),
                Insert("VV1", "1-VV", "2024-03-15", "ANA")});
-    Choose(kind);
+    ChooseKind(kind);
     QCOMPARE(PISMADOSTAVA->Caption(), caption);
     QTEST(ListShown(), "listed");
     QTEST(PISMADOSTAVA->DBEdit3->Text(), "count");
@@ -181,7 +181,7 @@ private slots:
 
   void plusWalksEveryFieldAndEnterStoresTheItem() {
     Desk desk;
-    Choose("3-RR");
+    ChooseKind("3-RR");
     Type("+");
     QCOMPARE(Focused(), PISMADOSTAVA->DBEdit4);
     TypeFields({"rr123456789rs", "11000", "petar petrovic", "1500", "200", "35"});
@@ -205,7 +205,7 @@ private slots:
 
   void aBurstOfScannedItemsLandsFieldByField() {
     Desk desk;
-    Choose("2-CC");
+    ChooseKind("2-CC");
     Burst("+CC0000000001X+11000+ANA\rCC0000000002X++BOB\r");
     QCOMPARE(Items("BROJPOSILJKE, PRPOSTA, PRIMALAC"),
              (QStringList{"CC0000000001X|11000.0|ANA", "CC0000000002X|<null>|BOB"}));
@@ -214,7 +214,7 @@ private slots:
 
   void rUpsModeTakesAnyNumberAndStaysUntilTheSubKindChanges() {
     Desk desk;
-    Choose("5-R UPS");
+    ChooseKind("5-R UPS");
     Pick(PISMADOSTAVA->DBComboBox1, "AR");
     QCOMPARE(Focused(), PISMADOSTAVA->DBEdit4);
     QVERIFY(!PISMADOSTAVA->BitBtn1->isEnabled());
@@ -263,7 +263,7 @@ private slots:
     QFETCH(QString, number);
     QFETCH(bool, stored);
     Desk desk;
-    Choose("5-R UPS");
+    ChooseKind("5-R UPS");
     if (!subKind.isEmpty()) Pick(PISMADOSTAVA->DBComboBox1, subKind);
     PISMADOSTAVA->DBEdit4->setFocus();
     Type(number);
@@ -283,7 +283,7 @@ private slots:
 
   void numericFieldsRefuseLettersAndTextIsCutToItsWidth() {
     Desk desk;
-    Choose("1-VV");
+    ChooseKind("1-VV");
     PISMADOSTAVA->DBEdit4->setFocus();
     TypeFields({"RR123456789RS", "a1b2", QString(40, u'x')});
     Type("12.5");
@@ -294,7 +294,7 @@ private slots:
 
   void aDateTypedIntoTheChooserAppliesUntilTheChooserIsActivatedAgain() {
     Desk desk;
-    Choose("1-VV");
+    ChooseKind("1-VV");
     DOSTAVAUNOS->Edit1->SetText("01.03.2024");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("RR000000001RS++ANA");
@@ -311,7 +311,7 @@ private slots:
 
   void aDateThatIsNoDateStoresNothingAndKeepsTheRow() {
     Desk desk;
-    Choose("1-VV");
+    ChooseKind("1-VV");
     DOSTAVAUNOS->Edit1->SetText("32.13.2024");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("RR000000001RS++ANA");
@@ -328,7 +328,7 @@ private slots:
   void brisiDeletesTheSelectedItemAndGivesTheFocusToTheNumber() {
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("CC2", "2-CC", "2024-03-15", "BOB"),
                Insert("CC3", "2-CC", "2024-03-15", "")});
-    Choose("2-CC");
+    ChooseKind("2-CC");
     QTest::mouseClick(
         PISMADOSTAVA->DBGrid1->viewport(), Qt::LeftButton, {},
         PISMADOSTAVA->DBGrid1->visualRect(PISMADOSTAVA->DBGrid1->model()->index(1, 2)).center());
@@ -342,7 +342,7 @@ private slots:
 
   void brisiOnAnEmptyListIsRefused() {
     Desk desk({Insert("CC3", "2-CC", "2024-03-15", "")});
-    Choose("2-CC");
+    ChooseKind("2-CC");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("RR0000");
     Click(PISMADOSTAVA->BitBtn2);
@@ -353,7 +353,7 @@ private slots:
 
   void aHalfTypedItemStaysBeingEnteredAcrossActivations() {
     Desk desk;
-    Choose("1-VV");
+    ChooseKind("1-VV");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("RR12345+");
     Type("+ANA");
@@ -371,7 +371,7 @@ private slots:
 
   void aRowHoldingOnlyThePresetDateAndKindIsDropped() {
     Desk desk;
-    Choose("1-VV");
+    ChooseKind("1-VV");
     Activate(DOSTAVAUNOS);
     Activate(PISMADOSTAVA);
     Pick(DOSTAVAUNOS->ComboBox1, "2-CC");
@@ -388,7 +388,7 @@ private slots:
     CapturingPreview preview;
     bool hiddenWhileOpen = false;
     preview.whileOpen = [&](TQuickRep&) { hiddenWhileOpen = !PISMADOSTAVA->isVisible(); };
-    Choose("2-CC");
+    ChooseKind("2-CC");
     DOSTAVAUNOS->Edit1->SetText("14.03.2024");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("HALF");
@@ -440,7 +440,7 @@ private slots:
                "ZADUZENJE, VRSTA, DATUM) VALUES ('12', 'AR', 'CC1', 11000, 'ANA', 1500.5, 200, 35, '2-CC', "
                "'2024-03-15')"});
     CapturingPreview preview;
-    Choose("2-CC");
+    ChooseKind("2-CC");
     Click(PISMADOSTAVA->BitBtn3);
     const TPreparedDocument& book = preview.documents.at(0);
     // Bands from the top margin: title, column header, then the item, each 10.6 mm high.
@@ -464,7 +464,7 @@ private slots:
   void eachBookListsOnlyItsKindAndAnEmptyOneShowsTheMoment() {
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("VV1", "1-VV", "2024-03-15", "BOB")});
     CapturingPreview preview;
-    Choose("2-CC");
+    ChooseKind("2-CC");
     Click(PISMADOSTAVA->BitBtn3);
     desk.clock.Set(QDateTime(Today(), QTime(10, 5, 7)));
     Pick(DOSTAVAUNOS->ComboBox1, "1-VV");
@@ -485,7 +485,7 @@ private slots:
   void stampaWithAnInvalidDateOpensNoPreview() {
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA")});
     CapturingPreview preview;
-    Choose("2-CC");
+    ChooseKind("2-CC");
     DOSTAVAUNOS->Edit1->SetText("15.3.");
     Click(PISMADOSTAVA->BitBtn3);
     Settle();
