@@ -31,12 +31,14 @@ TDOSTAVAUNOS::TDOSTAVAUNOS() {
   Label2->SetCaption("Label2");
 
   Edit1 = new TEdit(this);
+  Label1->SetFocusControl(Edit1);
   ::SetBounds(Edit1, 144, 88, 113, 21);
   SetTabOrder(Edit1, 0);
   Edit1->OnChange = [this] { Edit1Change(); };
   Edit1->OnExit = [this] { Edit1Exit(); };
 
   ComboBox1 = new TComboBox(this);
+  Label3->SetFocusControl(ComboBox1);
   ::SetBounds(ComboBox1, 448, 88, 121, 21);
   SetTabOrder(ComboBox1, 1);
   ComboBox1->SetItems({"1-VV", "2-CC", "3-RR", "4-PE", "5-R UPS"});

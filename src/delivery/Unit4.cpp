@@ -43,6 +43,7 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
 
   Label3 = FieldLabel(8, 8, "VRSTA R UPS");
   DBComboBox1 = new TDBComboBox(this);
+  Label3->SetFocusControl(DBComboBox1);
   ::SetBounds(DBComboBox1, 112, 8, 161, 23);
   DBComboBox1->setFont(DesignFont("Perpetua Titling MT", 10));
   SetTabOrder(DBComboBox1, 0);
@@ -55,24 +56,32 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
 
   Label4 = FieldLabel(8, 32, "BROJPOSILJKE:");
   DBEdit4 = EntryEdit(32, 3, "BROJPOSILJKE");
+  Label4->SetFocusControl(DBEdit4);
   Label5 = FieldLabel(8, 56, "PRPOSTA:");
   DBEdit5 = EntryEdit(56, 4, "PRPOSTA");
+  Label5->SetFocusControl(DBEdit5);
   Label6 = FieldLabel(8, 80, "PRIMALAC");
   DBEdit6 = EntryEdit(80, 5, "PRIMALAC");
+  Label6->SetFocusControl(DBEdit6);
   Label7 = FieldLabel(8, 104, "VREDNOST:");
   DBEdit7 = EntryEdit(104, 6, "VREDNOST");
+  Label7->SetFocusControl(DBEdit7);
   Label8 = FieldLabel(8, 128, "OTKUPNINA:");
   DBEdit8 = EntryEdit(128, 7, "OTKUPNINA");
+  Label8->SetFocusControl(DBEdit8);
   Label9 = FieldLabel(8, 152, "ZADUZENJE");
   DBEdit9 = EntryEdit(152, 8, "ZADUZENJE");
+  Label9->SetFocusControl(DBEdit9);
 
   Label1 = FieldLabel(320, 16, "DATUM:");
   Label1->hide();
   DBEdit1 = DataEdit(424, 16, 1, "DATUM");
+  Label1->SetFocusControl(DBEdit1);
   DBEdit1->hide();
   Label2 = FieldLabel(320, 40, "VRSTA:");
   Label2->hide();
   DBEdit2 = DataEdit(424, 40, 2, "VRSTA");
+  Label2->SetFocusControl(DBEdit2);
   DBEdit2->hide();
 
   DBEdit10 = new TDBEdit(this);
@@ -80,6 +89,7 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
   SetTabOrder(DBEdit10, 16);
   DBEdit10->SetDataSource(DataSource3.get());
   DBEdit10->SetDataField("REDNIBROJ");
+  DBEdit10->setAccessibleName("REDNIBROJ");
 
   Edit1 = new TEdit(this);
   ::SetBounds(Edit1, 376, 112, 193, 23);
@@ -93,6 +103,7 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
   Label10->SetCaption("UKUPNO:");
 
   DBEdit3 = new TDBEdit(this);
+  Label10->SetFocusControl(DBEdit3);
   ::SetBounds(DBEdit3, 472, 160, 97, 23);
   DBEdit3->setFont(DesignFont("Perpetua Titling MT", 10));
   SetTabOrder(DBEdit3, 11);

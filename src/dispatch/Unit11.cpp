@@ -49,14 +49,19 @@ TVRECE::TVRECE() {
 
   Label1 = FieldLabel(this, 48, "\"V\" ZAKLJUCAK:");
   DBEdit1 = FieldEdit(this, 48, 1, DataSource1.get(), "VVRECE");
+  Label1->SetFocusControl(DBEdit1);
   Label2 = FieldLabel(this, 80, "\"Z\" ZAKLJUCAK:");
   DBEdit2 = FieldEdit(this, 80, 2, DataSource1.get(), "ZVRECE");
+  Label2->SetFocusControl(DBEdit2);
   Label3 = FieldLabel(this, 112, "\"z\"  ZAKLJUCAK:");
   DBEdit3 = FieldEdit(this, 112, 3, DataSource1.get(), "MALOZVRECE");
+  Label3->SetFocusControl(DBEdit3);
   Label5 = FieldLabel(this, 144, "PE PAKETI:");
   DBEdit5 = FieldEdit(this, 144, 4, DataSource1.get(), "PE PAKETI");
+  Label5->SetFocusControl(DBEdit5);
   Label6 = FieldLabel(this, 176, "\"PE\"  ZAKLJUCAK:");
   DBEdit6 = FieldEdit(this, 176, 5, DataSource1.get(), "PE VRECE");
+  Label6->SetFocusControl(DBEdit6);
 
   DBGrid1 = new TDBGrid(this);
   ::SetBounds(DBGrid1, 32, 216, 449, 57);

@@ -25,6 +25,7 @@ TKARTOVANJEUNOS::TKARTOVANJEUNOS() {
   Label1->SetCaption("DATUM:");
 
   Edit1 = new TEdit(this);
+  Label1->SetFocusControl(Edit1);
   ::SetBounds(Edit1, 144, 88, 113, 21);
   SetTabOrder(Edit1, 0);
   Edit1->OnChange = [this] { Edit1Change(); };
@@ -36,6 +37,7 @@ TKARTOVANJEUNOS::TKARTOVANJEUNOS() {
   Label3->SetCaption("VRSTA:");
 
   ComboBox1 = new TComboBox(this);
+  Label3->SetFocusControl(ComboBox1);
   ::SetBounds(ComboBox1, 456, 88, 129, 21);
   SetTabOrder(ComboBox1, 1);
   ComboBox1->SetItems({"1-VV", "2-CC", "3-RR", "4-PE", "5-R UPS"});

@@ -38,6 +38,7 @@ TKARTOVANJE::TKARTOVANJE() {
   Label4->SetCaption("BROJ POSILJKE:");
 
   DBEdit4 = new TDBEdit(this);
+  Label4->SetFocusControl(DBEdit4);
   ::SetBounds(DBEdit4, 112, 32, 161, 23);
   DBEdit4->setFont(dataFont);
   SetTabOrder(DBEdit4, 3);
@@ -53,6 +54,7 @@ TKARTOVANJE::TKARTOVANJE() {
   Label5->SetCaption("PR.POSTA:");
 
   DBEdit5 = new TDBEdit(this);
+  Label5->SetFocusControl(DBEdit5);
   ::SetBounds(DBEdit5, 112, 56, 161, 23);
   DBEdit5->setFont(dataFont);
   SetTabOrder(DBEdit5, 4);
@@ -69,6 +71,7 @@ TKARTOVANJE::TKARTOVANJE() {
   Label3->SetCaption("UKUPNO:");
 
   DBEdit3 = new TDBEdit(this);
+  Label3->SetFocusControl(DBEdit3);
   ::SetBounds(DBEdit3, 160, 136, 81, 23);
   DBEdit3->setFont(dataFont);
   SetTabOrder(DBEdit3, 7);
@@ -116,6 +119,7 @@ TKARTOVANJE::TKARTOVANJE() {
   Label1->hide();
 
   DBEdit1 = new TDBEdit(this);
+  Label1->SetFocusControl(DBEdit1);
   ::SetBounds(DBEdit1, 424, 16, 161, 23);
   DBEdit1->setFont(dataFont);
   SetTabOrder(DBEdit1, 1);
@@ -130,6 +134,7 @@ TKARTOVANJE::TKARTOVANJE() {
   Label2->hide();
 
   DBEdit2 = new TDBEdit(this);
+  Label2->SetFocusControl(DBEdit2);
   ::SetBounds(DBEdit2, 424, 40, 161, 23);
   DBEdit2->setFont(dataFont);
   SetTabOrder(DBEdit2, 2);

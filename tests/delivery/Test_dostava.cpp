@@ -117,17 +117,10 @@ private slots:
       captions << label->Caption();
     QCOMPARE(captions, (QStringList{"VRSTA R UPS", "BROJPOSILJKE:", "PRPOSTA:", "PRIMALAC",
                                     "VREDNOST:", "OTKUPNINA:", "ZADUZENJE", "UKUPNO:"}));
-    QStringList columns;
-    QList<int> widths;
-    const QAbstractItemModel* model = PISMADOSTAVA->DBGrid1->model();
-    for (int c = 0; c < model->columnCount(); ++c) {
-      columns << model->headerData(c, Qt::Horizontal).toString();
-      widths << PISMADOSTAVA->DBGrid1->horizontalHeader()->sectionSize(c);
-    }
-    QCOMPARE(columns, (QStringList{"REDNIBROJ", "VRSTAR", "BROJPOSILJKE", "PRPOSTA", "PRIMALAC", "VREDNOST",
-                                   "OTKUPNINA", "ZADUZENJE"}));
-    QCOMPARE(widths, (QList<int>{Scaled(67), Scaled(49), Scaled(137), Scaled(64), Scaled(172), Scaled(64),
-                                 Scaled(64), Scaled(64)}));
+    CompareColumns(
+        PISMADOSTAVA->DBGrid1,
+        {"REDNIBROJ", "VRSTAR", "BROJPOSILJKE", "PRPOSTA", "PRIMALAC", "VREDNOST", "OTKUPNINA", "ZADUZENJE"},
+        {67, 49, 137, -1, 172, -1, -1, -1});
     QVERIFY(PISMADOSTAVA->BitBtn1->isEnabled());
     QVERIFY(PISMADOSTAVA->BitBtn4->isEnabled());
   }

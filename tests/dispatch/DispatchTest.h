@@ -6,12 +6,16 @@
 
 #include "app/Desk.h"
 #include "app/Unit1.h"
+#include "platform/ui/Design.h"
 #include "support/DeskTest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 
@@ -94,6 +98,23 @@ inline void Burst(const QString& text) {
       QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
   }
   Settle();
+}
+
+// A grid's column titles, and each column's width: its design width (design pixels, -1 for the
+// default of 64), widened no further than its title needs to show whole.
+inline void CompareColumns(QTableView* grid, const QStringList& titles, const QList<int>& designWidths) {
+  QHeaderView* header = grid->horizontalHeader();
+  const QFontMetrics metrics(header->font());
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  QStringList shown;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    shown << grid->model()->headerData(c, Qt::Horizontal).toString();
+  QCOMPARE(shown, titles);
+  for (int c = 0; c < int(designWidths.size()); ++c) {
+    const int design = Scaled(designWidths[c] < 0 ? 64 : designWidths[c]);
+    const int wanted = std::max(design, metrics.horizontalAdvance(titles[c]) + margins);
+    QVERIFY2(header->sectionSize(c) == wanted, qPrintable(titles[c]));
+  }
 }
 
 // The clerk opens a combo box's list and picks an item from it with the keyboard.

@@ -57,17 +57,9 @@ private slots:
     QCOMPARE(VRECE->Shape8->geometry(), QRect(Scaled(288), Scaled(208), Scaled(193), Scaled(1)));
     QCOMPARE(VRECE->BitBtn1->Caption(), QString("UNESI VRECE I SVEZNJEVE"));
     QCOMPARE(VRECE->DefaultButton(), VRECE->BitBtn1);
-    QStringList titles, widths;
-    QHeaderView* header = VRECE->DBGrid1->horizontalHeader();
-    for (int c = 0; c < VRECE->DBGrid1->model()->columnCount(); ++c) {
-      titles << VRECE->DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
-      widths << QString::number(header->sectionSize(c));
-    }
-    QCOMPARE(titles, (QStringList{"\"V\" ZAKLJUCAK", "\"Z\" ZAKLJUCAK", "\"z\" ZAKLJUCAK", "PE PAKETI",
-                                  "\"PE\" ZAKLJUCAK"}));
-    QCOMPARE(widths, (QStringList{QString::number(Scaled(64)), QString::number(Scaled(83)),
-                                  QString::number(Scaled(86)), QString::number(Scaled(64)),
-                                  QString::number(Scaled(98))}));
+    CompareColumns(VRECE->DBGrid1,
+                   {"\"V\" ZAKLJUCAK", "\"Z\" ZAKLJUCAK", "\"z\" ZAKLJUCAK", "PE PAKETI", "\"PE\" ZAKLJUCAK"},
+                   {-1, 83, 86, -1, 98});
   }
 
   void onAnEmptyTableTypingStartsARowAndUnesiStoresIt() {

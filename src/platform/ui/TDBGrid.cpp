@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -35,11 +36,30 @@ TDBGrid::TDBGrid(TForm* owner)
 
 void TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width) {
   model_->AddColumn({fieldName, title, width});
-  if (width >= 0) horizontalHeader()->resizeSection(int(model_->Columns().size()) - 1, Scaled(width));
+  FitColumnsToTitles();
+  QStringList titles;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    titles << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  setAccessibleName(titles.join(", "));
 }
 
 void TDBGrid::SetTitleFont(const QFont& font) {
   horizontalHeader()->setFont(font);
+  FitColumnsToTitles();
+}
+
+// A column is at least as wide as its title, so the title shows whole in whatever face stands
+// in for the design's font.
+void TDBGrid::FitColumnsToTitles() {
+  QHeaderView* header = horizontalHeader();
+  const QFontMetrics metrics(header->font());
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const int width = model_->Columns()[c].Width;
+    const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    header->resizeSection(c, std::max(Scaled(width >= 0 ? width : defaultColumnWidth),
+                                      metrics.horizontalAdvance(title) + margins));
+  }
 }
 
 void TDBGrid::SetFont(const QFont& font) {

@@ -21,7 +21,8 @@ public:
   TDataSource* DataSource() const { return link_.DataSource(); }
   void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
   // Columns in order; without any, every field of the dataset under its name. Width in design
-  // pixels; -1 is the grid's default.
+  // pixels, -1 for the grid's default; a column narrower than its title is widened to it. A screen reader
+  // names the grid by its column titles.
   void AddColumn(const QString& fieldName, const QString& title = {}, int width = -1);
   const std::vector<TColumn>& Columns() const { return model_->Columns(); }
   // The font of the column titles; the cells use the grid's font.
@@ -32,6 +33,7 @@ private:
   void DataChanged();
   void CurrentRowChanged(const QModelIndex& current);
   void ShowCurrentRow();
+  void FitColumnsToTitles();
 
   TDBGridModel* model_;
   TDBFieldLink link_;

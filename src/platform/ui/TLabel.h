@@ -15,6 +15,8 @@ public:
   // Keeps the family inherited from the form.
   void SetFontSize(int points, bool bold = false);
   void SetCentered();
+  // The control this label names: a screen reader reads the caption as the control's name.
+  void SetFocusControl(QWidget* control) { setBuddy(control); }
 
 private:
   bool autoSize_ = true;
