@@ -213,7 +213,9 @@ private slots:
     QCOMPARE(Items(), before);
   }
 
-  void handingOut_data() {
+  // Each command asks first; the grid's current row is the second item where there is one.
+  void theCommands_data() {
+    QTest::addColumn<bool>("handOut");
     QTest::addColumn<QStringList>("fixture");
     QTest::addColumn<TModalResult>("answer");
     QTest::addColumn<QString>("question");
@@ -221,20 +223,33 @@ private slots:
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("current");
     QTest::addColumn<QStringList>("errors");
-    const QString ask = "DA LI ZAISTA ZELIS DA ISPORUCIS PISMO    ";
-    const QStringList all{"RR000000001RS", "RR000000002RS", "RR000000003RS", "RR000000004RS"};
+    const QString handOut = "DA LI ZAISTA ZELIS DA ISPORUCIS PISMO    ";
+    const QString sendBack = "DA LI ZAISTA ZELIS DA OTPREMIS PISMO     ";
+    const QStringList all{"RR000000001RS|1-VV|2024-03-01|24680|PETROVIC MARKO|7",
+                          "RR000000002RS|1-VV|2024-03-02|24680|ILIC ANA|7",
+                          "RR000000003RS|1-VV|2024-03-03|24680|ILIC ANA|7",
+                          "RR000000004RS|2-CC|<null>|<null>|<null>|<null>"};
+    const QStringList outgoing{all[3]};
+    const QStringList three{"RR000000001RS", "RR000000002RS", "RR000000003RS"};
+    const QStringList two{"RR000000001RS", "RR000000003RS"};
+    const QStringList handedOut{all[0], all[2], all[3]};
+    const QStringList sentBack{all[0], "RR000000002RS|1-VV|2024-03-02|24680|<null>|7", all[2], all[3]};
+    const QStringList none;
+    const QStringList refused{"Cannot perform this operation on an empty dataset"};
+    const TModalResult yes = TModalResult::mrYes, no = TModalResult::mrNo;
     // clang-format off
-    QTest::newRow("yes: deleted, the next one current") << threeIncoming << TModalResult::mrYes << ask + "RR000000002RS"
-        << QStringList{"RR000000001RS", "RR000000003RS", "RR000000004RS"} << QStringList{"RR000000001RS", "RR000000003RS"} << "RR000000003RS" << QStringList();
-    QTest::newRow("no: nothing changes") << threeIncoming << TModalResult::mrNo << ask + "RR000000002RS"
-        << all << QStringList{"RR000000001RS", "RR000000002RS", "RR000000003RS"} << "RR000000002RS" << QStringList();
-    QTest::newRow("yes on an empty view is refused") << QStringList{onlyOutgoing} << TModalResult::mrYes << ask
-        << QStringList{"RR000000004RS"} << QStringList() << "" << QStringList{"Cannot perform this operation on an empty dataset"};
-    QTest::newRow("no on an empty view") << QStringList{onlyOutgoing} << TModalResult::mrNo << ask
-        << QStringList{"RR000000004RS"} << QStringList() << "" << QStringList();
+    QTest::newRow("hand out, yes: gone, the next current")    << true  << threeIncoming << yes << handOut + "RR000000002RS" << handedOut << two   << "RR000000003RS" << none;
+    QTest::newRow("hand out, no: nothing changes")            << true  << threeIncoming << no  << handOut + "RR000000002RS" << all       << three << "RR000000002RS" << none;
+    QTest::newRow("hand out, yes on an empty view: refused")  << true  << QStringList{onlyOutgoing} << yes << handOut       << outgoing  << none  << ""              << refused;
+    QTest::newRow("hand out, no on an empty view")            << true  << QStringList{onlyOutgoing} << no  << handOut       << outgoing  << none  << ""              << none;
+    QTest::newRow("send back, yes: outgoing, out of the view") << false << threeIncoming << yes << sendBack + "ILIC ANA"    << sentBack  << two   << "RR000000003RS" << none;
+    QTest::newRow("send back, no: nothing changes")           << false << threeIncoming << no  << sendBack + "ILIC ANA"     << all       << three << "RR000000002RS" << none;
+    QTest::newRow("send back, yes on an empty view: nothing stored") << false << QStringList{onlyOutgoing} << yes << sendBack << outgoing << none << ""             << none;
+    QTest::newRow("send back, no on an empty view")           << false << QStringList{onlyOutgoing} << no  << sendBack      << outgoing  << none  << ""              << none;
     // clang-format on
   }
-  void handingOut() {
+  void theCommands() {
+    QFETCH(bool, handOut);
     QFETCH(QStringList, fixture);
     QFETCH(TModalResult, answer);
     QFETCH(QString, question);
@@ -246,55 +261,8 @@ private slots:
     OpenCounter();
     if (!Listed().isEmpty()) ClickRow(1);
     desk.dialogs.Answer(answer);
-    Click(ISPORUKA->BitBtn1);
-    QCOMPARE(desk.dialogs.shown.front().text, question);
-    QCOMPARE(desk.dialogs.shown.front().type, TMsgDlgType::mtConfirmation);
-    QVERIFY(desk.dialogs.shown.front().buttons == yesNo);
-    QCOMPARE(desk.dialogs.Errors(), errors);
-    QCOMPARE(Items("BROJPOSILJKE"), stored);
-    QCOMPARE(Listed(), listed);
-    QCOMPARE(Current(), current);
-  }
-
-  void sendingBack_data() {
-    QTest::addColumn<QStringList>("fixture");
-    QTest::addColumn<TModalResult>("answer");
-    QTest::addColumn<QString>("question");
-    QTest::addColumn<QStringList>("stored");
-    QTest::addColumn<QStringList>("listed");
-    QTest::addColumn<QString>("current");
-    const QString ask = "DA LI ZAISTA ZELIS DA OTPREMIS PISMO     ";
-    const QString columns = "BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, REDNIBROJ";
-    const QStringList before{"RR000000001RS|1-VV|2024-03-01|24680|PETROVIC MARKO|7",
-                             "RR000000002RS|1-VV|2024-03-02|24680|ILIC ANA|7",
-                             "RR000000003RS|1-VV|2024-03-03|24680|ILIC ANA|7",
-                             "RR000000004RS|2-CC|<null>|<null>|<null>|<null>"};
-    QStringList sentBack = before;
-    sentBack[1] = "RR000000002RS|1-VV|2024-03-02|24680|<null>|7";
-    // clang-format off
-    QTest::newRow("yes: an outgoing item, gone from the view") << threeIncoming << TModalResult::mrYes << ask + "ILIC ANA"
-        << sentBack << QStringList{"RR000000001RS", "RR000000003RS"} << "RR000000003RS";
-    QTest::newRow("no: nothing changes") << threeIncoming << TModalResult::mrNo << ask + "ILIC ANA"
-        << before << QStringList{"RR000000001RS", "RR000000002RS", "RR000000003RS"} << "RR000000002RS";
-    QTest::newRow("yes on an empty view stores nothing") << QStringList{onlyOutgoing} << TModalResult::mrYes << ask
-        << QStringList{before[3]} << QStringList() << "";
-    QTest::newRow("no on an empty view") << QStringList{onlyOutgoing} << TModalResult::mrNo << ask
-        << QStringList{before[3]} << QStringList() << "";
-    // clang-format on
-  }
-  void sendingBack() {
-    QFETCH(QStringList, fixture);
-    QFETCH(TModalResult, answer);
-    QFETCH(QString, question);
-    QFETCH(QStringList, stored);
-    QFETCH(QStringList, listed);
-    QFETCH(QString, current);
-    Desk desk(fixture);
-    OpenCounter();
-    if (!Listed().isEmpty()) ClickRow(1);
-    desk.dialogs.Answer(answer);
-    Click(ISPORUKA->BitBtn2);
-    QCOMPARE(desk.dialogs.Texts(), QStringList{question});
+    Click(handOut ? ISPORUKA->BitBtn1 : ISPORUKA->BitBtn2);
+    QCOMPARE(desk.dialogs.Texts(), QStringList{question} + errors);
     QCOMPARE(desk.dialogs.shown.front().type, TMsgDlgType::mtConfirmation);
     QVERIFY(desk.dialogs.shown.front().buttons == yesNo);
     QCOMPARE(Items("BROJPOSILJKE, VRSTA, DATUM, CAST(PRPOSTA AS INTEGER), PRIMALAC, REDNIBROJ"), stored);
