@@ -13,8 +13,9 @@ std::vector<int> SizesFrom(int argc, char** argv, std::vector<int> defaults) {
   return sizes.empty() ? defaults : sizes;
 }
 
-bool MakeSampleStore(const QString& dir, int items) {
-  return QProcess::execute(MAKE_SAMPLE_STORE, {dir, QString::number(items)}) == 0;
+bool MakeSampleStore(const QString& dir, int items, int incomingPercent) {
+  return QProcess::execute(MAKE_SAMPLE_STORE,
+                           {dir, QString::number(items), QString::number(incomingPercent)}) == 0;
 }
 
 void FillValueLetters(const QString& dir, int items) {

@@ -6,8 +6,9 @@
 // The store sizes given on a benchmark's command line, else its defaults.
 std::vector<int> SizesFrom(int argc, char** argv, std::vector<int> defaults);
 
-// Fills `dir` with `items` realistic items made by make-sample-store; false when that failed.
-bool MakeSampleStore(const QString& dir, int items);
+// Fills `dir` with `items` realistic items made by make-sample-store, `incomingPercent` of them
+// incoming; false when that failed.
+bool MakeSampleStore(const QString& dir, int items, int incomingPercent = 40);
 
 // Empty tables in `dir`, with PISMA.DB holding `items` outgoing value letters ("1-VV", office
 // 24680), numbered RR000000001RS upwards.

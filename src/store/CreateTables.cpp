@@ -7,18 +7,61 @@
 
 namespace {
 
+QString IndexName(const TableLayout& layout, const QString& field) {
+  return layout.name + ' ' + field;
+}
+
+QString CreateIndexSql(const TableLayout& layout, const QString& field) {
+  return QStringLiteral(" CREATE INDEX IF NOT EXISTS %1 ON %2 (%3);")
+      .arg(QuotedName(IndexName(layout, field)), QuotedName(layout.name), QuotedName(field));
+}
+
 QString CreateTableSql(const TableLayout& layout) {
   QStringList columns;
   for (const StoreField& field : layout.fields)
     columns << QuotedName(field.name) + ' ' + DeclaredType(field);
   QString sql = QStringLiteral("CREATE TABLE %1 (%2);").arg(QuotedName(layout.name), columns.join(", "));
   for (const QString& field : layout.indexed)
-    sql += QStringLiteral(" CREATE INDEX %1 ON %2 (%3);")
-               .arg(QuotedName(layout.name + ' ' + field), QuotedName(layout.name), QuotedName(field));
+    sql += CreateIndexSql(layout, field);
   return sql;
 }
 
+// True when the statement, with its texts bound in order, gives a row.
+bool HasRow(sqlite3* db, const char* sql, const QStringList& texts) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+  for (int i = 0; i < texts.size(); ++i) {
+    const QByteArray text = texts[i].toUtf8();
+    sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+  }
+  const bool row = sqlite3_step(stmt) == SQLITE_ROW;
+  sqlite3_finalize(stmt);
+  return row;
+}
+
+QString Exec(sqlite3* db, const QString& sql) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+  const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(message);
+  sqlite3_free(message);
+  return error;
+}
+
 } // namespace
+
+QString AddMissingIndexes(sqlite3* db, const TableLayout& layout) {
+  QString sql;
+  for (const QString& field : layout.indexed)
+    if (HasRow(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE",
+               {layout.name, field}) &&
+        !HasRow(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1",
+                {IndexName(layout, field)}))
+      sql += CreateIndexSql(layout, field);
+  if (sql.isEmpty()) return {};
+  const QString error = Exec(db, "BEGIN IMMEDIATE;" + sql + " COMMIT;");
+  if (!error.isEmpty()) Exec(db, "ROLLBACK;");
+  return error;
+}
 
 QString CreateTableFile(const QString& path, const TableLayout& layout) {
   if (QFileInfo::exists(path)) return QStringLiteral("%1 exists already; it is not overwritten").arg(path);

@@ -18,7 +18,7 @@ const TableLayout& PismaLayout() {
                                       {"VAN VRECE", StoreType::Text, 30},
                                       {"REDNIBROJ", StoreType::Text, 30},
                                   },
-                                  {"VRSTA"}};
+                                  {"VRSTA", "BROJPOSILJKE", "PRIMALAC"}};
   return layout;
 }
 
@@ -34,6 +34,12 @@ const TableLayout& VreceLayout() {
                                   },
                                   {}};
   return layout;
+}
+
+const TableLayout* LayoutNamed(const QString& tableName) {
+  for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()})
+    if (layout->name.compare(tableName, Qt::CaseInsensitive) == 0) return layout;
+  return nullptr;
 }
 
 QString DeclaredType(const StoreField& field) {

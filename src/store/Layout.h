@@ -18,7 +18,8 @@ struct TableLayout {
   QString name;     // table name inside the file, the file's stem ("PISMA")
   QString fileName; // "PISMA.DB"
   std::vector<StoreField> fields;
-  // Fields with an index of their own: every list and count of the desk selects one kind code.
+  // Fields with an index of their own: every list and count of the desk selects one kind code,
+  // and the counter window finds an item by its number or its recipient.
   std::vector<QString> indexed;
 };
 
@@ -26,6 +27,8 @@ struct TableLayout {
 const TableLayout& PismaLayout();
 // VRECE, the bag counts: five whole-number fields.
 const TableLayout& VreceLayout();
+// The layout of the table of that name ("PISMA", any case); null for another table.
+const TableLayout* LayoutNamed(const QString& tableName);
 
 // The declared column type: "VARCHAR(50)", "DATE", "DOUBLE" or "INTEGER".
 QString DeclaredType(const StoreField& field);

@@ -1,6 +1,7 @@
-// make-sample-store DIR N: fills DIR with N realistic items and a few bag-count rows, creating
-// the tables when they are missing. Items are appended in one transaction; the same N gives
-// the same items (dates count back from today).
+// make-sample-store DIR N [INCOMING]: fills DIR with N realistic items and a few bag-count rows,
+// creating the tables when they are missing; INCOMING is the percentage of incoming items (40
+// unless given). Items are appended in one transaction; the same arguments give the same items
+// (dates count back from today).
 #include "store/CreateTables.h"
 #include "store/KindCodes.h"
 #include "store/Layout.h"
@@ -56,8 +57,8 @@ const int kOffices[] = {24680, 24680, 24680, 24680, 11000, 21000, 35700, 18000};
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make-sample-store DIR N\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: make-sample-store DIR N [INCOMING]\n");
     return 2;
   }
   const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
   const long long count = QString::fromLocal8Bit(argv[2]).toLongLong(&ok);
   if (!ok || count < 0) {
     std::fprintf(stderr, "make-sample-store: N must be a whole number >= 0\n");
+    return 2;
+  }
+  const int incomingPercent = argc == 4 ? QString::fromLocal8Bit(argv[3]).toInt(&ok) : 40;
+  if (!ok || incomingPercent < 0 || incomingPercent > 100) {
+    std::fprintf(stderr, "make-sample-store: INCOMING must be a percentage from 0 to 100\n");
     return 2;
   }
   if (!dir.exists() && !QDir().mkpath(dir.path())) {
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
           ++kind;
         }
         const QString code = kinds[kind].code;
-        const bool incoming = chance(40);
+        const bool incoming = chance(incomingPercent);
         static const char* const prefixes[] = {"VV", "CC", "RR", "EE", "RU"};
         const QString number = chance(1) ? QString()
                                          : QStringLiteral("%1%2RS")

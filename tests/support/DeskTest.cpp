@@ -19,8 +19,8 @@ QStringList ScriptedDialogs::Errors() const {
   return texts;
 }
 
-TModalResult ScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType, TMsgDlgButtons) {
-  shown.push_back({"dialog", {}, text});
+TModalResult ScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  shown.push_back({"dialog", {}, text, type, buttons});
   if (answers.empty()) return TModalResult::mrNone;
   const TModalResult answer = answers.front();
   answers.pop_front();

@@ -20,6 +20,9 @@ public:
     QString kind; // "message", "dialog" or "error"
     QString title;
     QString text;
+    // What a MessageDlg asked with.
+    TMsgDlgType type = TMsgDlgType::mtCustom;
+    TMsgDlgButtons buttons;
   };
 
   ScriptedDialogs() { SetDialogs(this); }
@@ -30,10 +33,12 @@ public:
   QStringList Texts() const;
   QStringList Errors() const;
 
-  void ShowMessage(const QString& text) override { shown.push_back({"message", {}, text}); }
+  void ShowMessage(const QString& text) override {
+    shown.push_back({"message", {}, text, TMsgDlgType::mtCustom, {}});
+  }
   TModalResult MessageDlg(const QString& text, TMsgDlgType, TMsgDlgButtons) override;
   void ShowError(const QString& title, const QString& text) override {
-    shown.push_back({"error", title, text});
+    shown.push_back({"error", title, text, TMsgDlgType::mtError, {}});
   }
 
   std::vector<Shown> shown;

@@ -72,6 +72,14 @@ private slots:
              QString("-,DA,NE"));
     QVERIFY(Scalar(dir.filePath("VRECE.DB"), "SELECT count(*) FROM VRECE").toInt() > 0);
   }
+
+  void sampleStoreTakesTheShareOfIncomingItems() {
+    QTemporaryDir dir;
+    QCOMPARE(Run(SAMPLE_TOOL, {dir.path(), "2000", "20"}), 0);
+    const int incoming = Scalar(dir.filePath("PISMA.DB"), "SELECT count(PRIMALAC) FROM PISMA").toInt();
+    QVERIFY2(incoming > 300 && incoming < 500, qPrintable(QString::number(incoming)));
+    QVERIFY(Run(SAMPLE_TOOL, {dir.path(), "10", "101"}) != 0);
+  }
 };
 
 QTEST_GUILESS_MAIN(Test_tools)

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "EDatabaseError.h"
+#include "store/CreateTables.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -52,6 +53,15 @@ Connection::Connection(QString path) : path_(std::move(path)) {
     sqlite3_free(message);
     sqlite3_close(db_);
     throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, text));
+  }
+  // A store made before an index was named gets it now; a write-protected one goes without.
+  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
+  if (layout && !sqlite3_db_readonly(db_, "main")) {
+    const QString error = AddMissingIndexes(db_, *layout);
+    if (!error.isEmpty()) {
+      sqlite3_close(db_);
+      throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
+    }
   }
 }
 

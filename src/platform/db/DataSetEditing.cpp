@@ -195,10 +195,8 @@ void TDataSet::Cursor::Refresh() {
   if (keep == kNoRowid) {
     current_ = FirstPos();
   } else {
-    while (!snapshotDone_ && (rowids_.empty() || rowids_.back() < keep))
-      LoadPage();
-    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), keep);
-    current_ = it != rowids_.end() ? Pos{Pos::Snapshot, int(it - rowids_.begin())} : LastPos();
+    current_ = PosOfRowid(keep, false);
+    if (current_.seg == Pos::None) current_ = LastPos();
   }
   beforeInsert_ = current_;
   bof_ = eof_ = current_.seg == Pos::None;

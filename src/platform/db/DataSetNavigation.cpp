@@ -104,7 +104,7 @@ bool TDataSet::Cursor::Locate(const QString& fieldName, const QString& value) {
                                        : QStringLiteral("%1 = ?%2").arg(column).arg(n + 3);
   Connection::Query find(
       connection_.get(),
-      QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND %3 AND rowid > ?%4 AND rowid <= ?%5 "
+      QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 AND %3 AND rowid > ?%4 AND rowid <= ?%5 "
                      "ORDER BY rowid LIMIT 1")
           .arg(source_.compiled.table, CondSql(), test)
           .arg(n + 1)
@@ -114,12 +114,10 @@ bool TDataSet::Cursor::Locate(const QString& fieldName, const QString& value) {
   find.Bind(n + 2, snapshotMax_);
   if (!value.isEmpty()) find.Bind(n + 3, wanted);
   if (find.Step()) {
-    const qint64 rowid = find.Int64(0);
-    while (!snapshotDone_ && (rowids_.empty() || rowids_.back() < rowid))
-      LoadPage();
-    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
-    if (it != rowids_.end() && *it == rowid) {
-      MoveTo({Pos::Snapshot, int(it - rowids_.begin())}, false, false);
+    const Pos pos = PosOfRowid(find.Int64(0), true, &find);
+    if (pos.seg != Pos::None) {
+      MoveTo(pos, false, false);
+      beforeInsert_ = current_;
       return true;
     }
   }

@@ -2,6 +2,8 @@
 
 #include "DataSet_p.h"
 
+#include <algorithm>
+
 TDataSet::Cursor::Pos TDataSet::Cursor::FirstPos() {
   if (HasSnapshotRow(0)) return {Pos::Snapshot, 0};
   if (!own_.empty()) return {Pos::Own, 0};
@@ -13,12 +15,22 @@ TDataSet::Cursor::Pos TDataSet::Cursor::NextPos(Pos pos) {
     if (HasSnapshotRow(pos.index + 1)) return {Pos::Snapshot, pos.index + 1};
     return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
   }
+  if (pos.seg == Pos::Far) {
+    if (pos.index + 1 < int(far_.size()) || LoadFar(far_.back(), kPageSize)) return {Pos::Far, pos.index + 1};
+    return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
+  }
   if (pos.seg == Pos::Own && pos.index + 1 < int(own_.size())) return {Pos::Own, pos.index + 1};
   return {};
 }
 
 TDataSet::Cursor::Pos TDataSet::Cursor::PriorPos(Pos pos) {
   if (pos.index > 0) return {pos.seg, pos.index - 1};
+  if (pos.seg == Pos::Far) {
+    const qint64 rowid = far_.front();
+    MergeFar();
+    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
+    return it == rowids_.begin() ? Pos{} : Pos{Pos::Snapshot, int(it - rowids_.begin()) - 1};
+  }
   if (pos.seg == Pos::Own) {
     LoadAll();
     if (!rowids_.empty()) return {Pos::Snapshot, int(rowids_.size()) - 1};
@@ -45,6 +57,21 @@ int TDataSet::Cursor::RecNoOf(Pos pos) {
   switch (pos.seg) {
   case Pos::Snapshot:
     return pos.index + 1;
+  case Pos::Far:
+    if (!farBefore_) {
+      Connection::Query count(
+          connection_.get(),
+          QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND rowid > ?%3 AND rowid < ?%4")
+              .arg(source_.compiled.table, CondSql())
+              .arg(bound_.size() + 1)
+              .arg(bound_.size() + 2));
+      BindCondition(count);
+      count.Bind(int(bound_.size()) + 1, rowids_.empty() ? kNoRowid : rowids_.back());
+      count.Bind(int(bound_.size()) + 2, far_.front());
+      count.Step();
+      farBefore_ = int(rowids_.size() + count.Int64(0));
+    }
+    return *farBefore_ + pos.index + 1;
   case Pos::Own:
     return SnapshotCount() + pos.index + 1;
   case Pos::None:
@@ -57,6 +84,8 @@ const std::vector<QVariant>* TDataSet::Cursor::ValuesAt(Pos pos) {
   switch (pos.seg) {
   case Pos::Snapshot:
     return &SnapshotValues(pos.index);
+  case Pos::Far:
+    return &FarValues(pos.index);
   case Pos::Own:
     return &own_[pos.index].values;
   case Pos::None:
@@ -69,6 +98,8 @@ qint64 TDataSet::Cursor::RowidAt(Pos pos) const {
   switch (pos.seg) {
   case Pos::Snapshot:
     return rowids_[pos.index];
+  case Pos::Far:
+    return far_[pos.index];
   case Pos::Own:
     return own_[pos.index].rowid;
   case Pos::None:
@@ -96,6 +127,20 @@ void TDataSet::Cursor::RemoveFromView(Pos pos) {
       current_ = {Pos::Own, 0};
     else
       current_ = pos.index > 0 ? Pos{Pos::Snapshot, pos.index - 1} : Pos{};
+    if (farBefore_) --*farBefore_;
+  } else if (pos.seg == Pos::Far) {
+    const qint64 removed = far_[pos.index];
+    values_.erase(removed);
+    far_.erase(far_.begin() + pos.index);
+    if (snapshotTotal_) --*snapshotTotal_;
+    if (pos.index < int(far_.size()) || LoadFar(removed, kFirstPageSize))
+      current_ = pos;
+    else if (!own_.empty())
+      current_ = {Pos::Own, 0};
+    else if (pos.index > 0)
+      current_ = {Pos::Far, pos.index - 1};
+    else
+      current_ = LastPos(); // the removed row was the last of the view
   } else if (pos.seg == Pos::Own) {
     own_.erase(own_.begin() + pos.index);
     if (pos.index < int(own_.size()))

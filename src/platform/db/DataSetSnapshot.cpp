@@ -23,6 +23,8 @@ void TDataSet::Cursor::ClearRows() {
   values_.clear();
   cacheOrder_.clear();
   own_.clear();
+  far_.clear();
+  farBefore_.reset();
   snapshotTotal_.reset();
   snapshotDone_ = true;
 }
@@ -111,7 +113,68 @@ bool TDataSet::Cursor::LoadPage() {
     snapshotDone_ = true;
     snapshotTotal_ = int(rowids_.size());
   }
+  if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();
   return read > 0;
+}
+
+bool TDataSet::Cursor::LoadFar(qint64 after, int limit) {
+  Connection::Query page(connection_.get(), source_.compiled.sql);
+  BindCondition(page);
+  const int next = int(bound_.size()) + 1;
+  page.Bind(next, after);
+  page.Bind(next + 1, snapshotMax_);
+  page.Bind(next + 2, limit);
+  bool read = false;
+  while (page.Step()) {
+    const qint64 rowid = page.Int64(0);
+    far_.push_back(rowid);
+    CacheRow(rowid, ReadValues(page, 1));
+    read = true;
+  }
+  return read;
+}
+
+void TDataSet::Cursor::MergeFar() {
+  std::vector<qint64> far;
+  far.swap(far_);
+  farBefore_.reset();
+  while (!snapshotDone_ && (rowids_.empty() || rowids_.back() < far.back()))
+    LoadPage();
+  // A far row that another object took out of the view meanwhile gives way to the next row.
+  const auto merge = [&](Pos& pos) {
+    if (pos.seg != Pos::Far) return;
+    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), far[pos.index]);
+    if (it != rowids_.end())
+      pos = {Pos::Snapshot, int(it - rowids_.begin())};
+    else if (!own_.empty())
+      pos = {Pos::Own, 0};
+    else
+      pos = rowids_.empty() ? Pos{} : Pos{Pos::Snapshot, int(rowids_.size()) - 1};
+  };
+  merge(current_);
+  merge(beforeInsert_);
+}
+
+TDataSet::Cursor::Pos TDataSet::Cursor::PosOfRowid(qint64 rowid, bool exact, const Connection::Query* row) {
+  const auto find = [&](const std::vector<qint64>& rowids, Pos::Seg seg) {
+    const auto it = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+    if (it == rowids.end() || (exact && *it != rowid)) return Pos{};
+    return Pos{seg, int(it - rowids.begin())};
+  };
+  if (snapshotDone_ || (!rowids_.empty() && rowid <= rowids_.back())) return find(rowids_, Pos::Snapshot);
+  if (!far_.empty() && rowid >= far_.front() && rowid <= far_.back()) return find(far_, Pos::Far);
+  far_.clear();
+  farBefore_.reset();
+  if (row) {
+    far_.push_back(rowid);
+    CacheRow(rowid, ReadValues(*row, 1));
+    return {Pos::Far, 0};
+  }
+  if (!LoadFar(rowid - 1, 1) || (exact && far_.front() != rowid)) {
+    far_.clear();
+    return {};
+  }
+  return {Pos::Far, 0};
 }
 
 bool TDataSet::Cursor::HasSnapshotRow(int index) {
@@ -153,6 +216,17 @@ int TDataSet::Cursor::SnapshotCount() {
     snapshotTotal_ = int(rowids_.size() + count.Int64(0));
   }
   return *snapshotTotal_;
+}
+
+const std::vector<QVariant>& TDataSet::Cursor::FarValues(int index) {
+  const qint64 rowid = far_[index];
+  if (auto it = values_.find(rowid); it != values_.end()) return it->second;
+  Connection::Query one(
+      connection_.get(),
+      QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?1").arg(source_.compiled.table));
+  one.Bind(1, rowid);
+  CacheRow(rowid, one.Step() ? ReadValues(one, 1) : std::vector<QVariant>(defs_.size()));
+  return values_.at(rowid);
 }
 
 const std::vector<QVariant>& TDataSet::Cursor::SnapshotValues(int index) {

@@ -33,8 +33,12 @@ struct TDataSet::Source {
 // Snapshot rows are read a page at a time as they are reached: `rowids_` holds the rowids read
 // so far, `values_` a bounded cache of their values, re-read by rowid range when evicted.
 //
-// A position is a segment and an index: a snapshot row (rowids_[i]) or an own row (own_[i]).
-// The row being entered is no position; it lives in the edit buffer alone.
+// A position is a segment and an index: a snapshot row (rowids_[i]), a far row (far_[i]) or an
+// own row (own_[i]). Far rows are snapshot rows beyond the part read so far that Locate or
+// Refresh reached through the store without reading the rows before them: consecutive rows of
+// the view from far_[0] on, numbered once the rows before them are counted (farBefore_). When
+// reading pages reaches them they join rowids_. The row being entered is no position; it
+// lives in the edit buffer alone.
 //
 //   operation     | browse                          | edit (row X)          | insert (new row N)
 //   --------------+---------------------------------+-----------------------+----------------------
@@ -51,7 +55,7 @@ public:
   explicit Cursor(TDataSet* owner) : owner_(owner) {}
 
   struct Pos {
-    enum Seg { None, Snapshot, Own } seg = None;
+    enum Seg { None, Snapshot, Far, Own } seg = None;
     int index = 0;
     bool operator==(const Pos&) const = default;
   };
@@ -118,6 +122,14 @@ private:
   void LoadAll();
   int SnapshotCount();
   const std::vector<QVariant>& SnapshotValues(int index);
+  const std::vector<QVariant>& FarValues(int index);
+  // Far rows: up to `limit` rows of the view after `after` appended to far_; false when none.
+  bool LoadFar(qint64 after, int limit);
+  // Takes the far rows into rowids_ by reading the pages up to them.
+  void MergeFar();
+  // The view's row `rowid`, or with `exact` false the first one from it on, found without
+  // reading the rows before it; `row` holds its values ("rowid, *") when the caller read them.
+  Pos PosOfRowid(qint64 rowid, bool exact, const Connection::Query* row = nullptr);
   void CacheRow(qint64 rowid, std::vector<QVariant> values);
   std::vector<QVariant> ReadValues(const Connection::Query& query, int firstColumn) const;
 
@@ -155,6 +167,8 @@ private:
   std::optional<int> snapshotTotal_;
   std::unordered_map<qint64, std::vector<QVariant>> values_;
   std::deque<qint64> cacheOrder_;
+  std::vector<qint64> far_;
+  std::optional<int> farBefore_; // snapshot rows before far_[0], once counted
   std::vector<Row> own_;
 
   TDataSetState state_ = TDataSetState::dsInactive;

@@ -84,7 +84,8 @@ public:
   void Delete();
   void Refresh();
   // First row, in the store's order, whose field equals the text exactly; false and no move
-  // when none does.
+  // when none does. The row is found through the store (by an index where the field has one)
+  // without reading the rows before it; they are counted only when RecNo is asked.
   bool Locate(const QString& fieldName, const QString& value);
 
   // Fails with "<Name>: Field '<field>' not found"; names match without regard to case.

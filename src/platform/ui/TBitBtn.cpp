@@ -10,24 +10,33 @@ namespace {
 
 constexpr int glyphSize = 18;
 
-QPixmap Glyph(const QColor& colour, bool cross) {
+enum class Mark { Check, DoubleCheck, Cross };
+
+QPixmap Glyph(const QColor& colour, Mark mark) {
   QPixmap pixmap(glyphSize, glyphSize);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  if (cross) {
+  switch (mark) {
+  case Mark::Check:
+    painter.drawPolyline(QPolygon({QPoint(3, 9), QPoint(7, 14), QPoint(15, 4)}));
+    break;
+  case Mark::DoubleCheck:
+    painter.drawPolyline(QPolygon({QPoint(1, 7), QPoint(4, 11), QPoint(10, 3)}));
+    painter.drawPolyline(QPolygon({QPoint(7, 11), QPoint(10, 15), QPoint(17, 6)}));
+    break;
+  case Mark::Cross:
     painter.drawLine(4, 4, 14, 14);
     painter.drawLine(14, 4, 4, 14);
-  } else {
-    painter.drawPolyline(QPolygon({QPoint(3, 9), QPoint(7, 14), QPoint(15, 4)}));
+    break;
   }
   return pixmap;
 }
 
-QIcon GlyphIcon(const QColor& colour, bool cross) {
-  QIcon icon(Glyph(colour, cross));
-  icon.addPixmap(Glyph(Qt::gray, cross), QIcon::Disabled);
+QIcon GlyphIcon(const QColor& colour, Mark mark) {
+  QIcon icon(Glyph(colour, mark));
+  icon.addPixmap(Glyph(Qt::gray, mark), QIcon::Disabled);
   return icon;
 }
 
@@ -44,12 +53,20 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
   case TBitBtnKind::bkCustom:
   case TBitBtnKind::bkOK:
   case TBitBtnKind::bkYes:
-    setIcon(GlyphIcon(QColor(0, 128, 0), false));
+    setIcon(GlyphIcon(QColor(0, 128, 0), Mark::Check));
+    break;
+  case TBitBtnKind::bkAll:
+    setIcon(GlyphIcon(QColor(0, 128, 0), Mark::DoubleCheck));
     break;
   case TBitBtnKind::bkCancel:
-    setIcon(GlyphIcon(QColor(200, 0, 0), true));
+    setIcon(GlyphIcon(QColor(200, 0, 0), Mark::Cross));
     break;
   }
+}
+
+// A push button draws its icon before the text; mirrored, the icon follows it.
+void TBitBtn::SetLayout(TButtonLayout layout) {
+  setLayoutDirection(layout == TButtonLayout::blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void TBitBtn::SetDefault(bool on) {

@@ -1,12 +1,24 @@
 #include "TEdit.h"
 
 #include "TApplication.h"
+#include "TDBCharCase_p.h"
+#include "TDBEdit.h"
 #include "TForm.h"
 
 #include <QFocusEvent>
 
 TEdit::TEdit(TForm* owner) : QLineEdit(owner->ClientArea()) {
   connect(this, &QLineEdit::textChanged, this, [this] { Application->Invoke(OnChange); });
+}
+
+void TEdit::SetCharCase(TEditCharCase charCase) {
+  setValidator(charCase == TEditCharCase::ecUpperCase ? new UpperCaseValidator(this) : nullptr);
+}
+
+void TEdit::SetColor(const QColor& colour) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Base, colour);
+  setPalette(palette);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {

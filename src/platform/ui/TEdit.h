@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <functional>
 
+class QColor;
 class TForm;
+// Declared with the data-aware edit, which shares it.
+enum class TEditCharCase;
 
 class TEdit : public QLineEdit {
 public:
@@ -13,6 +16,10 @@ public:
 
   QString Text() const { return text(); }
   void SetText(const QString& value) { setText(value); }
+  // Upper case: letters are forced to capitals as they are typed or pasted.
+  void SetCharCase(TEditCharCase charCase);
+  // The background behind the text.
+  void SetColor(const QColor& colour);
 
   std::function<void()> OnChange;
   std::function<void()> OnEnter;

@@ -1,0 +1,198 @@
+// The counter window on stores of growing size of which a fifth are incoming items, beside raw
+// SQLite doing the same work in the same run, the sides taking turns run by run:
+//   - activation: the window's Refresh of its view to its first page of rows (40), with the
+//     grid and the data edits following, against raw SQLite reading the same page;
+//   - a search by number and by recipient of the last incoming item in store order, as the
+//     window's table finds it, against raw SQLite finding the same row through its index, and
+//     against the same raw search forced to scan the table (NOT INDEXED).
+// Raw SQLite prepares each statement once, as the layer keeps its statements prepared. The
+// figures leave out painting, and the grid scrolling to a found row: it reads the rows up to
+// it, which the last column, one whole click of the window's search with its two boxes, shows.
+//
+//   build-release/bench/delivery/bench_isporuka [sizes...]     default sizes: 100000 1000000
+
+#include "app/Desk.h"
+#include "delivery/Unit7.h"
+#include "platform/db/StoreFields.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TApplication.h"
+#include "support/SampleStores.h"
+#include "support/Timing.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+// The boxes of a search answered at once.
+class SilentDialogs : public TDialogService {
+public:
+  void ShowMessage(const QString&) override {}
+  TModalResult MessageDlg(const QString&, TMsgDlgType, TMsgDlgButtons) override { return TModalResult::mrOk; }
+  void ShowError(const QString&, const QString&) override {}
+};
+
+struct Figures {
+  double median, low, high;
+};
+
+// Each side's milliseconds over `runs` runs, the sides taking turns within a run and each run
+// starting with the next side, so that no side always follows the one that cools the caches.
+std::vector<Figures> Alternating(int runs, const std::vector<std::function<void()>>& sides) {
+  std::vector<std::vector<double>> times(sides.size());
+  for (int run = 0; run < runs; ++run)
+    for (size_t turn = 0; turn < sides.size(); ++turn) {
+      const size_t side = (run + turn) % sides.size();
+      QElapsedTimer timer;
+      timer.start();
+      sides[side]();
+      times[side].push_back(timer.nsecsElapsed() / 1e6);
+    }
+  std::vector<Figures> figures;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    figures.push_back({t[t.size() / 2], t.front(), t.back()});
+  }
+  return figures;
+}
+
+class Raw {
+public:
+  Raw() {
+    sqlite3_open_v2("PISMA.DB", &db_, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+  }
+  ~Raw() {
+    for (sqlite3_stmt* statement : statements_)
+      sqlite3_finalize(statement);
+    sqlite3_close(db_);
+  }
+  sqlite3_stmt* Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    statements_.push_back(statement);
+    return statement;
+  }
+  // Steps through the rows, reading every column as text; the number of rows.
+  static int Read(sqlite3_stmt* statement, const QByteArray& value = {}) {
+    if (!value.isNull()) sqlite3_bind_text(statement, 1, value.constData(), -1, SQLITE_TRANSIENT);
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(statement); ++c)
+        sqlite3_column_text(statement, c);
+      ++rows;
+    }
+    sqlite3_reset(statement);
+    return rows;
+  }
+
+private:
+  sqlite3* db_ = nullptr;
+  std::vector<sqlite3_stmt*> statements_;
+};
+
+const char* const kIncoming = "(PRIMALAC IS NOT NULL AND PRIMALAC <> '')";
+
+void PrintRow(const char* what, const Figures& ours, const Figures& raw, const Figures* scan) {
+  std::printf("  %-22s %9.3f [%7.3f..%8.3f] %9.3f [%7.3f..%8.3f] %6.2f", what, ours.median, ours.low,
+              ours.high, raw.median, raw.low, raw.high, ours.median / raw.median);
+  if (scan) std::printf(" %10.3f %8.1f", scan->median, scan->median / ours.median);
+  std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication application(argc, argv);
+  SilentDialogs dialogs;
+  SetDialogs(&dialogs);
+  const std::vector<int> sizes = SizesFrom(argc, argv, {100000, 1000000});
+
+  std::printf("milliseconds: median [range]; ratio = window / raw; scan = forced table scan, and how "
+              "many times slower it is than the window's table\n");
+  for (int size : sizes) {
+    QTemporaryDir dir;
+    if (!MakeSampleStore(dir.path(), size, 20)) return 1;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const int runs = 31;
+    Raw raw;
+    // The sample's recipients repeat; the last incoming item gets one of its own, so that the
+    // search by recipient finds the last item too.
+    sqlite3_step(raw.Prepare(QStringLiteral("UPDATE PISMA SET PRIMALAC = 'POSLEDNJI PRIMALAC' WHERE rowid = "
+                                            "(SELECT max(rowid) FROM PISMA WHERE %1)")
+                                 .arg(kIncoming)
+                                 .toUtf8()
+                                 .constData()));
+    CreateDesk(application);
+
+    sqlite3_stmt* last = raw.Prepare(
+        (QStringLiteral("SELECT BROJPOSILJKE, PRIMALAC FROM PISMA WHERE %1 ORDER BY rowid DESC LIMIT 1")
+             .arg(kIncoming))
+            .toUtf8()
+            .constData());
+    sqlite3_step(last);
+    const QByteArray number = reinterpret_cast<const char*>(sqlite3_column_text(last, 0));
+    const QByteArray recipient = reinterpret_cast<const char*>(sqlite3_column_text(last, 1));
+    sqlite3_reset(last);
+    std::printf("%d items, %d incoming; the last one %s for %s\n", size, int(ISPORUKA->Table1->RecordCount()),
+                number.constData(), recipient.constData());
+    std::printf("  %-22s %30s %30s %6s %10s %8s\n", "", "window", "raw SQLite", "ratio", "scan", "x");
+
+    sqlite3_stmt* firstPage =
+        raw.Prepare(QStringLiteral("SELECT rowid, * FROM PISMA WHERE %1 ORDER BY rowid LIMIT 40")
+                        .arg(kIncoming)
+                        .toUtf8()
+                        .constData());
+    const std::vector<Figures> activation =
+        Alternating(runs, {[] { ISPORUKA->FormActivate(); }, [&] { Raw::Read(firstPage); }});
+    PrintRow("activation", activation[0], activation[1], nullptr);
+
+    // The window's table, without the grid that follows it.
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    table.SetFilter("PRIMALAC <> ''");
+    table.SetFiltered(true);
+    table.Open();
+    for (const auto& [field, value] : {std::pair{"BROJPOSILJKE", number}, std::pair{"PRIMALAC", recipient}}) {
+      const QByteArray where =
+          QStringLiteral("WHERE %1 AND %2 = ?1 ORDER BY rowid LIMIT 1").arg(kIncoming, field).toUtf8();
+      sqlite3_stmt* indexed = raw.Prepare("SELECT rowid, * FROM PISMA " + where);
+      sqlite3_stmt* scanned = raw.Prepare("SELECT rowid, * FROM PISMA NOT INDEXED " + where);
+      const QString text = QString::fromUtf8(value);
+      const std::vector<Figures> search =
+          Alternating(runs, {[&] { table.Locate(field, text); }, [&] { Raw::Read(indexed, value); }});
+      // Apart, so that its sweep of the caches does not slow the other two.
+      const Figures scan = Alternating(7, {[&] { Raw::Read(scanned, value); }}).front();
+      PrintRow(field == QStringLiteral("PRIMALAC") ? "search by recipient" : "search by number", search[0],
+               search[1], &scan);
+    }
+
+    ISPORUKA->Edit1->SetText(QString::fromUtf8(number));
+    std::vector<double> clicks;
+    for (int run = 0; run < 3; ++run) {
+      ISPORUKA->Table1->First();
+      ISPORUKA->FormActivate(); // the grid holds its first page again
+      QElapsedTimer timer;
+      timer.start();
+      ISPORUKA->BitBtn3Click();
+      clicks.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(clicks.begin(), clicks.end());
+    const double click = clicks[1];
+    std::printf("  one click of PRETRAGA PO BROJU, grid included: %.1f ms\n", click);
+
+    application.DestroyForms();
+    QDir::setCurrent(previous);
+  }
+  SetDialogs(nullptr);
+  return 0;
+}
