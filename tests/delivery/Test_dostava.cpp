@@ -4,6 +4,9 @@
 #include "delivery/Unit2.h"
 #include "delivery/Unit4.h"
 #include "delivery/Unit5.h"
+#include "delivery/Unit7.h"
+#include "dispatch/Unit3.h"
+#include "dispatch/Unit6.h"
 #include "platform/ui/Design.h"
 #include "reports/ReportTest.h"
 
@@ -473,6 +476,38 @@ private slots:
     const Seen moment = TextsOf(preview.documents[2], 1).front();
     QVERIFY(std::abs(moment.centre() - (135.5 + 57.4 / 2)) < 0.01);
     QCOMPARE(moment.top, 2.1);
+  }
+
+  void anItemRegisteredHereIsHandedOutOrSentBackAtTheCounter() {
+    Desk desk;
+    ChooseKind("1-VV");
+    Type("+RR000000001RS+24680+ANA");
+    Press(Qt::Key_Return);
+    Type("RR000000002RS+24680+BOB");
+    Press(Qt::Key_Return);
+    NAVIGATOR->ISPORUCI1->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(ISPORUKA));
+    Settle();
+    QCOMPARE(ISPORUKA->DBGrid1->model()->rowCount(), 2);
+    // The first is handed out, the second sent back to its sender.
+    desk.dialogs.Answer(TModalResult::mrYes);
+    ISPORUKA->BitBtn1->click();
+    desk.dialogs.Answer(TModalResult::mrYes);
+    ISPORUKA->BitBtn2->click();
+    Settle();
+    QCOMPARE(Items("BROJPOSILJKE, PRIMALAC, VRSTA"), QStringList{"RR000000002RS|<null>|1-VV"});
+    QCOMPARE(ISPORUKA->DBGrid1->model()->rowCount(), 0);
+    // The intake window lists what it read at its last pick, UNOS or BRISI.
+    ChooseKind("1-VV");
+    QCOMPARE(ListShown(), QStringList());
+    QCOMPARE(PISMADOSTAVA->DBEdit3->Text(), QString("0"));
+    // Sent back, it is an outgoing value letter in the dispatch window's list and count.
+    NAVIGATOR->UNOS2->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(KARTOVANJEUNOS));
+    Pick(KARTOVANJEUNOS->ComboBox1, "1-VV");
+    QVERIFY(QTest::qWaitForWindowActive(KARTOVANJE));
+    QCOMPARE(KARTOVANJE->DBGrid1->model()->index(0, 0).data().toString(), QString("RR000000002RS"));
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
   }
 
   void stampaWithAnInvalidDateOpensNoPreview() {
