@@ -38,30 +38,6 @@ public:
   void ShowError(const QString&, const QString&) override {}
 };
 
-struct Figures {
-  double median, low, high;
-};
-
-// Each side's milliseconds over `runs` runs, the sides taking turns within a run and each run
-// starting with the next side, so that no side always follows the one that cools the caches.
-std::vector<Figures> Alternating(int runs, const std::vector<std::function<void()>>& sides) {
-  std::vector<std::vector<double>> times(sides.size());
-  for (int run = 0; run < runs; ++run)
-    for (size_t turn = 0; turn < sides.size(); ++turn) {
-      const size_t side = (run + turn) % sides.size();
-      QElapsedTimer timer;
-      timer.start();
-      sides[side]();
-      times[side].push_back(timer.nsecsElapsed() / 1e6);
-    }
-  std::vector<Figures> figures;
-  for (std::vector<double>& t : times) {
-    std::sort(t.begin(), t.end());
-    figures.push_back({t[t.size() / 2], t.front(), t.back()});
-  }
-  return figures;
-}
-
 class Raw {
 public:
   Raw() {

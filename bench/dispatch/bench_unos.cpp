@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     const int runs = size >= 1000000 ? 7 : 21;
     CreateDesk(application);
     KARTOVANJEUNOS->Show();
-    KARTOVANJEUNOS->ComboBox1->setCurrentIndex(0);
+    KARTOVANJEUNOS->ComboBox1->SetText("1-VV");
+    KARTOVANJEUNOS->ComboBox1Change();
     const double unos = MedianMs(runs, WindowUnos);
     application.DestroyForms();
     RawUnos raw;

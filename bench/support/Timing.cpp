@@ -32,3 +32,21 @@ double MedianMs(int runs, const std::function<void()>& work) {
 double BestMs(int runs, const std::function<void()>& work) {
   return Times(runs, [&](int) { work(); }).front();
 }
+
+std::vector<Figures> Alternating(int runs, const std::vector<std::function<void()>>& sides) {
+  std::vector<std::vector<double>> times(sides.size());
+  for (int run = 0; run < runs; ++run)
+    for (size_t turn = 0; turn < sides.size(); ++turn) {
+      const size_t side = (run + turn) % sides.size();
+      QElapsedTimer timer;
+      timer.start();
+      sides[side]();
+      times[side].push_back(timer.nsecsElapsed() / 1e6);
+    }
+  std::vector<Figures> figures;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    figures.push_back({t[t.size() / 2], t.front(), t.back()});
+  }
+  return figures;
+}
