@@ -128,6 +128,37 @@ private slots:
     QVERIFY(PISMADOSTAVA->BitBtn4->isEnabled());
   }
 
+  void theClerkMeetsTheStoredTabOrderInEitherMode_data() {
+    QTest::addColumn<bool>("rUps");
+    QTest::addColumn<QStringList>("order");
+    const QStringList fields{"DBComboBox1", "DBEdit4", "DBEdit5", "DBEdit6"};
+    QTest::newRow("ordinary") << false << fields + QStringList{"DBEdit7", "DBEdit8", "DBEdit9", "BitBtn1",
+                                                               "BitBtn2", "DBEdit3", "BitBtn3", "DBGrid1"};
+    QTest::newRow("R UPS") << true << fields + QStringList{"DBEdit9", "BitBtn2", "DBEdit3",
+                                                           "BitBtn3", "BitBtn4", "DBGrid1"};
+  }
+  void theClerkMeetsTheStoredTabOrderInEitherMode() {
+    QFETCH(bool, rUps);
+    QFETCH(QStringList, order);
+    Desk desk;
+    ChooseKind("5-R UPS");
+    TPISMADOSTAVA* w = PISMADOSTAVA;
+    if (rUps) Pick(w->DBComboBox1, "R");
+    const std::map<QWidget*, QString> names{
+        {w->DBComboBox1, "DBComboBox1"}, {w->DBEdit4, "DBEdit4"},  {w->DBEdit5, "DBEdit5"},
+        {w->DBEdit6, "DBEdit6"},         {w->DBEdit7, "DBEdit7"},  {w->DBEdit8, "DBEdit8"},
+        {w->DBEdit9, "DBEdit9"},         {w->BitBtn1, "BitBtn1"},  {w->BitBtn2, "BitBtn2"},
+        {w->DBEdit3, "DBEdit3"},         {w->BitBtn3, "BitBtn3"},  {w->BitBtn4, "BitBtn4"},
+        {w->DBGrid1, "DBGrid1"},         {w->DBEdit10, "DBEdit10"}};
+    QStringList met;
+    w->DBComboBox1->setFocus();
+    for (int i = 0; i < int(order.size()); ++i) {
+      met << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
+      Press(Qt::Key_Tab);
+    }
+    QCOMPARE(met, order);
+  }
+
   void pickingAKindListsItsIncomingItemsOfEveryDate_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("caption");
