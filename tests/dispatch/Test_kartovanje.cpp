@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
+#include "platform/db/EDatabaseError.h"
 #include "platform/ui/Design.h"
 
 #include <QHeaderView>
@@ -401,6 +402,38 @@ private slots:
     QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
     Register("RR000000004RS");
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS", "RR000000004RS"}));
+  }
+
+  // Another desk deleted the listed item and registered one that took its row id: BRISI deletes
+  // neither, says so, and the list shows what is stored.
+  void brisiOnAnItemReplacedElsewhereDeletesNothing() {
+    Desk desk;
+    Choose("1-VV");
+    Register("RR000000001RS");
+    Register("RR000000002RS");
+    ExecRaw("PISMA.DB", "DELETE FROM PISMA WHERE BROJPOSILJKE = 'RR000000002RS'");
+    ExecRaw("PISMA.DB",
+            "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000003RS', '1-VV', 24680)");
+    QTest::mouseClick(KARTOVANJE->DBGrid1->viewport(), Qt::LeftButton, {},
+                      KARTOVANJE->DBGrid1->visualRect(KARTOVANJE->DBGrid1->model()->index(1, 0)).center());
+    Click(KARTOVANJE->BitBtn2);
+    Settle();
+    QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordChanged});
+    QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));
+    QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
+  }
+
+  void theListIsReadAgainAfterTheEndOfDay() {
+    Desk desk;
+    Choose("1-VV");
+    Register("RR000000001RS");
+    Activate(NAVIGATOR);
+    desk.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    Settle();
+    Activate(KARTOVANJE);
+    QCOMPARE(ListShown(), QStringList());
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("0"));
   }
 
   void brisiLeavesTheRowBeingEnteredAlone() {

@@ -61,6 +61,10 @@ public:
   qint64 LastInsertRowid() const;
   int Changes() const;
   [[noreturn]] void Fail() const;
+  // How many statements (ExecSQL) have deleted rows through this connection: a dataset that
+  // read before the last of them may show rows that are gone.
+  quint64 StatementDeletions() const { return statementDeletions_; }
+  void CountStatementDeletion() { ++statementDeletions_; }
 
 private:
   explicit Connection(QString path);
@@ -72,4 +76,5 @@ private:
   };
   std::map<QString, CachedStatement> statements_;
   std::map<QString, std::vector<Column>> columns_;
+  quint64 statementDeletions_ = 0;
 };

@@ -110,6 +110,7 @@ void TDataSet::Cursor::Open() {
 void TDataSet::Cursor::Close() {
   if (!Active()) return;
   edits_.clear();
+  original_.clear();
   connection_.reset();
   ClearRows();
   current_ = beforeInsert_ = Pos{};

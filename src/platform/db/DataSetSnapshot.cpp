@@ -29,6 +29,7 @@ void TDataSet::Cursor::ClearRows() {
 
 void TDataSet::Cursor::StartSnapshot() {
   ClearRows();
+  deletionsSeen_ = connection_->StatementDeletions();
   if (source_.kind == StatementKind::SelectCount) {
     Connection::Query count(connection_.get(), source_.compiled.sql);
     BindCondition(count);

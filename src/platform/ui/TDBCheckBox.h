@@ -10,11 +10,11 @@ class TForm;
 // unchecked for the unchecked value (both compared without regard to case), grey for anything
 // else, blank included. A click checks it from unchecked or grey and unchecks it from checked,
 // and writes the value it now shows into the field, making the row editable first.
-class TDBCheckBox : public QCheckBox {
+class TDBCheckBox : public QCheckBox, public TDataAware {
 public:
   explicit TDBCheckBox(TForm* owner);
 
-  TDataSource* DataSource() const { return link_.DataSource(); }
+  TDataSource* DataSource() const override { return link_.DataSource(); }
   void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
   QString DataField() const { return link_.DataField(); }
   void SetDataField(const QString& name) { link_.SetDataField(name); }
