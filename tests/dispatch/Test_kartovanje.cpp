@@ -404,6 +404,23 @@ private slots:
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS", "RR000000004RS"}));
   }
 
+  // With the kind box emptied the item is stored with a blank kind, and the list and the count,
+  // asked for the empty kind, show it.
+  void anItemStoredWithAnEmptyKindIsListedAndCounted() {
+    Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '1-VV', 24680)"});
+    Choose("1-VV");
+    Activate(KARTOVANJEUNOS);
+    KARTOVANJEUNOS->ComboBox1->lineEdit()->selectAll();
+    KARTOVANJEUNOS->ComboBox1->setFocus();
+    Press(Qt::Key_Backspace);
+    QCOMPARE(KARTOVANJEUNOS->ComboBox1->Text(), QString());
+    Activate(KARTOVANJE);
+    Register("RR000000002RS");
+    QCOMPARE(Items("BROJPOSILJKE, VRSTA"), (QStringList{"RR000000001RS|1-VV", "RR000000002RS|<null>"}));
+    QCOMPARE(ListShown(), QStringList{"RR000000002RS|24680"});
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
+  }
+
   // Another desk deleted the listed item and registered one that took its row id: BRISI deletes
   // neither, says so, and the list shows what is stored.
   void brisiOnAnItemReplacedElsewhereDeletesNothing() {

@@ -1,6 +1,7 @@
 #include "Compiler.h"
 
 #include <QStringList>
+#include <algorithm>
 
 QString QuoteName(const QString& name) {
   QString quoted = name.toUpper();
@@ -44,16 +45,24 @@ QString BlankTest(const QString& field, CompareOp op) {
   return {};
 }
 
+bool IsBlank(const Operand& value, const std::vector<QString>& blankParams) {
+  if (value.kind == Operand::Kind::Text) return value.text.isEmpty();
+  if (value.kind != Operand::Kind::Param) return false;
+  return std::any_of(blankParams.begin(), blankParams.end(),
+                     [&](const QString& name) { return name.compare(value.text, Qt::CaseInsensitive) == 0; });
+}
+
 } // namespace
 
-CompiledCondition CompileCondition(const Condition& condition, int firstIndex) {
+CompiledCondition CompileCondition(const Condition& condition, int firstIndex,
+                                   const std::vector<QString>& blankParams) {
   CompiledCondition compiled;
   QStringList parts;
   int index = firstIndex;
   for (const Comparison& comparison : condition) {
     const QString field = QuoteName(comparison.field);
     const Operand& value = comparison.value;
-    if (value.kind == Operand::Kind::Text && value.text.isEmpty()) {
+    if (IsBlank(value, blankParams)) {
       parts << BlankTest(field, comparison.op);
       continue;
     }
@@ -78,10 +87,10 @@ CompiledCondition CompileCondition(const Condition& condition, int firstIndex) {
   return compiled;
 }
 
-CompiledStatement Compile(const Statement& statement) {
+CompiledStatement Compile(const Statement& statement, const std::vector<QString>& blankParams) {
   CompiledStatement compiled;
   compiled.table = QuoteName(statement.tableName);
-  compiled.where = CompileCondition(statement.where);
+  compiled.where = CompileCondition(statement.where, 1, blankParams);
   compiled.bindings = compiled.where.bindings;
   const int next = int(compiled.bindings.size()) + 1;
   const QString where = statement.where.empty() ? QString() : " WHERE " + compiled.where.sql;
