@@ -293,6 +293,35 @@ private slots:
     QCOMPARE(KARTOVANJE->DBCheckBox1->checkState(), Qt::PartiallyChecked);
   }
 
+  // Choosing the kind again keeps the row being entered, and the check box shows its mark.
+  void aKeptRowShowsTheMarkItHolds_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("stored");
+    // clang-format off
+    QTest::newRow("never clicked")      << 0 << int(Qt::PartiallyChecked) << "<null>";
+    QTest::newRow("ticked")             << 1 << int(Qt::Checked)          << "DA";
+    QTest::newRow("ticked and cleared") << 2 << int(Qt::Unchecked)        << "NE";
+    // clang-format on
+  }
+  void aKeptRowShowsTheMarkItHolds() {
+    QFETCH(int, clicks);
+    QFETCH(int, shown);
+    QFETCH(QString, stored);
+    Desk desk;
+    Choose("4-PE");
+    Type("EE123456789RS");
+    for (int i = 0; i < clicks; ++i)
+      Click(KARTOVANJE->DBCheckBox1);
+    Choose("4-PE");
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("EE123456789RS"));
+    QCOMPARE(int(KARTOVANJE->DBCheckBox1->checkState()), shown);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("VRSTA, \"VAN VRECE\""), QStringList{"4-PE|" + stored});
+  }
+
   void theMarkStaysOnScreenUntilTheWindowIsClosed() {
     Desk desk;
     Choose("4-PE");

@@ -25,6 +25,8 @@ public:
   // On screen only: the field is not written.
   bool Checked() const { return checkState() == Qt::Checked; }
   void SetChecked(bool on) { setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+  // Shows the field's value again, over a state that code set on screen.
+  void ShowFieldValue() { ShowValue(link_.Text()); }
 
 protected:
   void nextCheckState() override;
