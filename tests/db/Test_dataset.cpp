@@ -8,6 +8,7 @@
 #include "platform/db/TTable.h"
 #include "store/Layout.h"
 
+#include <QCryptographicHash>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -379,6 +380,52 @@ private slots:
     query.SQL()->Add("DELETE FROM VRECE");
     QVERIFY(ErrorOf([&] { query.ExecSQL(); }).contains("VRECE.DB"));
     QVERIFY(!QFile::exists(store.Path("VRECE.DB")));
+  }
+
+  // A file the desk refuses is only read: a zero-byte file is not made a database, a foreign
+  // database is not switched to WAL.
+  void aRefusedFileKeepsItsBytes_data() {
+    QTest::addColumn<QByteArray>("setup"); // SQL run on a fresh rollback-journal file, or raw bytes
+    QTest::addColumn<bool>("sql");
+    // clang-format off
+    QTest::newRow("zero bytes")                  << QByteArray()                                               << false;
+    QTest::newRow("no database")                 << QByteArray("PISMA\n1-VV\n")                               << false;
+    QTest::newRow("a database of other tables")  << QByteArray("CREATE TABLE KNJIGE (NASLOV TEXT)")          << true;
+    QTest::newRow("a field of another width")    << QByteArray("CREATE TABLE PISMA (BROJPOSILJKE VARCHAR(13))") << true;
+    // clang-format on
+  }
+  void aRefusedFileKeepsItsBytes() {
+    QFETCH(QByteArray, setup);
+    QFETCH(bool, sql);
+    Fixture store;
+    const QString path = store.Path("PISMA.DB");
+    QFile::remove(path);
+    if (sql) {
+      sqlite3* db = nullptr;
+      QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+      QCOMPARE(sqlite3_exec(db, setup.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(setup);
+    }
+    const auto hash = [&] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly)
+                 ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                 : QByteArray();
+    };
+    const QByteArray before = hash();
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    QVERIFY(!ErrorOf([&] { table.Open(); }).isEmpty());
+    TQuery query("Query1");
+    query.SQL()->Add("DELETE FROM PISMA WHERE PRIMALAC = ''");
+    QVERIFY(!ErrorOf([&] { query.ExecSQL(); }).isEmpty());
+    QCOMPARE(hash(), before);
+    QVERIFY(!QFile::exists(path + "-wal"));
   }
 
   void bagCountsAreWholeNumbers() {

@@ -10,8 +10,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // One shared SQLite connection per table file, found by its absolute path and kept while any
-// dataset or statement holds it. Opening never creates a file; every connection turns on WAL,
-// synchronous=FULL and a busy timeout. Internal to the database layer.
+// dataset or statement holds it. Opening never creates a file and only reads it: the file is
+// written to, with WAL, synchronous=FULL and a busy timeout turned on, once a dataset or
+// statement has checked its layout and accepted it. Internal to the database layer.
 class Connection {
 public:
   // `fileName` as a table object or statement names it ("PISMA.DB", "pisma.DB"), relative to
@@ -23,6 +24,9 @@ public:
   Connection& operator=(const Connection&) = delete;
 
   const QString& Path() const { return path_; }
+  // Reopens the file for writing, turning on WAL and synchronous=FULL; once per connection.
+  // Called after the file's table and columns have been checked.
+  void Accept();
   sqlite3* Handle() const { return db_; }
 
   struct Column {
@@ -77,4 +81,5 @@ private:
   std::map<QString, CachedStatement> statements_;
   std::map<QString, std::vector<Column>> columns_;
   quint64 statementDeletions_ = 0;
+  bool accepted_ = false;
 };

@@ -92,6 +92,7 @@ void TDataSet::Cursor::Open() {
   } else {
     BuildFields(columns);
   }
+  connection->Accept();
   connection_ = std::move(connection);
   bound_ = std::move(bound);
   try {

@@ -78,6 +78,7 @@ void TQuery::ExecSQL() {
   CheckConditionFields(Name(), statement.where, columns);
   const CompiledStatement compiled = Compile(statement, BlankParams(params_));
   const std::vector<QVariant> values = ResolveBindings(compiled.bindings, ParamValues(params_), columns);
+  connection->Accept();
   Connection::Query run(connection.get(), compiled.sql);
   for (size_t i = 0; i < values.size(); ++i)
     run.Bind(int(i) + 1, values[i]);
