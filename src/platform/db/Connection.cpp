@@ -73,7 +73,8 @@ Connection::Connection(QString path) : path_(std::move(path)) {
 void Connection::Accept() {
   if (accepted_) return;
   sqlite3* db = OpenFile(path_, SQLITE_OPEN_READWRITE);
-  Prepare(db, path_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+  // The log is cut back to 4 MB whenever a checkpoint has emptied it.
+  Prepare(db, path_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;");
   for (auto& [sql, cached] : statements_)
     sqlite3_finalize(cached.stmt);
   statements_.clear();
@@ -82,9 +83,15 @@ void Connection::Accept() {
   accepted_ = true;
 }
 
+// Best effort: a reader in another process may hold the log, which is then emptied later.
+void Connection::Checkpoint() {
+  if (accepted_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 Connection::~Connection() {
   for (auto& [sql, cached] : statements_)
     sqlite3_finalize(cached.stmt);
+  Checkpoint();
   sqlite3_close(db_);
   auto& registry = Registry();
   auto it = registry.find(path_);

@@ -69,6 +69,9 @@ public:
   // read before the last of them may show rows that are gone.
   quint64 StatementDeletions() const { return statementDeletions_; }
   void CountStatementDeletion() { ++statementDeletions_; }
+  // Copies the log into the file and empties it (a truncating checkpoint), so the log of a
+  // bulk deletion does not stay on disk; done after a statement deleted rows and at close.
+  void Checkpoint();
 
 private:
   explicit Connection(QString path);

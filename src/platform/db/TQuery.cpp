@@ -83,5 +83,7 @@ void TQuery::ExecSQL() {
   for (size_t i = 0; i < values.size(); ++i)
     run.Bind(int(i) + 1, values[i]);
   run.Step();
-  if (connection->Changes() > 0) connection->CountStatementDeletion();
+  if (connection->Changes() == 0) return;
+  connection->CountStatementDeletion();
+  connection->Checkpoint();
 }
