@@ -428,6 +428,32 @@ private slots:
     QVERIFY(!QFile::exists(path + "-wal"));
   }
 
+  // Names holding "%1" and the like are written, filtered and counted as themselves.
+  void namesLikePlaceholdersStayThemselves() {
+    Fixture store;
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(store.Path("X%1.DB")).constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE \"X%1\" (\"A%2\" VARCHAR(10), \"B%1\" VARCHAR(10))", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    TTable table("Table1");
+    table.SetTableName("X%1.DB");
+    table.SetFilter("\"A%2\" <> ''");
+    table.SetFiltered(true);
+    table.Open();
+    table.Insert();
+    Set(table, "A%2", "a");
+    Set(table, "B%1", "b");
+    table.Post();
+    QCOMPARE(table.RecordCount(), 1);
+    table.Edit();
+    Set(table, "B%1", "c");
+    table.Post();
+    QCOMPARE(store.Sql("SELECT \"A%2\" || \"B%1\" FROM \"X%1\"", {}, "X%1.DB"), QStringList{"ac"});
+    table.Refresh();
+    QCOMPARE(table.RecordCount(), 1);
+  }
+
   void bagCountsAreWholeNumbers() {
     Fixture store;
     TTable table("Table1");

@@ -8,7 +8,8 @@
 
 // The statement tree compiled to SQLite text. Every constant and parameter is a numbered
 // placeholder (?1, ?2, ...) bound from `bindings`; nothing the clerk or a form wrote is spliced
-// into the text. Names are upper-cased and double-quoted.
+// into the text. Names are upper-cased and double-quoted, and each text is put together from
+// its pieces in one step, so a name holding "%1" stays that name.
 //
 // The blank rule is applied here: a comparison with the empty text tests for a blank field
 // (no value, or a stored empty text), for text and number fields alike:

@@ -111,10 +111,8 @@ void TDataSet::Cursor::RemoveFromView(Pos pos) {
 
 bool TDataSet::Cursor::InView(qint64 rowid) {
   if (source_.where.empty()) return true;
-  Connection::Query member(connection_.get(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?%2 AND %3")
-                                                  .arg(source_.compiled.table)
-                                                  .arg(bound_.size() + 1)
-                                                  .arg(CondSql()));
+  Connection::Query member(connection_.get(), "SELECT 1 FROM " + source_.compiled.table + " WHERE rowid = ?" +
+                                                  QString::number(bound_.size() + 1) + " AND " + CondSql());
   BindCondition(member);
   member.Bind(int(bound_.size()) + 1, rowid);
   return member.Step();
