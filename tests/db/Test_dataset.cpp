@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -71,6 +72,80 @@ private slots:
     QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N"));
     QCOMPARE(table.RecNo(), 3);
     QCOMPARE(table.RecordCount(), 3);
+  }
+
+  // The operation table of DataSet_p.h, one row per cell: each operation in each state of the
+  // current row, on rows A, B, C with B current. "Entering" is a row started from B, "changed"
+  // when its number was set to N; "editing" is B with its number changed to B2. Current is
+  // RecNo:number shown.
+  void operationTable_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("current");
+    const int browse = int(TDataSetState::dsBrowse), insert = int(TDataSetState::dsInsert),
+              edit = int(TDataSetState::dsEdit), inactive = int(TDataSetState::dsInactive);
+    const QStringList abc{"A", "B", "C"}, abcn{"A", "B", "C", "N"}, ac{"A", "C"}, ab2c{"A", "B2", "C"};
+    // clang-format off
+    QTest::newRow("browse, Insert")              << "browse"             << "Insert"  << insert   << abc  << "4:";
+    QTest::newRow("browse, Edit")                << "browse"             << "Edit"    << edit     << abc  << "2:B";
+    QTest::newRow("browse, Post")                << "browse"             << "Post"    << browse   << abc  << "2:B";
+    QTest::newRow("browse, Delete")              << "browse"             << "Delete"  << browse   << ac   << "2:C";
+    QTest::newRow("browse, Next")                << "browse"             << "Next"    << browse   << abc  << "3:C";
+    QTest::newRow("browse, Refresh")             << "browse"             << "Refresh" << browse   << abc  << "2:B";
+    QTest::newRow("browse, Close")               << "browse"             << "Close"   << inactive << abc  << "0:";
+    QTest::newRow("entering, Insert")            << "entering"           << "Insert"  << insert   << abc  << "4:";
+    QTest::newRow("entering, Edit")              << "entering"           << "Edit"    << insert   << abc  << "4:";
+    QTest::newRow("entering, Post")              << "entering"           << "Post"    << browse   << abc  << "2:B";
+    QTest::newRow("entering, Delete")            << "entering"           << "Delete"  << browse   << abc  << "2:B";
+    QTest::newRow("entering, Next")              << "entering"           << "Next"    << browse   << abc  << "3:C";
+    QTest::newRow("entering, Refresh")           << "entering"           << "Refresh" << browse   << abc  << "2:B";
+    QTest::newRow("entering, Close")             << "entering"           << "Close"   << inactive << abc  << "0:";
+    QTest::newRow("entering changed, Insert")    << "entering changed"   << "Insert"  << insert   << abcn << "5:";
+    QTest::newRow("entering changed, Edit")      << "entering changed"   << "Edit"    << insert   << abc  << "4:N";
+    QTest::newRow("entering changed, Post")      << "entering changed"   << "Post"    << browse   << abcn << "4:N";
+    QTest::newRow("entering changed, Delete")    << "entering changed"   << "Delete"  << browse   << abc  << "2:B";
+    QTest::newRow("entering changed, Next")      << "entering changed"   << "Next"    << browse   << abcn << "4:N";
+    QTest::newRow("entering changed, Refresh")   << "entering changed"   << "Refresh" << browse   << abcn << "4:N";
+    QTest::newRow("entering changed, Close")     << "entering changed"   << "Close"   << inactive << abc  << "0:";
+    QTest::newRow("editing, Insert")             << "editing"            << "Insert"  << insert   << ab2c << "4:";
+    QTest::newRow("editing, Edit")               << "editing"            << "Edit"    << edit     << abc  << "2:B2";
+    QTest::newRow("editing, Post")               << "editing"            << "Post"    << browse   << ab2c << "2:B2";
+    QTest::newRow("editing, Delete")             << "editing"            << "Delete"  << browse   << ac   << "2:C";
+    QTest::newRow("editing, Next")               << "editing"            << "Next"    << browse   << ab2c << "3:C";
+    QTest::newRow("editing, Refresh")            << "editing"            << "Refresh" << browse   << ab2c << "2:B2";
+    QTest::newRow("editing, Close")              << "editing"            << "Close"   << inactive << abc  << "0:";
+    // clang-format on
+  }
+  void operationTable() {
+    QFETCH(QString, state);
+    QFETCH(QString, operation);
+    QFETCH(int, after);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, current);
+    Fixture store;
+    for (const char* number : {"A", "B", "C"})
+      store.Item(number, "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Next();
+    if (state.startsWith("entering")) table.Insert();
+    if (state == "entering changed") Set(table, "BROJPOSILJKE", "N");
+    if (state == "editing") {
+      table.Edit();
+      Set(table, "BROJPOSILJKE", "B2");
+    }
+    const std::map<QString, std::function<void()>> operations{
+        {"Insert", [&] { table.Insert(); }}, {"Edit", [&] { table.Edit(); }},
+        {"Post", [&] { table.Post(); }},     {"Delete", [&] { table.Delete(); }},
+        {"Next", [&] { table.Next(); }},     {"Refresh", [&] { table.Refresh(); }},
+        {"Close", [&] { table.Close(); }}};
+    operations.at(operation)();
+    QCOMPARE(int(table.State()), after);
+    QCOMPARE(Stored(store), stored);
+    QCOMPARE(QString::number(table.RecNo()) + ':' + Get(table, "BROJPOSILJKE"), current);
   }
 
   void postWritesAndWithNoRowDoesNothing() {
