@@ -1,6 +1,7 @@
 // Dataset operations on real table files: the current row, the row being entered, writing
 // texts into fields, errors, snapshots, paging and notifications.
 #include "Fixture.h"
+#include "platform/db/Conversions.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/StoreFields.h"
 #include "platform/db/TDataSource.h"
@@ -252,6 +253,77 @@ private slots:
     QCOMPARE(table.RecordCount(), 3);
     table.Last();
     QCOMPARE(Get(table, "BROJPOSILJKE"), QString("D"));
+  }
+
+  // The counter window acts on the current row: a Refresh keeps it even when it is not the first.
+  void refreshKeepsALaterCurrentRow() {
+    Fixture store;
+    for (const char* number : {"A", "B", "C"})
+      store.Item(number, "1-VV", "X");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Last();
+    table.Refresh();
+    QCOMPARE(table.RecNo(), 3);
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("C"));
+  }
+
+  void locateFindsARowStoredThroughTheSameTable() {
+    Fixture store;
+    store.Item("A", "1-VV", "X");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Insert();
+    Set(table, "BROJPOSILJKE", "N");
+    table.Post();
+    table.First();
+    QVERIFY(table.Locate("BROJPOSILJKE", "N"));
+    QCOMPARE(table.RecNo(), 2);
+  }
+
+  void locateOnADateMatchesTheDateAsShown() {
+    Fixture store;
+    store.Item("A", "1-VV", "X", "2024-03-14");
+    store.Item("B", "1-VV", "X", "2024-03-15");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    table.Open();
+    const QString shown = DateToText(QDate(2024, 3, 15));
+    QVERIFY(table.Locate("DATUM", shown));
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("B"));
+    QCOMPARE(Get(table, "DATUM"), shown);
+  }
+
+  void changingTheFilterOfAnOpenFilteredTableReadsItAgain() {
+    Fixture store;
+    store.Item("A", "1-VV", "X");
+    store.Item("B", "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFilter("PRIMALAC <> ''");
+    table.SetFiltered(true);
+    table.Open();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("A"));
+    table.SetFilter("PRIMALAC = ''");
+    QVERIFY(table.Active());
+    QCOMPARE(table.RecordCount(), 1);
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("B"));
+  }
+
+  void aParameterWrittenInTwoCasesTakesOneValue() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant(), QVariant(), 24680.0);
+    store.Item("B", "2-CC", QVariant(), QVariant(), 24680.0);
+    TQuery query("Query1");
+    query.SQL()->Add("SELECT * FROM PISMA WHERE VRSTA = :vrsta AND VRSTA = :VRSTA");
+    QCOMPARE(query.ParamCount(), 1);
+    query.ParamByName("VRSTA")->SetAsString("2-CC");
+    query.Open();
+    QCOMPARE(query.RecordCount(), 1);
+    QCOMPARE(Get(query, "BROJPOSILJKE"), QString("B"));
   }
 
   void refreshWritesAChangedRowFirst() {
