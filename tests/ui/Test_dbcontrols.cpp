@@ -318,7 +318,7 @@ private slots:
     ExecRaw("PISMA.DB", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
                         "INSERT INTO PISMA (BROJPOSILJKE) SELECT 'RA' || i FROM n");
     TDBGridModel model(nullptr, [&] { return f.table.get(); });
-    model.AddColumn({"BROJPOSILJKE"});
+    model.AddColumn({"BROJPOSILJKE", {}, -1});
     f.table->Open();
     model.Update();
     QVERIFY(model.rowCount() < 100);
