@@ -17,15 +17,6 @@
 
 namespace {
 
-QString ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EDatabaseError& error) {
-    return error.Message();
-  }
-  return {};
-}
-
 // Item numbers of the stored rows, in store order.
 QStringList Stored(const Fixture& store) {
   return store.Sql("SELECT coalesce(BROJPOSILJKE, 'NULL') FROM PISMA ORDER BY rowid");

@@ -11,15 +11,6 @@
 
 namespace {
 
-QString ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EDatabaseError& error) {
-    return error.Message();
-  }
-  return {};
-}
-
 // Number and recipient of every stored row, in store order.
 QStringList Stored(const Fixture& store) {
   return store.Sql("SELECT BROJPOSILJKE || '/' || coalesce(PRIMALAC, '') FROM PISMA ORDER BY rowid");
