@@ -8,6 +8,7 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/d
 cmake --build "$root/build" --target postdesk postdesk-init
 desk=${POSTDESK_DIR:-$root/desk}
 mkdir -p "$desk"
-[ -e "$desk/PISMA.DB" ] || [ -e "$desk/VRECE.DB" ] || "$root/build/src/tools/postdesk-init" "$desk"
+# The init tool also finishes a folder an interrupted first run left, or says what to delete.
+[ -e "$desk/PISMA.DB" ] && [ -e "$desk/VRECE.DB" ] || "$root/build/src/tools/postdesk-init" "$desk"
 cd "$desk"
 exec "$root/build/src/postdesk"

@@ -65,5 +65,10 @@ void TKARTOVANJEUNOS::ComboBox1Change() {
     KARTOVANJE->Query2->Open();
     if (kind == "4-PE") KARTOVANJE->DBCheckBox1->setVisible(true);
   }
-  KARTOVANJE->DBCheckBox1->SetChecked(false);
+  // Only a new row gets the unchecked look: a row kept being entered shows the mark it holds,
+  // which is the mark UNOS stores.
+  if (KARTOVANJE->Table1->Modified())
+    KARTOVANJE->DBCheckBox1->ShowFieldValue();
+  else
+    KARTOVANJE->DBCheckBox1->SetChecked(false);
 }

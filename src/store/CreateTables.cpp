@@ -70,7 +70,8 @@ QString CreateTableFile(const QString& path, const TableLayout& layout) {
   int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   QString error;
   if (rc == SQLITE_OK) {
-    const QByteArray sql = ("PRAGMA journal_mode=WAL; " + CreateTableSql(layout)).toUtf8();
+    const QByteArray sql =
+        ("PRAGMA journal_mode=WAL; BEGIN; " + CreateTableSql(layout) + " COMMIT;").toUtf8();
     char* message = nullptr;
     rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) error = QStringLiteral("cannot create %1: %2").arg(path, QString::fromUtf8(message));
@@ -87,17 +88,58 @@ QString CreateTableFile(const QString& path, const TableLayout& layout) {
   return error;
 }
 
+namespace {
+
+// Whether a file holds rows of the table of `layout`. What an interrupted run leaves holds none
+// (an empty table, or a file without its table).
+bool HoldsRows(const QString& path, const TableLayout& layout) {
+  sqlite3* db = nullptr;
+  bool rows = false;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = ("SELECT count(*) FROM " + QuotedName(layout.name)).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+      rows = sqlite3_column_int64(stmt, 0) > 0;
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+} // namespace
+
 QString CreateEmptyStore(const QString& dir) {
   const QDir folder(dir);
   if (!folder.exists()) return QStringLiteral("%1 is not a folder").arg(dir);
   const TableLayout* layouts[] = {&PismaLayout(), &VreceLayout()};
-  for (const TableLayout* layout : layouts) {
-    const QString path = folder.filePath(layout->fileName);
-    if (QFileInfo::exists(path)) return QStringLiteral("%1 exists already; no table was created").arg(path);
+  std::vector<const TableLayout*> present, missing;
+  for (const TableLayout* layout : layouts)
+    (QFileInfo::exists(folder.filePath(layout->fileName)) ? present : missing).push_back(layout);
+  if (missing.empty())
+    return QStringLiteral("%1 and %2 exist already; no table was created")
+        .arg(folder.filePath(layouts[0]->fileName), folder.filePath(layouts[1]->fileName));
+  const auto ready = [&](const TableLayout* layout) { return folder.filePath(layout->fileName + ".ready"); };
+  if (!present.empty() && !QFileInfo::exists(ready(missing.front()))) {
+    const QString there = folder.filePath(present.front()->fileName);
+    const QString absent = folder.filePath(missing.front()->fileName);
+    if (HoldsRows(there, *present.front()))
+      return QStringLiteral("%1 exists without %2; no table was created").arg(there, absent);
+    return QStringLiteral("%1 exists without %2: the folder was left half-made; delete %1 and run again")
+        .arg(there, absent);
   }
-  for (const TableLayout* layout : layouts) {
-    const QString error = CreateTableFile(folder.filePath(layout->fileName), *layout);
-    if (!error.isEmpty()) return error;
+  // Each missing table is built under a temporary name, then marked ready by a rename; a part
+  // left by an interrupted run is incomplete and built again.
+  for (const TableLayout* layout : missing) {
+    if (QFileInfo::exists(ready(layout))) continue;
+    const QString part = folder.filePath(layout->fileName + ".part");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      QFile::remove(part + suffix);
+    if (const QString error = CreateTableFile(part, *layout); !error.isEmpty()) return error;
+    if (!QFile::rename(part, ready(layout))) return QStringLiteral("cannot rename %1").arg(part);
   }
+  for (const TableLayout* layout : missing)
+    if (!QFile::rename(ready(layout), folder.filePath(layout->fileName)))
+      return QStringLiteral("cannot rename %1").arg(ready(layout));
   return {};
 }

@@ -10,8 +10,11 @@ struct sqlite3;
 // Returns an empty text on success, else what went wrong.
 QString CreateTableFile(const QString& path, const TableLayout& layout);
 
-// Creates empty PISMA.DB and VRECE.DB in `dir`. When either file exists already, creates
-// neither and says which one is in the way. Returns an empty text on success.
+// Creates empty PISMA.DB and VRECE.DB in `dir`, all or nothing: each table is built complete
+// under a temporary name ("PISMA.DB.part", renamed "PISMA.DB.ready" once complete), and the two
+// are moved into place only when both are ready. A run interrupted while moving them is
+// finished by the next run. Refuses a folder holding both files, and reports a folder holding
+// one of them without the other, saying what to delete. Returns an empty text on success.
 QString CreateEmptyStore(const QString& dir);
 
 // Adds the indexes of the layout's indexed fields that an open table file lacks, as a store made

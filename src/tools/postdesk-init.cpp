@@ -1,5 +1,7 @@
-// postdesk-init DIR: creates empty PISMA.DB and VRECE.DB in DIR. Never overwrites: when either
-// file exists, creates neither and exits with 1.
+// postdesk-init DIR: creates empty PISMA.DB and VRECE.DB in DIR, both or neither, and finishes a
+// run that was interrupted. Never overwrites: when both files exist, or one of them without the
+// other, it creates nothing and exits with 1, saying what to delete when the folder was left
+// half-made.
 #include "store/CreateTables.h"
 
 #include <QString>

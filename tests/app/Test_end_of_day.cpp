@@ -2,6 +2,8 @@
 #include "app/Unit1.h"
 #include "support/DeskTest.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // Today is 15 March 2024: seven days back is 8 March, eight days back 7 March.
@@ -120,6 +122,18 @@ private slots:
                                      "IN 5-R UPS FUTURE", "IN 5-R UPS NO DATE"}));
     QCOMPARE(BagRows(), 0);
     QCOMPARE(day.dialogs.Errors(), QStringList());
+  }
+
+  // The end of day of a large store leaves no log of its deletions behind.
+  void theLogIsEmptiedAfterTheEndOfDay() {
+    Day day;
+    ExecRaw("PISMA.DB", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                        "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) SELECT 'RR' || i || 'RS', '1-VV' FROM n");
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(QFileInfo("PISMA.DB-wal").size(), 0);
+    QCOMPARE(QFileInfo("VRECE.DB-wal").size(), 0);
+    QCOMPARE(Numbers().size(), 6);
   }
 
   void onAnEmptyStoreOnlyTheQuestionIsShown() {

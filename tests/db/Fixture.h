@@ -1,8 +1,10 @@
 #pragma once
 
 // A working folder with empty PISMA.DB and VRECE.DB, made current for the test, and raw SQLite
-// access to put rows in exactly as stored (NULL, empty texts) and to read them back.
+// access to put rows in exactly as stored (NULL, empty texts) and to read them back; and the
+// error an action fails with.
 
+#include "platform/db/EDatabaseError.h"
 #include "store/CreateTables.h"
 
 #include <QDate>
@@ -11,7 +13,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <sqlite3.h>
+
+// The message of the database error an action fails with; empty when it succeeds.
+inline QString ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EDatabaseError& error) {
+    return error.Message();
+  }
+  return {};
+}
 
 class Fixture {
 public:

@@ -1,6 +1,7 @@
 // Dataset operations on real table files: the current row, the row being entered, writing
 // texts into fields, errors, snapshots, paging and notifications.
 #include "Fixture.h"
+#include "platform/db/Conversions.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/StoreFields.h"
 #include "platform/db/TDataSource.h"
@@ -8,20 +9,13 @@
 #include "platform/db/TTable.h"
 #include "store/Layout.h"
 
+#include <QCryptographicHash>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
-
-QString ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EDatabaseError& error) {
-    return error.Message();
-  }
-  return {};
-}
 
 // Item numbers of the stored rows, in store order.
 QStringList Stored(const Fixture& store) {
@@ -70,6 +64,80 @@ private slots:
     QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N"));
     QCOMPARE(table.RecNo(), 3);
     QCOMPARE(table.RecordCount(), 3);
+  }
+
+  // The operation table of DataSet_p.h, one row per cell: each operation in each state of the
+  // current row, on rows A, B, C with B current. "Entering" is a row started from B, "changed"
+  // when its number was set to N; "editing" is B with its number changed to B2. Current is
+  // RecNo:number shown.
+  void operationTable_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("current");
+    const int browse = int(TDataSetState::dsBrowse), insert = int(TDataSetState::dsInsert),
+              edit = int(TDataSetState::dsEdit), inactive = int(TDataSetState::dsInactive);
+    const QStringList abc{"A", "B", "C"}, abcn{"A", "B", "C", "N"}, ac{"A", "C"}, ab2c{"A", "B2", "C"};
+    // clang-format off
+    QTest::newRow("browse, Insert")              << "browse"             << "Insert"  << insert   << abc  << "4:";
+    QTest::newRow("browse, Edit")                << "browse"             << "Edit"    << edit     << abc  << "2:B";
+    QTest::newRow("browse, Post")                << "browse"             << "Post"    << browse   << abc  << "2:B";
+    QTest::newRow("browse, Delete")              << "browse"             << "Delete"  << browse   << ac   << "2:C";
+    QTest::newRow("browse, Next")                << "browse"             << "Next"    << browse   << abc  << "3:C";
+    QTest::newRow("browse, Refresh")             << "browse"             << "Refresh" << browse   << abc  << "2:B";
+    QTest::newRow("browse, Close")               << "browse"             << "Close"   << inactive << abc  << "0:";
+    QTest::newRow("entering, Insert")            << "entering"           << "Insert"  << insert   << abc  << "4:";
+    QTest::newRow("entering, Edit")              << "entering"           << "Edit"    << insert   << abc  << "4:";
+    QTest::newRow("entering, Post")              << "entering"           << "Post"    << browse   << abc  << "2:B";
+    QTest::newRow("entering, Delete")            << "entering"           << "Delete"  << browse   << abc  << "2:B";
+    QTest::newRow("entering, Next")              << "entering"           << "Next"    << browse   << abc  << "3:C";
+    QTest::newRow("entering, Refresh")           << "entering"           << "Refresh" << browse   << abc  << "2:B";
+    QTest::newRow("entering, Close")             << "entering"           << "Close"   << inactive << abc  << "0:";
+    QTest::newRow("entering changed, Insert")    << "entering changed"   << "Insert"  << insert   << abcn << "5:";
+    QTest::newRow("entering changed, Edit")      << "entering changed"   << "Edit"    << insert   << abc  << "4:N";
+    QTest::newRow("entering changed, Post")      << "entering changed"   << "Post"    << browse   << abcn << "4:N";
+    QTest::newRow("entering changed, Delete")    << "entering changed"   << "Delete"  << browse   << abc  << "2:B";
+    QTest::newRow("entering changed, Next")      << "entering changed"   << "Next"    << browse   << abcn << "4:N";
+    QTest::newRow("entering changed, Refresh")   << "entering changed"   << "Refresh" << browse   << abcn << "4:N";
+    QTest::newRow("entering changed, Close")     << "entering changed"   << "Close"   << inactive << abc  << "0:";
+    QTest::newRow("editing, Insert")             << "editing"            << "Insert"  << insert   << ab2c << "4:";
+    QTest::newRow("editing, Edit")               << "editing"            << "Edit"    << edit     << abc  << "2:B2";
+    QTest::newRow("editing, Post")               << "editing"            << "Post"    << browse   << ab2c << "2:B2";
+    QTest::newRow("editing, Delete")             << "editing"            << "Delete"  << browse   << ac   << "2:C";
+    QTest::newRow("editing, Next")               << "editing"            << "Next"    << browse   << ab2c << "3:C";
+    QTest::newRow("editing, Refresh")            << "editing"            << "Refresh" << browse   << ab2c << "2:B2";
+    QTest::newRow("editing, Close")              << "editing"            << "Close"   << inactive << abc  << "0:";
+    // clang-format on
+  }
+  void operationTable() {
+    QFETCH(QString, state);
+    QFETCH(QString, operation);
+    QFETCH(int, after);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, current);
+    Fixture store;
+    for (const char* number : {"A", "B", "C"})
+      store.Item(number, "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Next();
+    if (state.startsWith("entering")) table.Insert();
+    if (state == "entering changed") Set(table, "BROJPOSILJKE", "N");
+    if (state == "editing") {
+      table.Edit();
+      Set(table, "BROJPOSILJKE", "B2");
+    }
+    const std::map<QString, std::function<void()>> operations{
+        {"Insert", [&] { table.Insert(); }}, {"Edit", [&] { table.Edit(); }},
+        {"Post", [&] { table.Post(); }},     {"Delete", [&] { table.Delete(); }},
+        {"Next", [&] { table.Next(); }},     {"Refresh", [&] { table.Refresh(); }},
+        {"Close", [&] { table.Close(); }}};
+    operations.at(operation)();
+    QCOMPARE(int(table.State()), after);
+    QCOMPARE(Stored(store), stored);
+    QCOMPARE(QString::number(table.RecNo()) + ':' + Get(table, "BROJPOSILJKE"), current);
   }
 
   void postWritesAndWithNoRowDoesNothing() {
@@ -176,6 +244,77 @@ private slots:
     QCOMPARE(table.RecordCount(), 3);
     table.Last();
     QCOMPARE(Get(table, "BROJPOSILJKE"), QString("D"));
+  }
+
+  // The counter window acts on the current row: a Refresh keeps it even when it is not the first.
+  void refreshKeepsALaterCurrentRow() {
+    Fixture store;
+    for (const char* number : {"A", "B", "C"})
+      store.Item(number, "1-VV", "X");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Last();
+    table.Refresh();
+    QCOMPARE(table.RecNo(), 3);
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("C"));
+  }
+
+  void locateFindsARowStoredThroughTheSameTable() {
+    Fixture store;
+    store.Item("A", "1-VV", "X");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Insert();
+    Set(table, "BROJPOSILJKE", "N");
+    table.Post();
+    table.First();
+    QVERIFY(table.Locate("BROJPOSILJKE", "N"));
+    QCOMPARE(table.RecNo(), 2);
+  }
+
+  void locateOnADateMatchesTheDateAsShown() {
+    Fixture store;
+    store.Item("A", "1-VV", "X", "2024-03-14");
+    store.Item("B", "1-VV", "X", "2024-03-15");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    table.Open();
+    const QString shown = DateToText(QDate(2024, 3, 15));
+    QVERIFY(table.Locate("DATUM", shown));
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("B"));
+    QCOMPARE(Get(table, "DATUM"), shown);
+  }
+
+  void changingTheFilterOfAnOpenFilteredTableReadsItAgain() {
+    Fixture store;
+    store.Item("A", "1-VV", "X");
+    store.Item("B", "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFilter("PRIMALAC <> ''");
+    table.SetFiltered(true);
+    table.Open();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("A"));
+    table.SetFilter("PRIMALAC = ''");
+    QVERIFY(table.Active());
+    QCOMPARE(table.RecordCount(), 1);
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("B"));
+  }
+
+  void aParameterWrittenInTwoCasesTakesOneValue() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant(), QVariant(), 24680.0);
+    store.Item("B", "2-CC", QVariant(), QVariant(), 24680.0);
+    TQuery query("Query1");
+    query.SQL()->Add("SELECT * FROM PISMA WHERE VRSTA = :vrsta AND VRSTA = :VRSTA");
+    QCOMPARE(query.ParamCount(), 1);
+    query.ParamByName("VRSTA")->SetAsString("2-CC");
+    query.Open();
+    QCOMPARE(query.RecordCount(), 1);
+    QCOMPARE(Get(query, "BROJPOSILJKE"), QString("B"));
   }
 
   void refreshWritesAChangedRowFirst() {
@@ -379,6 +518,80 @@ private slots:
     query.SQL()->Add("DELETE FROM VRECE");
     QVERIFY(ErrorOf([&] { query.ExecSQL(); }).contains("VRECE.DB"));
     QVERIFY(!QFile::exists(store.Path("VRECE.DB")));
+  }
+
+  // A file the desk refuses is only read: a zero-byte file is not made a database, a foreign
+  // database is not switched to WAL.
+  void aRefusedFileKeepsItsBytes_data() {
+    QTest::addColumn<QByteArray>("setup"); // SQL run on a fresh rollback-journal file, or raw bytes
+    QTest::addColumn<bool>("sql");
+    // clang-format off
+    QTest::newRow("zero bytes")                  << QByteArray()                                               << false;
+    QTest::newRow("no database")                 << QByteArray("PISMA\n1-VV\n")                               << false;
+    QTest::newRow("a database of other tables")  << QByteArray("CREATE TABLE KNJIGE (NASLOV TEXT)")          << true;
+    QTest::newRow("a field of another width")    << QByteArray("CREATE TABLE PISMA (BROJPOSILJKE VARCHAR(13))") << true;
+    // clang-format on
+  }
+  void aRefusedFileKeepsItsBytes() {
+    QFETCH(QByteArray, setup);
+    QFETCH(bool, sql);
+    Fixture store;
+    const QString path = store.Path("PISMA.DB");
+    QFile::remove(path);
+    if (sql) {
+      sqlite3* db = nullptr;
+      QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+      QCOMPARE(sqlite3_exec(db, setup.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(setup);
+    }
+    const auto hash = [&] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly)
+                 ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                 : QByteArray();
+    };
+    const QByteArray before = hash();
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    QVERIFY(!ErrorOf([&] { table.Open(); }).isEmpty());
+    TQuery query("Query1");
+    query.SQL()->Add("DELETE FROM PISMA WHERE PRIMALAC = ''");
+    QVERIFY(!ErrorOf([&] { query.ExecSQL(); }).isEmpty());
+    QCOMPARE(hash(), before);
+    QVERIFY(!QFile::exists(path + "-wal"));
+  }
+
+  // Names holding "%1" and the like are written, filtered and counted as themselves.
+  void namesLikePlaceholdersStayThemselves() {
+    Fixture store;
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(store.Path("X%1.DB")).constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE \"X%1\" (\"A%2\" VARCHAR(10), \"B%1\" VARCHAR(10))", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    TTable table("Table1");
+    table.SetTableName("X%1.DB");
+    table.SetFilter("\"A%2\" <> ''");
+    table.SetFiltered(true);
+    table.Open();
+    table.Insert();
+    Set(table, "A%2", "a");
+    Set(table, "B%1", "b");
+    table.Post();
+    QCOMPARE(table.RecordCount(), 1);
+    table.Edit();
+    Set(table, "B%1", "c");
+    table.Post();
+    QCOMPARE(store.Sql("SELECT \"A%2\" || \"B%1\" FROM \"X%1\"", {}, "X%1.DB"), QStringList{"ac"});
+    table.Refresh();
+    QCOMPARE(table.RecordCount(), 1);
+    QVERIFY(table.Locate("B%1", "c"));
+    QVERIFY(!table.Locate("B%1", "b"));
   }
 
   void bagCountsAreWholeNumbers() {

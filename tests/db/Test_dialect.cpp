@@ -25,9 +25,17 @@ QString BindingText(const Binding& binding) {
   return {};
 }
 
-QString CompiledText(const QString& statement) {
+// "{A, B} SELECT ...": the parameters A and B hold the empty text.
+QString CompiledText(QString statement) {
+  std::vector<QString> blankParams;
+  if (statement.startsWith('{')) {
+    const int end = statement.indexOf(QLatin1String("} "));
+    for (const QString& name : statement.mid(1, end - 1).split(',', Qt::SkipEmptyParts))
+      blankParams.push_back(name.trimmed());
+    statement = statement.mid(end + 2);
+  }
   try {
-    const CompiledStatement compiled = Compile(ParseStatement(statement));
+    const CompiledStatement compiled = Compile(ParseStatement(statement), blankParams);
     QStringList bindings;
     for (const Binding& binding : compiled.bindings)
       bindings << BindingText(binding);

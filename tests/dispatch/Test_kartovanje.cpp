@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
+#include "platform/db/EDatabaseError.h"
 #include "platform/ui/Design.h"
 
 #include <QHeaderView>
@@ -292,6 +293,35 @@ private slots:
     QCOMPARE(KARTOVANJE->DBCheckBox1->checkState(), Qt::PartiallyChecked);
   }
 
+  // Choosing the kind again keeps the row being entered, and the check box shows its mark.
+  void aKeptRowShowsTheMarkItHolds_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("stored");
+    // clang-format off
+    QTest::newRow("never clicked")      << 0 << int(Qt::PartiallyChecked) << "<null>";
+    QTest::newRow("ticked")             << 1 << int(Qt::Checked)          << "DA";
+    QTest::newRow("ticked and cleared") << 2 << int(Qt::Unchecked)        << "NE";
+    // clang-format on
+  }
+  void aKeptRowShowsTheMarkItHolds() {
+    QFETCH(int, clicks);
+    QFETCH(int, shown);
+    QFETCH(QString, stored);
+    Desk desk;
+    Choose("4-PE");
+    Type("EE123456789RS");
+    for (int i = 0; i < clicks; ++i)
+      Click(KARTOVANJE->DBCheckBox1);
+    Choose("4-PE");
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("EE123456789RS"));
+    QCOMPARE(int(KARTOVANJE->DBCheckBox1->checkState()), shown);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    QCOMPARE(Items("VRSTA, \"VAN VRECE\""), QStringList{"4-PE|" + stored});
+  }
+
   void theMarkStaysOnScreenUntilTheWindowIsClosed() {
     Desk desk;
     Choose("4-PE");
@@ -401,6 +431,55 @@ private slots:
     QCOMPARE(Focused(), KARTOVANJE->DBEdit4);
     Register("RR000000004RS");
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS", "RR000000004RS"}));
+  }
+
+  // With the kind box emptied the item is stored with a blank kind, and the list and the count,
+  // asked for the empty kind, show it.
+  void anItemStoredWithAnEmptyKindIsListedAndCounted() {
+    Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '1-VV', 24680)"});
+    Choose("1-VV");
+    Activate(KARTOVANJEUNOS);
+    KARTOVANJEUNOS->ComboBox1->lineEdit()->selectAll();
+    KARTOVANJEUNOS->ComboBox1->setFocus();
+    Press(Qt::Key_Backspace);
+    QCOMPARE(KARTOVANJEUNOS->ComboBox1->Text(), QString());
+    Activate(KARTOVANJE);
+    Register("RR000000002RS");
+    QCOMPARE(Items("BROJPOSILJKE, VRSTA"), (QStringList{"RR000000001RS|1-VV", "RR000000002RS|<null>"}));
+    QCOMPARE(ListShown(), QStringList{"RR000000002RS|24680"});
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
+  }
+
+  // Another desk deleted the listed item and registered one that took its row id: BRISI deletes
+  // neither, says so, and the list shows what is stored.
+  void brisiOnAnItemReplacedElsewhereDeletesNothing() {
+    Desk desk;
+    Choose("1-VV");
+    Register("RR000000001RS");
+    Register("RR000000002RS");
+    ExecRaw("PISMA.DB", "DELETE FROM PISMA WHERE BROJPOSILJKE = 'RR000000002RS'");
+    ExecRaw("PISMA.DB",
+            "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000003RS', '1-VV', 24680)");
+    QTest::mouseClick(KARTOVANJE->DBGrid1->viewport(), Qt::LeftButton, {},
+                      KARTOVANJE->DBGrid1->visualRect(KARTOVANJE->DBGrid1->model()->index(1, 0)).center());
+    Click(KARTOVANJE->BitBtn2);
+    Settle();
+    QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordChanged});
+    QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));
+    QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
+  }
+
+  void theListIsReadAgainAfterTheEndOfDay() {
+    Desk desk;
+    Choose("1-VV");
+    Register("RR000000001RS");
+    Activate(NAVIGATOR);
+    desk.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    Settle();
+    Activate(KARTOVANJE);
+    QCOMPARE(ListShown(), QStringList());
+    QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("0"));
   }
 
   void brisiLeavesTheRowBeingEnteredAlone() {

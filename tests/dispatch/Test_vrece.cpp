@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "dispatch/Unit11.h"
+#include "platform/db/EDatabaseError.h"
 #include "platform/ui/Design.h"
 
 #include <QHeaderView>
@@ -29,6 +30,23 @@ QStringList Lines() {
     lines << cells.join('|');
   }
   return lines;
+}
+
+// The clerk runs the end of day from the main window and confirms it.
+void EndOfDay(Desk& desk) {
+  Activate(NAVIGATOR);
+  desk.dialogs.Answer(TModalResult::mrYes);
+  NAVIGATOR->KRAJDANA1->trigger();
+  Settle();
+}
+
+// The clerk types over the value of a grid cell and confirms it with Enter.
+void TypeIntoCell(int row, int column, const QString& text) {
+  TDBGrid* grid = VRECE->DBGrid1;
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(row, column));
+  Type(text);
+  Press(Qt::Key_Return);
 }
 
 const QString twoRows[] = {
@@ -168,6 +186,56 @@ private slots:
     QCOMPARE(Lines(), (QStringList{"1|2|3|4|5", "||5||"}));
     Press(Qt::Key_Return);
     QCOMPARE(Rows(), (QStringList{"1|2|3|4|5", "<null>|<null>|5|<null>|<null>"}));
+  }
+
+  // Yesterday's "3" is deleted by the end of day; today's "5" takes its row id. The window shows
+  // the "3" no longer, so it cannot be corrected into today's row.
+  void aRowDeletedByTheEndOfDayIsGoneWhenTheWindowIsNextActivated() {
+    Desk desk({}, {"INSERT INTO VRECE (VVRECE) VALUES (3)"});
+    Open();
+    QCOMPARE(Lines(), QStringList{"3||||"});
+    EndOfDay(desk);
+    Open();
+    QCOMPARE(Lines(), QStringList());
+    QCOMPARE(VRECE->DBEdit1->Text(), QString());
+    VRECE->DBEdit1->setFocus();
+    Type("5");
+    Press(Qt::Key_Return);
+    QCOMPARE(Rows(), QStringList{"5|<null>|<null>|<null>|<null>"});
+    TypeIntoCell(0, 0, "4");
+    VRECE->BitBtn1->click();
+    QCOMPARE(Rows(), QStringList{"4|<null>|<null>|<null>|<null>"});
+    QCOMPARE(desk.dialogs.Errors(), QStringList());
+  }
+
+  // A row being entered survives the re-read after the end of day.
+  void aPendingRowOutlivesTheEndOfDay() {
+    Desk desk({}, {twoRows[0]});
+    Open();
+    VRECE->BitBtn1->click();
+    VRECE->DBEdit3->setFocus();
+    Type("5");
+    EndOfDay(desk);
+    Open();
+    QCOMPARE(Lines(), QStringList{"||5||"});
+    Press(Qt::Key_Return);
+    QCOMPARE(Rows(), QStringList{"<null>|<null>|5|<null>|<null>"});
+  }
+
+  // Another desk on the folder ran its end of day and entered "5" under the row id of the "3"
+  // still shown here: correcting the "3" in its grid cell is refused and the grid shows the "5".
+  void aGridCorrectionOfARowReplacedElsewhereIsRefused() {
+    Desk desk({}, {"INSERT INTO VRECE (VVRECE) VALUES (3)"});
+    Open();
+    ExecRaw("VRECE.DB", "DELETE FROM VRECE");
+    ExecRaw("VRECE.DB", "INSERT INTO VRECE (VVRECE) VALUES (5)");
+    TypeIntoCell(0, 0, "4");
+    VRECE->BitBtn1->click();
+    Settle();
+    QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordChanged});
+    QCOMPARE(Rows(), QStringList{"5|<null>|<null>|<null>|<null>"});
+    QCOMPARE(Lines(), QStringList{"5||||"});
+    QCOMPARE(VRECE->DBEdit1->Text(), QString("5"));
   }
 };
 

@@ -23,7 +23,8 @@ TPreviewWindow* OpenPreview(TPreviewWindow* other = nullptr) {
 }
 
 // Runs `body` once a preview window (other than `other`) is open with all its pages, from the
-// nested event loop of the preview.
+// nested event loop of the preview. A failed check returns from the body before it closes the
+// window, so then every open preview is closed: the test fails instead of waiting for ever.
 void WhenOpen(std::function<void(TPreviewWindow*)> body, TPreviewWindow* other = nullptr) {
   auto* timer = new QTimer;
   timer->setInterval(5);
@@ -33,8 +34,13 @@ void WhenOpen(std::function<void(TPreviewWindow*)> body, TPreviewWindow* other =
     timer->stop();
     timer->deleteLater();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    body(window);
+    [&] {
+      QVERIFY(QTest::qWaitForWindowActive(window));
+      body(window);
+    }();
+    if (QTest::currentTestFailed())
+      while (TPreviewWindow* open = OpenPreview())
+        open->close();
   });
   timer->start();
 }

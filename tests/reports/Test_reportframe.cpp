@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRawFont>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -166,6 +167,43 @@ private slots:
     QCOMPARE(loaded.PageTexts(1), saved.PageTexts(1));
     QCOMPARE(loaded.Pages[0].Items.size(), saved.Pages[0].Items.size());
     QCOMPARE(loaded.Pages[0].Items[0].Left, saved.Pages[0].Items[0].Left);
+  }
+
+  // A file with a valid checksum whose pages no paper of the frame can hold is damaged too.
+  void impossiblePagesAreRefused_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<double>("number");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // clang-format off
+    QTest::newRow("paper 1e-300 mm wide")     << "paper width"  << 1e-300;
+    QTest::newRow("paper of infinite length") << "paper length" << std::numeric_limits<double>::infinity();
+    QTest::newRow("paper 2 m wide")           << "paper width"  << 20000.0;
+    QTest::newRow("a coordinate NaN")         << "left"         << nan;
+    QTest::newRow("a shape 2 km wide")        << "width"        << 2e7;
+    QTest::newRow("a line 2 km below")        << "top"          << 2e7;
+    QTest::newRow("a shape of NaN height")    << "height"       << nan;
+    QTest::newRow("a font of NaN points")     << "font size"    << nan;
+    // clang-format on
+  }
+  void impossiblePagesAreRefused() {
+    QFETCH(QString, value);
+    QFETCH(double, number);
+    DeskFolder folder;
+    LabelReport report;
+    report.Label->SetCaption("X");
+    TPreparedDocument document = report.Prepare();
+    TDrawItem& item = document.Pages[0].Items[0];
+    if (value == "paper width") document.PaperWidth = number;
+    if (value == "paper length") document.PaperLength = number;
+    if (value == "left") item.Left = float(number);
+    if (value == "top") item.Top = float(number);
+    if (value == "width") item.Width = float(number);
+    if (value == "height") item.Height = float(number);
+    if (value == "font size") document.Fonts[0].Size = number;
+    QCOMPARE(SavePreparedDocument(document, "pages.qrp"), QString());
+    TPreparedDocument loaded;
+    QCOMPARE(LoadPreparedDocument("pages.qrp", loaded), QString("pages.qrp JE OSTECENA"));
+    QCOMPARE(loaded.PageCount(), 0);
   }
 
   void aDamagedOrForeignFileIsRefused_data() {

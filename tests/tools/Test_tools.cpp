@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace {
@@ -27,6 +28,13 @@ QString Scalar(const QString& path, const char* sql) {
   sqlite3_finalize(stmt);
   sqlite3_close(db);
   return value;
+}
+
+void Exec(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(QFile::encodeName(path).constData(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
 }
 
 } // namespace
@@ -54,6 +62,53 @@ private slots:
     QVERIFY(!QFile::exists(dir.filePath("VRECE.DB")));
     QVERIFY(existing.open(QIODevice::ReadOnly));
     QCOMPARE(existing.readAll(), QByteArray("the desk's items"));
+  }
+
+  // Killed at any moment, the tool leaves a folder that its next run completes.
+  void aKilledInitIsCompletedByTheNextRun() {
+    for (int delay = 0; delay < 40; ++delay) {
+      QTemporaryDir dir;
+      QProcess process;
+      process.start(INIT_TOOL, {dir.path()});
+      QVERIFY(process.waitForStarted());
+      QThread::usleep(delay * 250);
+      process.kill();
+      process.waitForFinished();
+      QString errors;
+      const int code = Run(INIT_TOOL, {dir.path()}, &errors);
+      QVERIFY2(code == 0 || errors.contains("exist already"),
+               qPrintable(QString("after %1 us: %2").arg(delay * 250).arg(errors)));
+      QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"PISMA.DB", "VRECE.DB"}));
+      QCOMPARE(Scalar(dir.filePath("PISMA.DB"), "SELECT count(*) FROM PISMA"), QString("0"));
+      QCOMPARE(Scalar(dir.filePath("VRECE.DB"), "SELECT count(*) FROM VRECE"), QString("0"));
+    }
+  }
+
+  // One table file without the other, as an earlier tool left it when killed: nothing is
+  // created, and the message says what to delete unless the file holds rows.
+  void aHalfMadeFolderIsReported_data() {
+    QTest::addColumn<QByteArray>("sql"); // run on PISMA.DB; empty: a file of zero bytes
+    QTest::addColumn<QString>("said");
+    // clang-format off
+    QTest::newRow("a file without its table") << QByteArray()                                                                   << "delete " ;
+    QTest::newRow("an empty table")           << QByteArray("CREATE TABLE PISMA (BROJPOSILJKE VARCHAR(50))")                    << "delete ";
+    QTest::newRow("a table holding items")    << QByteArray("CREATE TABLE PISMA (BROJPOSILJKE VARCHAR(50)); INSERT INTO PISMA VALUES ('RR1')") << "no table was created";
+    // clang-format on
+  }
+  void aHalfMadeFolderIsReported() {
+    QFETCH(QByteArray, sql);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PISMA.DB");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    if (!sql.isEmpty()) Exec(path, sql.constData());
+    QString errors;
+    QCOMPARE(Run(INIT_TOOL, {dir.path()}, &errors), 1);
+    QVERIFY2(errors.contains(said), qPrintable(errors));
+    QVERIFY2(errors.contains(path), qPrintable(errors));
+    QVERIFY(!QFile::exists(dir.filePath("VRECE.DB")));
   }
 
   void sampleStoreHasNRealisticItems() {

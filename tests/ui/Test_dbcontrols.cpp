@@ -4,6 +4,7 @@
 #include "platform/ui/TDBComboBox.h"
 #include "platform/ui/TDBEdit.h"
 #include "platform/ui/TDBGrid.h"
+#include "platform/ui/TDBGridModel.h"
 #include "platform/ui/TForm.h"
 #include "support/DeskTest.h"
 
@@ -308,6 +309,24 @@ private slots:
     f.table->Delete();
     QCOMPARE(model->rowCount(), 3);
     QCOMPARE(model->index(2, 0).data().toString(), QString("RA3"));
+  }
+
+  // Only the first page of a long result is read, yet the row being entered is the line after
+  // the last row of the whole result (a view scrolling to it need not read the pages between).
+  void aRowBeingEnteredFollowsTheWholeResult() {
+    Fixture f;
+    ExecRaw("PISMA.DB", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                        "INSERT INTO PISMA (BROJPOSILJKE) SELECT 'RA' || i FROM n");
+    TDBGridModel model(nullptr, [&] { return f.table.get(); });
+    model.AddColumn({"BROJPOSILJKE", {}, -1});
+    f.table->Open();
+    model.Update();
+    QVERIFY(model.rowCount() < 100);
+    f.table->Insert();
+    f.table->FieldByName("BROJPOSILJKE")->SetAsString("NEW");
+    model.Update();
+    QCOMPARE(model.rowCount(), 101);
+    QCOMPARE(model.index(100, 0).data().toString(), QString("NEW"));
   }
 
   void theSelectedRowIsTheCurrentRow() {

@@ -1,6 +1,7 @@
 #include "Compiler.h"
 
 #include <QStringList>
+#include <algorithm>
 
 QString QuoteName(const QString& name) {
   QString quoted = name.toUpper();
@@ -32,10 +33,10 @@ QString BlankTest(const QString& field, CompareOp op) {
   switch (op) {
   case CompareOp::Equal:
   case CompareOp::LessEqual:
-    return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
+    return "(" + field + " IS NULL OR " + field + " = '')";
   case CompareOp::NotEqual:
   case CompareOp::Greater:
-    return QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(field);
+    return "(" + field + " IS NOT NULL AND " + field + " <> '')";
   case CompareOp::Less:
     return QStringLiteral("0");
   case CompareOp::GreaterEqual:
@@ -44,16 +45,24 @@ QString BlankTest(const QString& field, CompareOp op) {
   return {};
 }
 
+bool IsBlank(const Operand& value, const std::vector<QString>& blankParams) {
+  if (value.kind == Operand::Kind::Text) return value.text.isEmpty();
+  if (value.kind != Operand::Kind::Param) return false;
+  return std::any_of(blankParams.begin(), blankParams.end(),
+                     [&](const QString& name) { return name.compare(value.text, Qt::CaseInsensitive) == 0; });
+}
+
 } // namespace
 
-CompiledCondition CompileCondition(const Condition& condition, int firstIndex) {
+CompiledCondition CompileCondition(const Condition& condition, int firstIndex,
+                                   const std::vector<QString>& blankParams) {
   CompiledCondition compiled;
   QStringList parts;
   int index = firstIndex;
   for (const Comparison& comparison : condition) {
     const QString field = QuoteName(comparison.field);
     const Operand& value = comparison.value;
-    if (value.kind == Operand::Kind::Text && value.text.isEmpty()) {
+    if (IsBlank(value, blankParams)) {
       parts << BlankTest(field, comparison.op);
       continue;
     }
@@ -71,29 +80,26 @@ CompiledCondition CompileCondition(const Condition& condition, int firstIndex) {
       binding.param = value.text;
       break;
     }
-    parts << QStringLiteral("%1 %2 ?%3").arg(field, OperatorText(comparison.op)).arg(index++);
+    parts << field + ' ' + OperatorText(comparison.op) + " ?" + QString::number(index++);
     compiled.bindings.push_back(binding);
   }
   compiled.sql = parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "));
   return compiled;
 }
 
-CompiledStatement Compile(const Statement& statement) {
+CompiledStatement Compile(const Statement& statement, const std::vector<QString>& blankParams) {
   CompiledStatement compiled;
   compiled.table = QuoteName(statement.tableName);
-  compiled.where = CompileCondition(statement.where);
+  compiled.where = CompileCondition(statement.where, 1, blankParams);
   compiled.bindings = compiled.where.bindings;
   const int next = int(compiled.bindings.size()) + 1;
   const QString where = statement.where.empty() ? QString() : " WHERE " + compiled.where.sql;
   switch (statement.kind) {
   case StatementKind::SelectAll: {
     const QString condition = statement.where.empty() ? QString() : compiled.where.sql + " AND ";
-    compiled.sql = QStringLiteral("SELECT rowid, * FROM %1 WHERE %2rowid > ?%3 AND rowid <= ?%4 "
-                                  "ORDER BY rowid LIMIT ?%5")
-                       .arg(compiled.table, condition)
-                       .arg(next)
-                       .arg(next + 1)
-                       .arg(next + 2);
+    compiled.sql = "SELECT rowid, * FROM " + compiled.table + " WHERE " + condition + "rowid > ?" +
+                   QString::number(next) + " AND rowid <= ?" + QString::number(next + 1) +
+                   " ORDER BY rowid LIMIT ?" + QString::number(next + 2);
     Binding after, upTo, page;
     after.kind = Binding::Kind::RowidAfter;
     upTo.kind = Binding::Kind::RowidUpTo;
@@ -107,12 +113,12 @@ CompiledStatement Compile(const Statement& statement) {
     // Rows whose counted field is blank are not counted.
     const QString counted = QuoteName(statement.countField);
     const QString condition = statement.where.empty() ? QString() : compiled.where.sql + " AND ";
-    compiled.sql = QStringLiteral("SELECT count(*) AS %1 FROM %2 WHERE %3%4 IS NOT NULL AND %4 <> ''")
-                       .arg(QuoteName(statement.countAlias), compiled.table, condition, counted);
+    compiled.sql = "SELECT count(*) AS " + QuoteName(statement.countAlias) + " FROM " + compiled.table +
+                   " WHERE " + condition + counted + " IS NOT NULL AND " + counted + " <> ''";
     break;
   }
   case StatementKind::Delete:
-    compiled.sql = QStringLiteral("DELETE FROM %1%2").arg(compiled.table, where);
+    compiled.sql = "DELETE FROM " + compiled.table + where;
     break;
   }
   return compiled;

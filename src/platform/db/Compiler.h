@@ -8,14 +8,17 @@
 
 // The statement tree compiled to SQLite text. Every constant and parameter is a numbered
 // placeholder (?1, ?2, ...) bound from `bindings`; nothing the clerk or a form wrote is spliced
-// into the text. Names are upper-cased and double-quoted.
+// into the text. Names are upper-cased and double-quoted, and each text is put together from
+// its pieces in one step, so a name holding "%1" stays that name.
 //
 // The blank rule is applied here: a comparison with the empty text tests for a blank field
 // (no value, or a stored empty text), for text and number fields alike:
 //   F = ''   ->  ("F" IS NULL OR "F" = '')
 //   F <> ''  ->  ("F" IS NOT NULL AND "F" <> '')
 // (and as the empty text is the smallest text: F <= '' is blank, F > '' has a value, F < '' is
-// never true, F >= '' always).
+// never true, F >= '' always). A parameter whose value is the empty text (named in
+// `blankParams`, without regard to case) is compared as the empty text is, so
+// VRSTA = :VRSTA with VRSTA set to "" finds the items stored with a blank kind.
 
 struct Binding {
   enum class Kind {
@@ -37,7 +40,8 @@ struct CompiledCondition {
 };
 
 // `firstIndex` is the number of the first placeholder.
-CompiledCondition CompileCondition(const Condition& condition, int firstIndex = 1);
+CompiledCondition CompileCondition(const Condition& condition, int firstIndex = 1,
+                                   const std::vector<QString>& blankParams = {});
 
 // SELECT * compiles to the cursor's page statement (rows of the snapshot after a rowid, in the
 // store's order, one page at a time); SELECT COUNT to one row with one whole number; DELETE to
@@ -53,7 +57,7 @@ struct CompiledStatement {
 inline constexpr int kPageSize = 200;
 inline constexpr int kFirstPageSize = 40;
 
-CompiledStatement Compile(const Statement& statement);
+CompiledStatement Compile(const Statement& statement, const std::vector<QString>& blankParams = {});
 
 // "PISMA" -> "\"PISMA\"".
 QString QuoteName(const QString& name);

@@ -38,36 +38,70 @@ std::shared_ptr<Connection> Connection::Acquire(const QString& fileName) {
   return connection;
 }
 
-Connection::Connection(QString path) : path_(std::move(path)) {
-  const QByteArray file = QFile::encodeName(path_);
-  if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
-    sqlite3_close(db_);
-    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, message));
+namespace {
+
+// Opens the file with `flags`, or fails naming it.
+sqlite3* OpenFile(const QString& path, int flags) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path, message));
   }
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db, 5000);
+  return db;
+}
+
+// Runs statements on a fresh handle; on failure closes it and fails naming the file.
+void Prepare(sqlite3* db, const QString& path, const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
-      SQLITE_OK) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     const QString text = QString::fromUtf8(message);
     sqlite3_free(message);
-    sqlite3_close(db_);
-    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, text));
+    sqlite3_close(db);
+    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path, text));
   }
+}
+
+} // namespace
+
+// Read only until a dataset or statement has accepted the file, so a refused file keeps its bytes.
+Connection::Connection(QString path) : path_(std::move(path)) {
+  db_ = OpenFile(path_, SQLITE_OPEN_READONLY);
+  Prepare(db_, path_, "SELECT count(*) FROM sqlite_master;");
+}
+
+void Connection::Accept() {
+  if (accepted_) return;
+  sqlite3* db = OpenFile(path_, SQLITE_OPEN_READWRITE);
+  // The log is cut back to 4 MB whenever a checkpoint has emptied it.
+  Prepare(db, path_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;");
   // A store made before an index was named gets it now; a write-protected one goes without.
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
-  if (layout && !sqlite3_db_readonly(db_, "main")) {
-    const QString error = AddMissingIndexes(db_, *layout);
+  if (layout && !sqlite3_db_readonly(db, "main")) {
+    const QString error = AddMissingIndexes(db, *layout);
     if (!error.isEmpty()) {
-      sqlite3_close(db_);
+      sqlite3_close(db);
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
     }
   }
+  for (auto& [sql, cached] : statements_)
+    sqlite3_finalize(cached.stmt);
+  statements_.clear();
+  sqlite3_close(db_);
+  db_ = db;
+  accepted_ = true;
+}
+
+// Best effort: a reader in another process may hold the log, which is then emptied later.
+void Connection::Checkpoint() {
+  if (accepted_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 Connection::~Connection() {
   for (auto& [sql, cached] : statements_)
     sqlite3_finalize(cached.stmt);
+  Checkpoint();
   sqlite3_close(db_);
   auto& registry = Registry();
   auto it = registry.find(path_);

@@ -10,8 +10,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // One shared SQLite connection per table file, found by its absolute path and kept while any
-// dataset or statement holds it. Opening never creates a file; every connection turns on WAL,
-// synchronous=FULL and a busy timeout. Internal to the database layer.
+// dataset or statement holds it. Opening never creates a file and only reads it: the file is
+// written to, with WAL, synchronous=FULL and a busy timeout turned on, once a dataset or
+// statement has checked its layout and accepted it. Internal to the database layer.
 class Connection {
 public:
   // `fileName` as a table object or statement names it ("PISMA.DB", "pisma.DB"), relative to
@@ -23,6 +24,9 @@ public:
   Connection& operator=(const Connection&) = delete;
 
   const QString& Path() const { return path_; }
+  // Reopens the file for writing, turning on WAL and synchronous=FULL; once per connection.
+  // Called after the file's table and columns have been checked.
+  void Accept();
   sqlite3* Handle() const { return db_; }
 
   struct Column {
@@ -61,6 +65,13 @@ public:
   qint64 LastInsertRowid() const;
   int Changes() const;
   [[noreturn]] void Fail() const;
+  // How many statements (ExecSQL) have deleted rows through this connection: a dataset that
+  // read before the last of them may show rows that are gone.
+  quint64 StatementDeletions() const { return statementDeletions_; }
+  void CountStatementDeletion() { ++statementDeletions_; }
+  // Copies the log into the file and empties it (a truncating checkpoint), so the log of a
+  // bulk deletion does not stay on disk; done after a statement deleted rows and at close.
+  void Checkpoint();
 
 private:
   explicit Connection(QString path);
@@ -72,4 +83,6 @@ private:
   };
   std::map<QString, CachedStatement> statements_;
   std::map<QString, std::vector<Column>> columns_;
+  quint64 statementDeletions_ = 0;
+  bool accepted_ = false;
 };

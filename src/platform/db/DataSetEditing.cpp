@@ -96,16 +96,19 @@ void TDataSet::Cursor::Write() {
     const qint64 rowid = RowidAt(current_);
     {
       QStringList assignments;
-      for (int k = 0; k < columns.size(); ++k)
+      std::vector<QVariant> bindings;
+      for (int k = 0; k < columns.size(); ++k) {
         assignments << columns[k] + " = " + placeholders[k];
-      Connection::Query update(connection_.get(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                                      .arg(source_.compiled.table, assignments.join(", "))
-                                                      .arg(changed.size() + 1));
-      for (size_t k = 0; k < converted.size(); ++k)
-        update.Bind(int(k) + 1, StoredValue(converted[k]));
-      update.Bind(int(changed.size()) + 1, rowid);
+        bindings.push_back(StoredValue(converted[k]));
+      }
+      const QString test = RowTest(rowid, original_, bindings);
+      Connection::Query update(connection_.get(), "UPDATE " + source_.compiled.table + " SET " +
+                                                      assignments.join(", ") + " WHERE " + test);
+      for (size_t k = 0; k < bindings.size(); ++k)
+        update.Bind(int(k) + 1, bindings[k]);
       update.Step();
     }
+    if (connection_->Changes() != 1) RefuseStale(rowid);
     std::vector<QVariant>* values = nullptr;
     if (current_.seg == Pos::Own)
       values = &own_[current_.index].values;
@@ -115,6 +118,7 @@ void TDataSet::Cursor::Write() {
       for (size_t k = 0; k < changed.size(); ++k)
         (*values)[changed[k]] = converted[k];
     edits_.clear();
+    original_.clear();
     if (!InView(rowid)) RemoveFromView(current_);
   }
   bof_ = eof_ = current_.seg == Pos::None;
@@ -122,9 +126,40 @@ void TDataSet::Cursor::Write() {
   Notify(inserting ? TDataEvent::DataSetChange : TDataEvent::RecordChange);
 }
 
+QString TDataSet::Cursor::RowTest(qint64 rowid, const std::vector<QVariant>& values,
+                                  std::vector<QVariant>& bindings) const {
+  bindings.push_back(rowid);
+  QString test = "rowid = ?" + QString::number(bindings.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    const QString column = QuoteName(defs_[i].Name);
+    if (!values[i].isValid() || values[i].isNull()) {
+      test += " AND (" + column + " IS NULL OR " + column + " = '')";
+      continue;
+    }
+    bindings.push_back(StoredValue(values[i]));
+    test += " AND " + column + " = ?" + QString::number(bindings.size());
+  }
+  return test;
+}
+
+void TDataSet::Cursor::RefuseStale(qint64 rowid) {
+  bool exists = false;
+  {
+    Connection::Query row(connection_.get(), "SELECT 1 FROM " + source_.compiled.table + " WHERE rowid = ?1");
+    row.Bind(1, rowid);
+    exists = row.Step();
+  }
+  edits_.clear();
+  original_.clear();
+  SetState(TDataSetState::dsBrowse);
+  Reread(rowid);
+  throw EDatabaseError(QString::fromLatin1(exists ? kRecordChanged : kRecordDeleted));
+}
+
 void TDataSet::Cursor::DropEdit() {
   const bool inserting = state_ == TDataSetState::dsInsert;
   edits_.clear();
+  original_.clear();
   if (inserting) current_ = beforeInsert_;
   bof_ = eof_ = current_.seg == Pos::None;
   SetState(TDataSetState::dsBrowse);
@@ -159,6 +194,7 @@ void TDataSet::Cursor::Edit() {
     return;
   }
   edits_.assign(defs_.size(), std::nullopt);
+  original_ = *ValuesAt(current_);
   SetState(TDataSetState::dsEdit);
 }
 
@@ -176,13 +212,18 @@ void TDataSet::Cursor::Delete() {
   if (current_.seg == Pos::None)
     throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   CheckModifiable();
+  const qint64 rowid = RowidAt(current_);
+  const std::vector<QVariant> read = state_ == TDataSetState::dsEdit ? original_ : *ValuesAt(current_);
   if (state_ == TDataSetState::dsEdit) DropEdit();
   {
-    Connection::Query erase(connection_.get(),
-                            QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(source_.compiled.table));
-    erase.Bind(1, RowidAt(current_));
+    std::vector<QVariant> bindings;
+    const QString test = RowTest(rowid, read, bindings);
+    Connection::Query erase(connection_.get(), "DELETE FROM " + source_.compiled.table + " WHERE " + test);
+    for (size_t k = 0; k < bindings.size(); ++k)
+      erase.Bind(int(k) + 1, bindings[k]);
     erase.Step();
   }
+  if (connection_->Changes() != 1) RefuseStale(rowid);
   RemoveFromView(current_);
   Notify(TDataEvent::DataSetChange);
 }
@@ -190,7 +231,10 @@ void TDataSet::Cursor::Delete() {
 void TDataSet::Cursor::Refresh() {
   CheckActive();
   Finish();
-  const qint64 keep = RowidAt(current_);
+  Reread(RowidAt(current_));
+}
+
+void TDataSet::Cursor::Reread(qint64 keep) {
   StartSnapshot();
   if (keep == kNoRowid) {
     current_ = FirstPos();
@@ -201,4 +245,19 @@ void TDataSet::Cursor::Refresh() {
   beforeInsert_ = current_;
   bof_ = eof_ = current_.seg == Pos::None;
   Notify(TDataEvent::DataSetChange);
+}
+
+bool TDataSet::Cursor::Stale() const {
+  return Active() && connection_->StatementDeletions() != deletionsSeen_;
+}
+
+// A row being entered keeps its texts; an unchanged edit is dropped first; a changed row being
+// edited is left as it is, as its write is checked against the row as read.
+void TDataSet::Cursor::Resync() {
+  CheckActive();
+  if (state_ == TDataSetState::dsEdit) {
+    if (Modified()) return;
+    DropEdit();
+  }
+  Reread(RowidAt(current_));
 }

@@ -100,15 +100,13 @@ bool TDataSet::Cursor::Locate(const QString& fieldName, const QString& value) {
   }
   const int n = int(bound_.size());
   const QString column = QuoteName(defs_[fi].Name);
-  const QString test = value.isEmpty() ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column)
-                                       : QStringLiteral("%1 = ?%2").arg(column).arg(n + 3);
-  Connection::Query find(
-      connection_.get(),
-      QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 AND %3 AND rowid > ?%4 AND rowid <= ?%5 "
-                     "ORDER BY rowid LIMIT 1")
-          .arg(source_.compiled.table, CondSql(), test)
-          .arg(n + 1)
-          .arg(n + 2));
+  // Put together in one step: a name may hold what arg() would read as a place marker.
+  const QString test = value.isEmpty() ? "(" + column + " IS NULL OR " + column + " = '')"
+                                       : column + " = ?" + QString::number(n + 3);
+  Connection::Query find(connection_.get(), "SELECT rowid, * FROM " + source_.compiled.table + " WHERE " +
+                                                CondSql() + " AND " + test + " AND rowid > ?" +
+                                                QString::number(n + 1) + " AND rowid <= ?" +
+                                                QString::number(n + 2) + " ORDER BY rowid LIMIT 1");
   BindCondition(find);
   find.Bind(n + 1, kNoRowid);
   find.Bind(n + 2, snapshotMax_);

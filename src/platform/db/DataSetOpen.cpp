@@ -92,6 +92,7 @@ void TDataSet::Cursor::Open() {
   } else {
     BuildFields(columns);
   }
+  connection->Accept();
   connection_ = std::move(connection);
   bound_ = std::move(bound);
   try {
@@ -110,6 +111,7 @@ void TDataSet::Cursor::Open() {
 void TDataSet::Cursor::Close() {
   if (!Active()) return;
   edits_.clear();
+  original_.clear();
   connection_.reset();
   ClearRows();
   current_ = beforeInsert_ = Pos{};

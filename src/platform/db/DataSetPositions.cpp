@@ -59,12 +59,10 @@ int TDataSet::Cursor::RecNoOf(Pos pos) {
     return pos.index + 1;
   case Pos::Far:
     if (!farBefore_) {
-      Connection::Query count(
-          connection_.get(),
-          QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND rowid > ?%3 AND rowid < ?%4")
-              .arg(source_.compiled.table, CondSql())
-              .arg(bound_.size() + 1)
-              .arg(bound_.size() + 2));
+      Connection::Query count(connection_.get(), "SELECT count(*) FROM " + source_.compiled.table +
+                                                     " WHERE " + CondSql() + " AND rowid > ?" +
+                                                     QString::number(bound_.size() + 1) + " AND rowid < ?" +
+                                                     QString::number(bound_.size() + 2));
       BindCondition(count);
       count.Bind(int(bound_.size()) + 1, rowids_.empty() ? kNoRowid : rowids_.back());
       count.Bind(int(bound_.size()) + 2, far_.front());
@@ -156,10 +154,8 @@ void TDataSet::Cursor::RemoveFromView(Pos pos) {
 
 bool TDataSet::Cursor::InView(qint64 rowid) {
   if (source_.where.empty()) return true;
-  Connection::Query member(connection_.get(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?%2 AND %3")
-                                                  .arg(source_.compiled.table)
-                                                  .arg(bound_.size() + 1)
-                                                  .arg(CondSql()));
+  Connection::Query member(connection_.get(), "SELECT 1 FROM " + source_.compiled.table + " WHERE rowid = ?" +
+                                                  QString::number(bound_.size() + 1) + " AND " + CondSql());
   BindCondition(member);
   member.Bind(int(bound_.size()) + 1, rowid);
   return member.Step();

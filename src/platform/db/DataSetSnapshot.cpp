@@ -31,6 +31,7 @@ void TDataSet::Cursor::ClearRows() {
 
 void TDataSet::Cursor::StartSnapshot() {
   ClearRows();
+  deletionsSeen_ = connection_->StatementDeletions();
   if (source_.kind == StatementKind::SelectCount) {
     Connection::Query count(connection_.get(), source_.compiled.sql);
     BindCondition(count);
@@ -204,11 +205,10 @@ int TDataSet::Cursor::SnapshotCount() {
     snapshotTotal_ = int(rowids_.size() + count.Int64(0));
   }
   if (!snapshotTotal_) {
-    Connection::Query count(
-        connection_.get(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND rowid > ?%3 AND rowid <= ?%4")
-                               .arg(source_.compiled.table, CondSql())
-                               .arg(bound_.size() + 1)
-                               .arg(bound_.size() + 2));
+    Connection::Query count(connection_.get(), "SELECT count(*) FROM " + source_.compiled.table + " WHERE " +
+                                                   CondSql() + " AND rowid > ?" +
+                                                   QString::number(bound_.size() + 1) + " AND rowid <= ?" +
+                                                   QString::number(bound_.size() + 2));
     BindCondition(count);
     count.Bind(int(bound_.size()) + 1, rowids_.empty() ? kNoRowid : rowids_.back());
     count.Bind(int(bound_.size()) + 2, snapshotMax_);

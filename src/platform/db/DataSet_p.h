@@ -76,6 +76,8 @@ public:
   void Delete();
   void Refresh();
   bool Locate(const QString& fieldName, const QString& value);
+  bool Stale() const;
+  void Resync();
 
   TField* FindField(const QString& name) const;
   int FieldCount() const { return int(fields_.size()); }
@@ -150,6 +152,14 @@ private:
   void Finish(); // writes a changed row being entered or edited, drops an unchanged one
   void Write();
   void DropEdit();
+  // Re-reads the rows, keeping the row of that rowid current where it still exists (else the
+  // following one), without touching the edit buffer.
+  void Reread(qint64 keep);
+  // "rowid = ?n AND" each field as `values` hold it, blank as blank, binding into `bindings`.
+  QString RowTest(qint64 rowid, const std::vector<QVariant>& values, std::vector<QVariant>& bindings) const;
+  // A write through a row no longer as read: nothing was written; drops the edit, re-reads
+  // and fails saying whether the row was changed or deleted.
+  [[noreturn]] void RefuseStale(qint64 rowid);
   QVariant Convert(int fieldIndex, const QString& text) const;
 
   TDataSet* owner_;
@@ -176,6 +186,8 @@ private:
   Pos beforeInsert_;
   bool bof_ = true, eof_ = true;
   std::vector<std::optional<QString>> edits_; // texts given to fields of the row being edited
+  std::vector<QVariant> original_;            // the row being edited as last read
+  quint64 deletionsSeen_ = 0;                 // the connection's statement deletions at the last read
 };
 
 // The field definition a declared column type gives: VARCHAR(n) / CHAR(n) text of width n,

@@ -44,6 +44,12 @@ void TDataSet::Delete() {
 void TDataSet::Refresh() {
   cursor_->Refresh();
 }
+bool TDataSet::Stale() const {
+  return cursor_->Stale();
+}
+void TDataSet::Resync() {
+  cursor_->Resync();
+}
 bool TDataSet::Locate(const QString& fieldName, const QString& value) {
   return cursor_->Locate(fieldName, value);
 }

@@ -39,6 +39,11 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 //   - Refresh: finishes the current row as Insert does, re-reads the rows and keeps the current
 //     row where it still exists (else the following one).
 //   - Close: drops a row being entered and an unwritten change.
+//   - Post (of an edited row) and Delete write only to the row as it was last read: when
+//     another object or desk has changed or deleted it since, or put another item under its
+//     row id, nothing is written, the change is dropped, the rows are re-read (the row stays
+//     current where it still exists) and the call fails with "Record changed by another user"
+//     or "Record deleted by another user".
 //   - Moving to another row (First, Next, SetRecNo, Locate, ...) finishes the current row as
 //     Insert does.
 //   - A field given the text it already shows is not changed (TField::SetAsString).
@@ -87,6 +92,13 @@ public:
   // when none does. The row is found through the store (by an index where the field has one)
   // without reading the rows before it; they are counted only when RecNo is asked.
   bool Locate(const QString& fieldName, const QString& value);
+  // True when a statement (TQuery::ExecSQL) deleted rows of this dataset's file since it last
+  // read, so rows it shows may be gone.
+  bool Stale() const;
+  // Re-reads the rows as Refresh does but without finishing the current row: a row being
+  // entered stays with its texts, an unchanged edit is dropped, and a row being edited with a
+  // change is left as it is (its write is checked).
+  void Resync();
 
   // Fails with "<Name>: Field '<field>' not found"; names match without regard to case.
   TField* FieldByName(const QString& fieldName);

@@ -38,6 +38,15 @@ std::vector<std::pair<QString, QVariant>> ParamValues(const std::vector<TParam>&
   return values;
 }
 
+// Parameters set to the empty text: compared as the empty text is, by the blank rule.
+std::vector<QString> BlankParams(const std::vector<TParam>& params) {
+  std::vector<QString> names;
+  for (const TParam& param : params)
+    if (param.DataType() == TParamType::ftString && param.Value().toString().isEmpty())
+      names.push_back(param.Name());
+  return names;
+}
+
 } // namespace
 
 TDataSet::Source TQuery::Describe() {
@@ -52,7 +61,7 @@ TDataSet::Source TQuery::Describe() {
   source.where = statement.where;
   source.countField = statement.countField;
   source.countAlias = statement.countAlias;
-  source.compiled = Compile(statement);
+  source.compiled = Compile(statement, BlankParams(params_));
   source.params = ParamValues(params_);
   source.canModify = statement.kind == StatementKind::SelectAll && requestLive_;
   return source;
@@ -67,10 +76,14 @@ void TQuery::ExecSQL() {
   const std::shared_ptr<Connection> connection = Connection::Acquire(statement.fileName);
   const std::vector<Connection::Column>& columns = connection->Columns(statement.tableName);
   CheckConditionFields(Name(), statement.where, columns);
-  const CompiledStatement compiled = Compile(statement);
+  const CompiledStatement compiled = Compile(statement, BlankParams(params_));
   const std::vector<QVariant> values = ResolveBindings(compiled.bindings, ParamValues(params_), columns);
+  connection->Accept();
   Connection::Query run(connection.get(), compiled.sql);
   for (size_t i = 0; i < values.size(); ++i)
     run.Bind(int(i) + 1, values[i]);
   run.Step();
+  if (connection->Changes() == 0) return;
+  connection->CountStatementDeletion();
+  connection->Checkpoint();
 }

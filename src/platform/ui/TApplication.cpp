@@ -114,6 +114,7 @@ void TApplication::FormActivated(TForm* form) {
   zOrder_.push_back(form);
   if (form == activeForm_) return;
   activeForm_ = form;
+  Invoke([form] { form->ResyncStaleData(); });
   Invoke(form->OnActivate);
 }
 

@@ -10,11 +10,11 @@ class TForm;
 // unchecked for the unchecked value (both compared without regard to case), grey for anything
 // else, blank included. A click checks it from unchecked or grey and unchecks it from checked,
 // and writes the value it now shows into the field, making the row editable first.
-class TDBCheckBox : public QCheckBox {
+class TDBCheckBox : public QCheckBox, public TDataAware {
 public:
   explicit TDBCheckBox(TForm* owner);
 
-  TDataSource* DataSource() const { return link_.DataSource(); }
+  TDataSource* DataSource() const override { return link_.DataSource(); }
   void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
   QString DataField() const { return link_.DataField(); }
   void SetDataField(const QString& name) { link_.SetDataField(name); }
@@ -25,6 +25,8 @@ public:
   // On screen only: the field is not written.
   bool Checked() const { return checkState() == Qt::Checked; }
   void SetChecked(bool on) { setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+  // Shows the field's value again, over a state that code set on screen.
+  void ShowFieldValue() { ShowValue(link_.Text()); }
 
 protected:
   void nextCheckState() override;

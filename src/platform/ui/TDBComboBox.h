@@ -13,11 +13,11 @@ class TForm;
 // A combo box whose text, typed or picked from its list, is one text field of the current row.
 // Typing or picking makes the row editable (on an empty set a new row) and gives the text to
 // the field; text set from code only gives it to the field while a row is being entered or edited.
-class TDBComboBox : public QComboBox {
+class TDBComboBox : public QComboBox, public TDataAware {
 public:
   explicit TDBComboBox(TForm* owner);
 
-  TDataSource* DataSource() const { return link_.DataSource(); }
+  TDataSource* DataSource() const override { return link_.DataSource(); }
   void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
   QString DataField() const { return link_.DataField(); }
   void SetDataField(const QString& name) { link_.SetDataField(name); }

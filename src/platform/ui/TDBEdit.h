@@ -16,11 +16,11 @@ enum class TEditCharCase { ecNormal, ecUpperCase };
 // the new text to the field; text set from code only gives it to the field, and only while a row
 // is being entered or edited. Either way the field takes the text when the row is written. An
 // edit on a number field refuses, with a beep, a typed character that cannot occur in a number.
-class TDBEdit : public QLineEdit {
+class TDBEdit : public QLineEdit, public TDataAware {
 public:
   explicit TDBEdit(TForm* owner);
 
-  TDataSource* DataSource() const { return link_.DataSource(); }
+  TDataSource* DataSource() const override { return link_.DataSource(); }
   void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
   QString DataField() const { return link_.DataField(); }
   void SetDataField(const QString& name) { link_.SetDataField(name); }

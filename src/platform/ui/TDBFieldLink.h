@@ -8,6 +8,15 @@
 class TDataSet;
 class TField;
 
+// A control that shows data of a data source: its window finds it among its children.
+class TDataAware {
+public:
+  virtual TDataSource* DataSource() const = 0;
+
+protected:
+  ~TDataAware() = default;
+};
+
 // What every data-aware control shares: the data source it observes (subscribed for the link's
 // life), the name of its field, and the way a control's text reaches the field.
 class TDBFieldLink {

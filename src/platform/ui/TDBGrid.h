@@ -14,11 +14,11 @@ class TForm;
 // which first stores a changed row. Cells are edited in place (the row becomes editable and
 // the field takes the text) and stored when the selection leaves the row. A row being entered
 // shows as one more line after the last row.
-class TDBGrid : public QTableView {
+class TDBGrid : public QTableView, public TDataAware {
 public:
   explicit TDBGrid(TForm* owner);
 
-  TDataSource* DataSource() const { return link_.DataSource(); }
+  TDataSource* DataSource() const override { return link_.DataSource(); }
   void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
   // Columns in order; without any, every field of the dataset under its name. Width in design
   // pixels, -1 for the grid's default; a column narrower than its title is widened to it. A screen reader

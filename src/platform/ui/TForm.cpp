@@ -4,6 +4,8 @@
 #include "Fonts.h"
 #include "TApplication.h"
 #include "TBitBtn.h"
+#include "TDBFieldLink.h"
+#include "platform/db/TDataSet.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -79,6 +81,12 @@ void TForm::Loaded() {
   for (size_t i = 1; i < ordered.size(); ++i)
     QWidget::setTabOrder(ordered[i - 1], ordered[i]);
   Application->Invoke(OnCreate);
+}
+
+void TForm::ResyncStaleData() {
+  for (QWidget* child : client_->findChildren<QWidget*>())
+    if (const auto* aware = dynamic_cast<const TDataAware*>(child); aware && aware->DataSource())
+      if (TDataSet* dataSet = aware->DataSource()->DataSet(); dataSet && dataSet->Stale()) dataSet->Resync();
 }
 
 void TForm::changeEvent(QEvent* event) {

@@ -42,6 +42,11 @@ public:
   // Called once the form's description is loaded: links the tab order.
   void Loaded();
 
+  // Before its activation step a form re-reads the datasets its data-aware controls show when
+  // a statement has deleted rows of their files since they read (as the end of day does), so
+  // a deleted row never stays on screen to be corrected or deleted.
+  void ResyncStaleData();
+
   std::function<void()> OnCreate;
   std::function<void()> OnActivate;
   std::function<void()> OnClose;

@@ -11,7 +11,7 @@ TMenuItem::TMenuItem(QObject* parent, const QString& name, const QString& captio
   connect(this, &QAction::triggered, this, [this] { Application->Invoke(OnClick); });
 }
 
-TMainMenu::TMainMenu(TForm* owner) : owner_(owner) {}
+TMainMenu::TMainMenu(TForm* owner) : QObject(owner), owner_(owner) {}
 
 TMenuItem* TMainMenu::Add(TMenuItem* parent, const QString& name, const QString& caption) {
   auto* item = new TMenuItem(owner_, name, caption);

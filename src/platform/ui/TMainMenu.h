@@ -15,8 +15,8 @@ public:
   std::function<void()> OnClick;
 };
 
-// The menu bar of a form.
-class TMainMenu {
+// The menu bar of a form; owned by the form.
+class TMainMenu : public QObject {
 public:
   explicit TMainMenu(TForm* owner);
 

@@ -10,6 +10,20 @@ constexpr quint32 kMagic = 0x50445250; // "PDRP"
 constexpr quint16 kVersion = 1;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
+// The longest side of A0 and the shortest of A10, in tenths of a millimetre: no paper of the
+// frame is larger or smaller, and nothing drawn on it lies further out than the longest side.
+constexpr double kLongestSide = 11890, kShortestSide = 260;
+
+// False for a value that is not finite or lies outside [low, high].
+bool Within(double value, double low, double high) {
+  return value >= low && value <= high;
+}
+
+bool Drawable(const TDrawItem& item) {
+  return Within(item.Left, -kLongestSide, kLongestSide) && Within(item.Top, -kLongestSide, kLongestSide) &&
+         Within(item.Width, -kLongestSide, kLongestSide) && Within(item.Height, -kLongestSide, kLongestSide);
+}
+
 QByteArray Serialise(const TPreparedDocument& document) {
   QByteArray payload;
   QDataStream out(&payload, QIODevice::WriteOnly);
@@ -34,12 +48,14 @@ bool Deserialise(const QByteArray& payload, TPreparedDocument& document) {
   in.setVersion(kStreamVersion);
   quint32 fontCount = 0;
   in >> document.PaperWidth >> document.PaperLength >> fontCount;
-  if (in.status() != QDataStream::Ok || fontCount > 256 || !(document.PaperWidth > 0) ||
-      !(document.PaperLength > 0))
+  if (in.status() != QDataStream::Ok || fontCount > 256 ||
+      !Within(document.PaperWidth, kShortestSide, kLongestSide) ||
+      !Within(document.PaperLength, kShortestSide, kLongestSide))
     return false;
   for (quint32 i = 0; i < fontCount; ++i) {
     TFontSpec font;
     in >> font.Name >> font.Size >> font.Bold;
+    if (!Within(font.Size, 0.1, 1000)) return false; // points
     document.Fonts.push_back(font);
   }
   quint32 pageCount = 0;
@@ -56,7 +72,7 @@ bool Deserialise(const QByteArray& payload, TPreparedDocument& document) {
       quint8 kind = 0;
       in >> item.Left >> item.Top >> item.Width >> item.Height >> item.TextStart >> item.TextLength >> kind >>
           item.FontIndex >> item.White;
-      if (kind > TDrawItem::Ellipse || item.FontIndex >= document.Fonts.size() ||
+      if (kind > TDrawItem::Ellipse || item.FontIndex >= document.Fonts.size() || !Drawable(item) ||
           qsizetype(item.TextStart) + item.TextLength > page.Texts.size())
         return false;
       item.ItemKind = TDrawItem::Kind(kind);

@@ -1,0 +1,135 @@
+// Writes through a row read earlier land only on that row as it was read: another desk on the
+// same folder (a second SQLite connection) deletes the row, puts another item under its row id,
+// or changes a field of it, and the write is refused, nothing is written and the view is re-read.
+#include "Fixture.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
+
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// Number and recipient of every stored row, in store order.
+QStringList Stored(const Fixture& store) {
+  return store.Sql("SELECT BROJPOSILJKE || '/' || coalesce(PRIMALAC, '') FROM PISMA ORDER BY rowid");
+}
+
+// What the other desk does to the row C (the last, so SQLite gives its row id to the next item).
+void Elsewhere(const Fixture& store, const QString& what) {
+  if (what == "deleted" || what == "replaced") store.Sql("DELETE FROM PISMA WHERE BROJPOSILJKE = 'C'");
+  if (what == "replaced") store.Item("D", "1-VV", "ILIC");
+  if (what == "changed") store.Sql("UPDATE PISMA SET PRIMALAC = 'MARKOVIC' WHERE BROJPOSILJKE = 'C'");
+  if (what == "blank written as empty text")
+    store.Sql("UPDATE PISMA SET VRSTAR = '' WHERE BROJPOSILJKE = 'C'");
+}
+
+} // namespace
+
+class Test_stale_rows : public QObject {
+  Q_OBJECT
+
+private slots:
+  void aWriteThroughAStaleRowIsRefused_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("current"); // the number shown afterwards
+    const QString changed = kRecordChanged, deleted = kRecordDeleted;
+    // clang-format off
+    QTest::newRow("post, row deleted")           << "post"   << "deleted"  << deleted << QStringList{"A/PETROVIC", "B/"}                    << "B";
+    QTest::newRow("post, another item under it") << "post"   << "replaced" << changed << QStringList{"A/PETROVIC", "B/", "D/ILIC"}          << "D";
+    QTest::newRow("post, a field changed")       << "post"   << "changed"  << changed << QStringList{"A/PETROVIC", "B/", "C/MARKOVIC"}      << "C";
+    QTest::newRow("delete, row deleted")         << "delete" << "deleted"  << deleted << QStringList{"A/PETROVIC", "B/"}                    << "B";
+    QTest::newRow("delete, another item under it") << "delete" << "replaced" << changed << QStringList{"A/PETROVIC", "B/", "D/ILIC"}        << "D";
+    QTest::newRow("delete, a field changed")     << "delete" << "changed"  << changed << QStringList{"A/PETROVIC", "B/", "C/MARKOVIC"}      << "C";
+    QTest::newRow("delete while editing, another item under it") << "edit, delete" << "replaced" << changed << QStringList{"A/PETROVIC", "B/", "D/ILIC"} << "D";
+    QTest::newRow("post, blank stored as empty text is still blank") << "post"   << "blank written as empty text" << "" << QStringList{"A/PETROVIC", "B/", "C/X"} << "C";
+    QTest::newRow("delete, nothing changed elsewhere") << "delete" << "" << "" << QStringList{"A/PETROVIC", "B/"}                             << "B";
+    // clang-format on
+  }
+  void aWriteThroughAStaleRowIsRefused() {
+    QFETCH(QString, operation);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, error);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, current);
+    Fixture store;
+    store.Item("A", "1-VV", "PETROVIC");
+    store.Item("B", "1-VV", QVariant());
+    store.Item("C", "1-VV", QVariant(), "2024-03-15", 24680.0);
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Last();
+    if (operation.startsWith("edit")) table.Edit();
+    Elsewhere(store, elsewhere);
+    QCOMPARE(ErrorOf([&] {
+               if (operation == "post") {
+                 table.Edit();
+                 table.FieldByName("PRIMALAC")->SetAsString("X");
+                 table.Post();
+               } else {
+                 table.Delete();
+               }
+             }),
+             error);
+    QCOMPARE(Stored(store), stored);
+    QCOMPARE(table.State(), TDataSetState::dsBrowse);
+    QCOMPARE(table.RecordCount(), stored.size());
+    QCOMPARE(table.FieldByName("BROJPOSILJKE")->AsString(), current);
+  }
+
+  // A live query deletes only the item it listed, even when another took its row id.
+  void aLiveQueryDeletesOnlyTheItemItListed() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant(), QVariant(), 24680.0);
+    store.Item("B", "1-VV", QVariant(), QVariant(), 24680.0);
+    TQuery query("Query1");
+    query.SQL()->Add("SELECT * FROM PISMA");
+    query.SQL()->Add("WHERE VRSTA =:VRSTA and PRIMALAC = '' AND PRPOSTA <> ''");
+    query.Params(0)->SetAsString("1-VV");
+    query.SetRequestLive(true);
+    query.Open();
+    query.Last();
+    store.Sql("DELETE FROM PISMA WHERE BROJPOSILJKE = 'B'");
+    store.Item("N", "1-VV", QVariant(), QVariant(), 24680.0);
+    QCOMPARE(ErrorOf([&] { query.Delete(); }), QString(kRecordChanged));
+    QCOMPARE(Stored(store), (QStringList{"A/", "N/"}));
+    QCOMPARE(query.FieldByName("BROJPOSILJKE")->AsString(), QString("N"));
+    query.Delete(); // the view now shows N as stored
+    QCOMPARE(Stored(store), QStringList{"A/"});
+  }
+
+  // A statement's deletions make a dataset stale until it reads again; Resync keeps a row being
+  // entered.
+  void aStatementsDeletionsMakeADatasetStale() {
+    Fixture store;
+    store.Item("A", "1-VV", QVariant());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    TQuery none("Query1");
+    none.SQL()->Add("DELETE FROM PISMA WHERE VRSTA = '2-CC'");
+    none.ExecSQL();
+    QVERIFY(!table.Stale()); // it deleted nothing
+    table.Insert();
+    table.FieldByName("BROJPOSILJKE")->SetAsString("N");
+    TQuery all("Query2");
+    all.SQL()->Add("DELETE FROM PISMA");
+    all.ExecSQL();
+    QVERIFY(table.Stale());
+    table.Resync();
+    QVERIFY(!table.Stale());
+    QCOMPARE(table.State(), TDataSetState::dsInsert);
+    QCOMPARE(table.RecordCount(), 0);
+    QCOMPARE(table.FieldByName("BROJPOSILJKE")->AsString(), QString("N"));
+    table.Post();
+    QCOMPARE(Stored(store), QStringList{"N/"});
+  }
+};
+
+QTEST_GUILESS_MAIN(Test_stale_rows)
+#include "Test_stale_rows.moc"
