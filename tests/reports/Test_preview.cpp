@@ -220,6 +220,32 @@ private slots:
     QCOMPARE(PdfPages("shown.pdf"), 3);
   }
 
+  void aKeptPageRangeBeyondTheReportPrintsWhatThereIsOrSaysWhy_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("printed"); // -1: no file written
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("2 to 8 of 3 pages") << 2 << 8 << 2 << QStringList{};
+    QTest::newRow("5 to 8 of 3 pages")
+        << 5 << 8 << -1 << QStringList{"NEMA STRANA OD 5 DO 8 (BROJ STRANA: 3)"};
+  }
+  void aKeptPageRangeBeyondTheReportPrintsWhatThereIsOrSaysWhy() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, printed);
+    QFETCH(QStringList, shown);
+    POPIS->PrinterSettings.OutputFileName = "printed.pdf";
+    POPIS->PrinterSettings.FromPage = from;
+    POPIS->PrinterSettings.ToPage = to;
+    WhenOpen([&](TPreviewWindow* window) {
+      QTest::mouseClick(Button(window, "STAMPAJ"), Qt::LeftButton);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(PdfPages("printed.pdf"), printed);
+    QCOMPARE(dialogs->Texts(), shown);
+  }
+
   void theCommandsFitA1024By768Screen() {
     WhenOpen([&](TPreviewWindow* window) {
       window->showNormal();
