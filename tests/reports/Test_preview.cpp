@@ -1,3 +1,4 @@
+#include "PreviewTest.h"
 #include "ReportTest.h"
 #include "app/Unit1.h"
 #include "reports/Unit10.h"
@@ -14,46 +15,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
 
 namespace {
-
-TPreviewWindow* OpenPreview(TPreviewWindow* other = nullptr) {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TPreviewWindow*>(widget);
-        window && window != other && window->isVisible())
-      return window;
-  return nullptr;
-}
-
-// Runs `body` once a preview window (other than `other`) is open with all its pages, from the
-// nested event loop of the preview.
-void WhenOpen(std::function<void(TPreviewWindow*)> body, TPreviewWindow* other = nullptr) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    TPreviewWindow* window = OpenPreview(other);
-    if (!window || !window->Prepared()) return;
-    timer->stop();
-    timer->deleteLater();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    body(window);
-    window->close(); // also when a check in the body failed
-  });
-  timer->start();
-}
-
-// The tool bar button of a command, by its name.
-QToolButton* Button(TPreviewWindow* window, const QString& name) {
-  auto* tools = window->findChild<QToolBar*>();
-  for (QAction* action : tools->actions())
-    if (action->text() == name) return qobject_cast<QToolButton*>(tools->widgetForAction(action));
-  return nullptr;
-}
 
 QLabel* Status(TPreviewWindow* window) {
   return window->statusBar()->findChild<QLabel*>();
@@ -61,16 +27,8 @@ QLabel* Status(TPreviewWindow* window) {
 
 // Runs `body` on the save dialog once it is open.
 void WhenFileDialogOpen(std::function<void(QFileDialog*)> body) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    body(dialog);
-  });
-  timer->start();
+  WhenReady([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+            [=] { body(qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); });
 }
 
 const QStringList kCommands{"SIRINA STRANE", "CELA STRANA", "100 %",   "PRVA",    "PRETHODNA",

@@ -1,3 +1,4 @@
+#include "PreviewTest.h"
 #include "PrivateCups.h"
 #include "ReportTest.h"
 #include "app/Unit1.h"
@@ -5,11 +6,8 @@
 #include "reports/frame/TPreviewWindow.h"
 #include "support/DeskTest.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QRegularExpression>
-#include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
@@ -67,22 +65,10 @@ int WorstBlock(const QImage& a, const QImage& b, int block) {
 // Opens the item list's preview, clicks its print button, keeps the preview's own PDF as
 // "shown.pdf" and closes it.
 void PrintFromThePreview() {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* window = qobject_cast<TPreviewWindow*>(widget); window && window->Prepared()) {
-        timer->stop();
-        timer->deleteLater();
-        auto* tools = window->findChild<QToolBar*>();
-        for (QAction* action : tools->actions())
-          if (action->text() == "STAMPAJ") QTest::mouseClick(tools->widgetForAction(action), Qt::LeftButton);
-        QVERIFY(window->WritePdfTo("shown.pdf"));
-        window->close();
-        return;
-      }
+  WhenOpen([](TPreviewWindow* window) {
+    QTest::mouseClick(Button(window, "STAMPAJ"), Qt::LeftButton);
+    QVERIFY(window->WritePdfTo("shown.pdf"));
   });
-  timer->start();
   NAVIGATOR->VREDNOSNAPISMA2Click();
 }
 
