@@ -1,3 +1,4 @@
+#include "PreviewTest.h"
 #include "ReportTest.h"
 #include "app/Unit1.h"
 #include "reports/Unit10.h"
@@ -5,50 +6,38 @@
 #include "reports/frame/TPreviewWindow.h"
 #include "support/DeskTest.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
-#include <QPushButton>
-#include <QTimer>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <memory>
 
 namespace {
 
-TPreviewWindow* OpenPreview(TPreviewWindow* other = nullptr) {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TPreviewWindow*>(widget);
-        window && window != other && window->isVisible())
-      return window;
-  return nullptr;
+QLabel* Status(TPreviewWindow* window) {
+  return window->statusBar()->findChild<QLabel*>();
 }
 
-// Runs `body` once a preview window (other than `other`) is open with all its pages, from the
-// nested event loop of the preview. A failed check returns from the body before it closes the
-// window, so then every open preview is closed: the test fails instead of waiting for ever.
-void WhenOpen(std::function<void(TPreviewWindow*)> body, TPreviewWindow* other = nullptr) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    TPreviewWindow* window = OpenPreview(other);
-    if (!window || !window->Prepared()) return;
-    timer->stop();
-    timer->deleteLater();
-    window->activateWindow();
-    [&] {
-      QVERIFY(QTest::qWaitForWindowActive(window));
-      body(window);
-    }();
-    if (QTest::currentTestFailed())
-      while (TPreviewWindow* open = OpenPreview())
-        open->close();
-  });
-  timer->start();
+// Runs `body` on the save dialog once it is open.
+void WhenFileDialogOpen(std::function<void(QFileDialog*)> body) {
+  WhenReady([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+            [=] { body(qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); });
 }
 
-QPushButton* Button(QWidget* window, const QString& text) {
-  for (QPushButton* button : window->findChildren<QPushButton*>())
-    if (button->text() == text) return button;
-  return nullptr;
+const QStringList kCommands{"SIRINA STRANE", "CELA STRANA", "100 %",   "PRVA",    "PRETHODNA",
+                            "SLEDECA",       "POSLEDNJA",   "STAMPAC", "STAMPAJ", "SACUVAJ",
+                            "UCITAJ",        "PDF",         "ZATVORI"};
+
+int PdfPages(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).count("/Type /Page\n") : -1;
 }
 
 } // namespace
@@ -84,7 +73,7 @@ private slots:
       QCOMPARE(window->PageNumber(), 1);
       QCOMPARE(window->PageCount(), 3);
       QCOMPARE(window->Zoom(), pzPageWidth);
-      QVERIFY(window->findChild<QLabel*>()->text().contains("STRANA 1 OD 3"));
+      QVERIFY(Status(window)->text().contains("STRANA 1 OD 3"));
       const double pageWidth = window->Scale();
       QTest::mouseClick(Button(window, "CELA STRANA"), Qt::LeftButton);
       QVERIFY(window->Scale() < pageWidth);
@@ -185,12 +174,163 @@ private slots:
       window->close();
     });
     NAVIGATOR->VREDNOSNAPISMA2Click();
-    auto pages = [](const QString& name) {
-      QFile file(name);
-      return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).count("/Type /Page\n") : -1;
-    };
-    QCOMPARE(pages("printed.pdf"), 4);
-    QCOMPARE(pages("shown.pdf"), 3);
+    QCOMPARE(PdfPages("printed.pdf"), 4);
+    QCOMPARE(PdfPages("shown.pdf"), 3);
+  }
+
+  void aKeptPageRangeBeyondTheReportPrintsWhatThereIsOrSaysWhy_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("printed"); // -1: no file written
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("2 to 8 of 3 pages") << 2 << 8 << 2 << QStringList{};
+    QTest::newRow("5 to 8 of 3 pages")
+        << 5 << 8 << -1 << QStringList{"NEMA STRANA OD 5 DO 8 (BROJ STRANA: 3)"};
+  }
+  void aKeptPageRangeBeyondTheReportPrintsWhatThereIsOrSaysWhy() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, printed);
+    QFETCH(QStringList, shown);
+    POPIS->PrinterSettings.OutputFileName = "printed.pdf";
+    POPIS->PrinterSettings.FromPage = from;
+    POPIS->PrinterSettings.ToPage = to;
+    WhenOpen([&](TPreviewWindow* window) {
+      QTest::mouseClick(Button(window, "STAMPAJ"), Qt::LeftButton);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(PdfPages("printed.pdf"), printed);
+    QCOMPARE(dialogs->Texts(), shown);
+  }
+
+  void theCommandsFitA1024By768Screen() {
+    WhenOpen([&](TPreviewWindow* window) {
+      window->showNormal();
+      window->resize(1024, 768);
+      QTRY_COMPARE(window->size(), QSize(1024, 768));
+      QStringList shown;
+      for (QToolButton* button : window->findChild<QToolBar*>()->findChildren<QToolButton*>())
+        if (button->isVisible()) {
+          shown << button->text();
+          QVERIFY(!button->icon().isNull());
+          QVERIFY(button->toolTip().startsWith(button->text()));
+          QVERIFY(window->rect().contains(QRect(button->mapTo(window, QPoint()), button->size())));
+        }
+      QCOMPARE(shown, kCommands);
+      // At page width the page fills the width beside the vertical scroll bar, with no
+      // horizontal one.
+      auto* scroll = window->findChild<QScrollArea*>();
+      const int room = scroll->viewport()->width();
+      QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+      QVERIFY(scroll->widget()->width() <= room && scroll->widget()->width() >= room - 30);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+  }
+
+  void drawnIconsAreInkOnATransparentGround() {
+    WhenOpen([&](TPreviewWindow* window) {
+      for (const QString& command : kCommands) {
+        const QImage icon = Button(window, command)->icon().pixmap(24, 24).toImage();
+        QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(icon.pixelColor(23, 23).alpha(), 0);
+        int ink = 0;
+        for (int y = 0; y < icon.height(); ++y)
+          for (int x = 0; x < icon.width(); ++x)
+            ink += icon.pixelColor(x, y).alpha() > 128;
+        QVERIFY2(ink > 20, qPrintable(command));
+      }
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+  }
+
+  void changingPageShowsTheTopOfTheNewPage_data() {
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("page");
+    using K = QKeyCombination;
+    QTest::newRow("Page Down") << QList<K>{K(Qt::Key_PageDown)} << QString() << 3;
+    QTest::newRow("Page Up") << QList<K>{K(Qt::Key_PageUp)} << QString() << 1;
+    QTest::newRow("Home") << QList<K>{K(Qt::Key_Home)} << QString() << 1;
+    QTest::newRow("Ctrl+Page Down") << QList<K>{K(Qt::ControlModifier, Qt::Key_PageDown)} << QString() << 3;
+    QTest::newRow("SLEDECA") << QList<K>{} << "SLEDECA" << 3;
+    QTest::newRow("PRETHODNA") << QList<K>{} << "PRETHODNA" << 1;
+  }
+  void changingPageShowsTheTopOfTheNewPage() {
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(QString, button);
+    QFETCH(int, page);
+    WhenOpen([&](TPreviewWindow* window) {
+      QTest::keyClick(window, Qt::Key_PageDown);
+      QScrollBar* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+      QVERIFY(bar->maximum() > 0);
+      bar->setValue(bar->maximum()); // the clerk has read page 2 down to its foot
+      for (QKeyCombination key : keys)
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
+      if (!button.isEmpty()) QTest::mouseClick(Button(window, button), Qt::LeftButton);
+      QCOMPARE(window->PageNumber(), page);
+      QCOMPARE(bar->value(), 0);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+  }
+
+  void saveDialogsAddTheSuffixWhenNoneIsTyped_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("pages") << "SACUVAJ"
+                           << "lista"
+                           << "lista.qrp";
+    QTest::newRow("PDF") << "PDF"
+                         << "lista"
+                         << "lista.pdf";
+    QTest::newRow("a typed suffix stays") << "SACUVAJ"
+                                          << "lista.qrp"
+                                          << "lista.qrp";
+  }
+  void saveDialogsAddTheSuffixWhenNoneIsTyped() {
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QDir folder;
+    WhenOpen([&](TPreviewWindow* window) {
+      WhenFileDialogOpen([&](QFileDialog* dialog) {
+        dialog->setDirectory(QDir::current()); // the clerk goes to the desk's folder
+        folder = dialog->directory();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+      });
+      QTest::mouseClick(Button(window, command), Qt::LeftButton);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(folder.entryList({"lista*"}), QStringList{written});
+  }
+
+  void thePreviewIsAWindowNamedByItsCaptionWithNamedButtons() {
+    WhenOpen([&](TPreviewWindow* window) {
+      QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(window);
+      QCOMPARE(preview->role(), QAccessible::Window);
+      QCOMPARE(preview->text(QAccessible::Name), QString("PREGLED"));
+      QStringList buttons;
+      std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+          QAccessibleInterface* child = node->child(i);
+          // The zoom modes are toggles.
+          const bool button =
+              child->role() == QAccessible::PushButton || child->role() == QAccessible::CheckBox;
+          if (button && !child->state().invisible) buttons << child->text(QAccessible::Name);
+          collect(child);
+        }
+      };
+      collect(preview);
+      QCOMPARE(buttons, kCommands);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
   }
 };
 

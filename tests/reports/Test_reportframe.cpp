@@ -2,12 +2,15 @@
 #include "platform/db/TQuery.h"
 #include "reports/frame/TLineBreaker.h"
 #include "reports/frame/TPageFile.h"
+#include "reports/frame/TPagePainter.h"
 #include "reports/frame/TQRElements.h"
 #include "reports/frame/TQtFonts.h"
 #include "reports/frame/TQuickRep.h"
 #include "support/DeskTest.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <cmath>
 #include <limits>
@@ -25,6 +28,18 @@ double Tenths(const QString& text, const TFontSpec& font = kArial10) {
 struct LabelReport : TQuickRep {
   TQRLabel* Label = new TQRLabel(this, "QRLabel1", {10.0, 10.0, 50.0, 4.5}, "", kArial10, taLeftJustify);
 };
+
+// The dark runs that a row of the image crosses.
+int DarkRuns(const QImage& image, int row) {
+  int runs = 0;
+  bool dark = false;
+  for (int x = 0; x < image.width(); ++x) {
+    const bool now = qGray(image.pixel(x, row)) < 128;
+    runs += now && !dark;
+    dark = now;
+  }
+  return runs;
+}
 
 } // namespace
 
@@ -114,6 +129,27 @@ private slots:
       QVERIFY(box.contains(bar.adjusted(0.01, 0.01, -0.01, -0.01)));
       QVERIFY(std::abs(std::min(bar.width(), bar.height()) - point) < 0.01);
     }
+  }
+
+  void aRectangleOfRuleWidthPrintsAsOneSolidRule_data() {
+    QTest::addColumn<double>("width"); // millimetres
+    QTest::addColumn<int>("runs");     // dark runs across the middle of the shape
+    QTest::newRow("0.3 mm: a rule") << 0.3 << 1;
+    QTest::newRow("10 mm: two outlines round a white inside") << 10.0 << 2;
+  }
+  void aRectangleOfRuleWidthPrintsAsOneSolidRule() {
+    QFETCH(double, width);
+    QFETCH(int, runs);
+    TQuickRep report;
+    new TQRShape(&report, "QRShape1", {10.0, 10.0, width, 20.0}, qrsRectangle);
+    // 12 mm square from (9, 9) mm, at printer resolution.
+    QImage image(283, 283, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ScaleToTenths(painter, 600);
+    painter.translate(-90, -90);
+    paintPage(report.Prepare(), 1, painter);
+    painter.end();
+    QCOMPARE(DarkRuns(image, image.height() / 2), runs);
   }
 
   void aDataTextOnAClosedQueryPrintsNothing() {

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 
 namespace {
 
@@ -35,8 +36,10 @@ void paintPage(const TPreparedDocument& document, int page, QPainter& painter) {
       break;
     case TDrawItem::Rectangle:
     case TDrawItem::Ellipse:
+      // A shape too narrow for a white inside between its outlines (a rectangle 0.3 mm wide is a
+      // rule) is filled black: one solid stroke, not two with a hairline gap.
       painter.setPen(outline);
-      painter.setBrush(Qt::white);
+      painter.setBrush(std::min(rect.width(), rect.height()) < 2 * kShapePen ? Qt::black : Qt::white);
       if (item.ItemKind == TDrawItem::Rectangle)
         painter.drawRect(rect);
       else

@@ -1,16 +1,20 @@
 #include "TPreviewPage.h"
 
 #include "TPagePainter.h"
-#include "TPreviewWindow.h"
 
 #include <QPainter>
 
-TPreviewPage::TPreviewPage(TPreviewWindow* window) : window_(window) {}
+void TPreviewPage::Show(const TPreparedDocument& document, int page, double scale) {
+  document_ = &document;
+  page_ = page;
+  scale_ = scale;
+  setFixedSize(qRound(document.PaperWidth * scale), qRound(document.PaperLength * scale));
+  update();
+}
 
 void TPreviewPage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (window_->PageCount() == 0) return;
-  const double scale = window_->Scale();
-  painter.scale(scale, scale);
-  paintPage(window_->Document(), window_->PageNumber(), painter);
+  if (!document_ || page_ > document_->PageCount()) return;
+  painter.scale(scale_, scale_);
+  paintPage(*document_, page_, painter);
 }

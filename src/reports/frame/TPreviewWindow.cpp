@@ -2,26 +2,26 @@
 
 #include "TPageFile.h"
 #include "TPagePainter.h"
+#include "TPreviewIcons.h"
 #include "TPreviewPage.h"
 #include "TQuickRep.h"
 #include "TReportPreparation.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
-#include <QVBoxLayout>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -33,60 +33,72 @@ constexpr int kPreparationSlice = 20;
 const char* const kPagesFilter = "Pripremljene strane (*.qrp)";
 const char* const kPdfFilter = "PDF (*.pdf)";
 
+QString WithKeys(const QString& text, const QList<QKeySequence>& keys) {
+  QStringList names;
+  for (const QKeySequence& key : keys)
+    names << key.toString(QKeySequence::NativeText);
+  return keys.isEmpty() ? text : QString("%1 (%2)").arg(text, names.join(", "));
+}
+
 } // namespace
 
 TPreviewWindow::TPreviewWindow(TQuickRep& report, TReportPreparation& preparation)
     : report_(report), preparation_(preparation) {
   setWindowTitle("PREGLED");
-  auto* buttons = new QHBoxLayout;
-  auto addButton = [&](const QString& text, std::function<void()> action) {
-    auto* button = new QPushButton(text);
-    button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, std::move(action));
-    buttons->addWidget(button);
-  };
-  addButton("SIRINA STRANE", [this] { SetZoom(pzPageWidth); });
-  addButton("CELA STRANA", [this] { SetZoom(pzWholePage); });
-  addButton("100 %", [this] { SetZoom(pz100Percent); });
-  addButton("PRVA", [this] { ShowPage(1); });
-  addButton("PRETHODNA", [this] { ShowPage(page_ - 1); });
-  addButton("SLEDECA", [this] { ShowPage(page_ + 1); });
-  addButton("POSLEDNJA", [this] { ShowPage(PageCount()); });
-  addButton("STAMPAC", [this] { PrinterSetup(); });
-  addButton("STAMPAJ", [this] { Print(); });
-  addButton("SACUVAJ", [this] { Save(); });
-  addButton("UCITAJ", [this] { Load(); });
-  addButton("PDF", [this] { SavePdf(); });
-  addButton("ZATVORI", [this] { close(); });
-  buttons->addStretch(1);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  tools_ = addToolBar("KOMANDE");
+  tools_->setMovable(false);
+  tools_->setFloatable(false);
+  tools_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  zooms_ = new QActionGroup(this);
+  AddZoom("SIRINA STRANE", "zoom-fit-width", pzPageWidth)->setChecked(true);
+  AddZoom("CELA STRANA", "zoom-fit-best", pzWholePage);
+  AddZoom("100 %", "zoom-original", pz100Percent);
+  tools_->addSeparator();
+  AddCommand("PRVA", "go-first", [this] { ShowPage(1); }, {Qt::CTRL | Qt::Key_PageUp, Qt::Key_Home});
+  AddCommand("PRETHODNA", "go-previous", [this] { ShowPage(page_ - 1); }, {Qt::Key_PageUp});
+  AddCommand("SLEDECA", "go-next", [this] { ShowPage(page_ + 1); }, {Qt::Key_PageDown});
+  AddCommand("POSLEDNJA", "go-last", [this] { ShowPage(PageCount()); },
+             {Qt::CTRL | Qt::Key_PageDown, Qt::Key_End});
+  tools_->addSeparator();
+  AddCommand("STAMPAC", "document-page-setup", [this] { PrinterSetup(); });
+  AddCommand("STAMPAJ", "document-print", [this] { Print(); });
+  tools_->addSeparator();
+  AddCommand("SACUVAJ", "document-save", [this] { Save(); });
+  AddCommand("UCITAJ", "document-open", [this] { Load(); });
+  AddCommand("PDF", "application-pdf", [this] { SavePdf(); });
+  tools_->addSeparator();
+  AddCommand("ZATVORI", "window-close", [this] { close(); });
 
   scroll_ = new QScrollArea;
   scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   scroll_->setBackgroundRole(QPalette::Dark);
   scroll_->setFocusPolicy(Qt::NoFocus);
-  view_ = new TPreviewPage(this);
+  view_ = new TPreviewPage;
   scroll_->setWidget(view_);
+  setCentralWidget(scroll_);
   status_ = new QLabel;
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->addLayout(buttons);
-  layout->addWidget(scroll_, 1);
-  layout->addWidget(status_);
-
-  auto addKey = [this](QKeySequence key, std::function<void()> action) {
-    connect(new QShortcut(key, this), &QShortcut::activated, this, std::move(action));
-  };
-  addKey(QKeySequence(Qt::Key_PageUp), [this] { ShowPage(page_ - 1); });
-  addKey(QKeySequence(Qt::Key_PageDown), [this] { ShowPage(page_ + 1); });
-  addKey(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { ShowPage(1); });
-  addKey(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { ShowPage(PageCount()); });
-  addKey(QKeySequence(Qt::Key_Home), [this] { ShowPage(1); });
-  addKey(QKeySequence(Qt::Key_End), [this] { ShowPage(PageCount()); });
+  statusBar()->addWidget(status_);
   UpdatePage();
 }
 
 TPreviewWindow::~TPreviewWindow() = default;
+
+QAction* TPreviewWindow::AddCommand(const QString& text, const QString& icon, std::function<void()> command,
+                                    const QList<QKeySequence>& keys) {
+  QAction* action = tools_->addAction(PreviewIcon(icon), text);
+  action->setShortcuts(keys);
+  action->setToolTip(WithKeys(text, keys));
+  connect(action, &QAction::triggered, this, std::move(command));
+  return action;
+}
+
+QAction* TPreviewWindow::AddZoom(const QString& text, const QString& icon, TPreviewZoom zoom) {
+  QAction* action = AddCommand(text, icon, [this, zoom] { SetZoom(zoom); });
+  action->setCheckable(true);
+  zooms_->addAction(action);
+  return action;
+}
 
 void TPreviewWindow::Run() {
   QEventLoop loop;
@@ -122,11 +134,14 @@ const TPreparedDocument& TPreviewWindow::Document() const {
 
 double TPreviewWindow::Scale() const {
   const TPreparedDocument& document = Document();
-  const QSize room = scroll_->viewport()->size() - QSize(2 * kPageMargin, 2 * kPageMargin);
+  // The room as if no scroll bar were shown; a page as wide as that room is taller than it, so
+  // page width leaves the vertical bar its place and needs no horizontal one.
+  const QSize room = scroll_->maximumViewportSize() - QSize(2 * kPageMargin, 2 * kPageMargin);
   const double width = std::max(1, room.width()) / document.PaperWidth;
   switch (zoom_) {
   case pzPageWidth:
-    return width;
+    if (document.PaperLength * width <= room.height()) return width;
+    return std::max(1, room.width() - scroll_->verticalScrollBar()->sizeHint().width()) / document.PaperWidth;
   case pzWholePage:
     return std::min(width, std::max(1, room.height()) / document.PaperLength);
   case pz100Percent:
@@ -136,8 +151,14 @@ double TPreviewWindow::Scale() const {
 }
 
 void TPreviewWindow::ShowPage(int page) {
-  page_ = std::clamp(page, 1, std::max(1, PageCount()));
+  page = std::clamp(page, 1, std::max(1, PageCount()));
+  if (page != page_) ShowTopOf(page);
+}
+
+void TPreviewWindow::ShowTopOf(int page) {
+  page_ = page;
   UpdatePage();
+  scroll_->verticalScrollBar()->setValue(0);
 }
 
 void TPreviewWindow::SetZoom(TPreviewZoom zoom) {
@@ -146,17 +167,14 @@ void TPreviewWindow::SetZoom(TPreviewZoom zoom) {
 }
 
 void TPreviewWindow::UpdatePage() {
-  const TPreparedDocument& document = Document();
-  const double scale = Scale();
-  view_->setFixedSize(qRound(document.PaperWidth * scale), qRound(document.PaperLength * scale));
-  view_->update();
+  view_->Show(Document(), page_, Scale());
   QString text = QString("STRANA %1 OD %2").arg(page_).arg(PageCount());
   if (!Prepared()) text += " ...";
   status_->setText(text);
 }
 
 void TPreviewWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  QMainWindow::resizeEvent(event);
   UpdatePage();
 }
 
@@ -180,7 +198,7 @@ bool TPreviewWindow::LoadFrom(const QString& fileName) {
     return false;
   }
   loaded_ = std::move(document);
-  ShowPage(1);
+  ShowTopOf(1);
   return true;
 }
 
@@ -190,8 +208,15 @@ bool TPreviewWindow::WritePdfTo(const QString& fileName) {
   return false;
 }
 
+QString TPreviewWindow::AskSaveName(const QString& title, const QString& filter, const QString& suffix) {
+  QFileDialog dialog(this, title, {}, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
 void TPreviewWindow::Save() {
-  const QString fileName = QFileDialog::getSaveFileName(this, "SACUVAJ STRANE", {}, kPagesFilter);
+  const QString fileName = AskSaveName("SACUVAJ STRANE", kPagesFilter, "qrp");
   if (!fileName.isEmpty()) SaveTo(fileName);
 }
 
@@ -201,7 +226,7 @@ void TPreviewWindow::Load() {
 }
 
 void TPreviewWindow::SavePdf() {
-  const QString fileName = QFileDialog::getSaveFileName(this, "PDF", {}, kPdfFilter);
+  const QString fileName = AskSaveName("PDF", kPdfFilter, "pdf");
   if (!fileName.isEmpty()) WritePdfTo(fileName);
 }
 

@@ -2,12 +2,15 @@
 
 #include "TPreparedDocument.h"
 
-#include <QWidget>
+#include <QMainWindow>
+#include <functional>
 #include <optional>
 
+class QActionGroup;
 class QLabel;
 class QScrollArea;
 class QEventLoop;
+class QToolBar;
 class TQuickRep;
 class TReportPreparation;
 class TPreviewPage;
@@ -16,8 +19,9 @@ enum TPreviewZoom { pzPageWidth, pzWholePage, pz100Percent };
 
 // The preview of one report: one page at a time, zoom, page navigation (Page Up, Page Down,
 // Ctrl+Page Up, Ctrl+Page Down, Home, End), printer set-up, print, save and load of prepared
-// pages, PDF output, close. Pages are painted when shown.
-class TPreviewWindow : public QWidget {
+// pages, PDF output, close. The commands sit in one tool bar of icons, named in their tool tips,
+// so they fit a 1024 × 768 screen. Pages are painted when shown.
+class TPreviewWindow : public QMainWindow {
   Q_OBJECT
 public:
   // Neither is owned; the preparation may still be running (see Run).
@@ -40,6 +44,7 @@ public:
   // All pages are there: the preparation has finished, or a file was loaded.
   bool Prepared() const;
 
+  // Another page is shown from its top.
   void ShowPage(int page);
   void SetZoom(TPreviewZoom zoom);
   // Save and load without the file dialog; a failure is shown through the dialog service and
@@ -56,7 +61,14 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  QAction* AddCommand(const QString& text, const QString& icon, std::function<void()> command,
+                      const QList<QKeySequence>& keys = {});
+  QAction* AddZoom(const QString& text, const QString& icon, TPreviewZoom zoom);
+  void ShowTopOf(int page);
   void UpdatePage();
+  // The file name chosen in a save dialog, with `suffix` added when none was typed; empty when
+  // the dialog was cancelled.
+  QString AskSaveName(const QString& title, const QString& filter, const QString& suffix);
   void Save();
   void Load();
   void SavePdf();
@@ -68,6 +80,8 @@ private:
   TPreviewZoom zoom_ = pzPageWidth;
   bool closed_ = false;
   QEventLoop* loop_ = nullptr;
+  QToolBar* tools_;
+  QActionGroup* zooms_;
   QScrollArea* scroll_;
   TPreviewPage* view_;
   QLabel* status_;

@@ -4,14 +4,19 @@
 #include "TPreviewService.h"
 #include "TQtFonts.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/SysUtils.h"
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <algorithm>
 
 namespace {
+
+// The key under which Qt's CUPS print engine takes extra job options, as name, value, name, ...
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // qrsDateTime leaves the time out at exactly midnight.
 TSysDataTexts SysDataNow() {
@@ -44,6 +49,17 @@ void TQuickRep::Print() const {
 }
 
 void TQuickRep::PrintDocument(const TPreparedDocument& document) const {
+  const bool allPages = PrinterSettings.FromPage == 0 && PrinterSettings.ToPage == 0;
+  const int from = allPages ? 1 : std::max(1, PrinterSettings.FromPage);
+  const int to = allPages ? document.PageCount() : std::min(document.PageCount(), PrinterSettings.ToPage);
+  if (from > to) {
+    // A range chosen for an earlier, longer preparation.
+    Dialogs().ShowMessage(QString("NEMA STRANA OD %1 DO %2 (BROJ STRANA: %3)")
+                              .arg(PrinterSettings.FromPage)
+                              .arg(PrinterSettings.ToPage)
+                              .arg(document.PageCount()));
+    return;
+  }
   QPrinter printer(QPrinter::HighResolution);
   if (!PrinterSettings.OutputFileName.isEmpty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -51,13 +67,15 @@ void TQuickRep::PrintDocument(const TPreparedDocument& document) const {
   } else if (!PrinterSettings.PrinterName.isEmpty()) {
     printer.setPrinterName(PrinterSettings.PrinterName);
   }
+  // One-sided from the first tray, whatever the printer's defaults; set after the printer is
+  // chosen, which resets them. Qt's CUPS engine passes no paper source on, so the tray also goes
+  // to the queue as the job's media source.
+  printer.setDuplex(QPrinter::DuplexNone);
+  printer.setPaperSource(QPrinter::Upper);
+  printer.printEngine()->setProperty(kCupsOptions, QStringList{"media-col", "{media-source=tray-1}"});
   printer.setFullPage(true);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
   printer.setCopyCount(1);
-  const bool allPages = PrinterSettings.FromPage == 0 && PrinterSettings.ToPage == 0;
-  const int from = allPages ? 1 : std::max(1, PrinterSettings.FromPage);
-  const int to = allPages ? document.PageCount() : std::min(document.PageCount(), PrinterSettings.ToPage);
-  if (from > to) return;
   if (!::PaintDocument(document, printer, printer.resolution(), from, to,
                        std::max(1, PrinterSettings.Copies)))
     throw EDatabaseError("Printer selected is not valid");
