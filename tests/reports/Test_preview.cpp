@@ -115,6 +115,33 @@ private slots:
     QCOMPARE(shown, page);
   }
 
+  // The body runs between two slices of preparation, so what it sees is not a race.
+  void aLongListTakesInputWhileItIsPrepared() {
+    AddItems(Numbered(40000, "1-VV", 101)); // about a thousand pages
+    bool preparedAtFirstKey = true, preparedAfterPaging = true;
+    int pageAfterKey = 0, countWhilePreparing = 0, countAtEnd = 0;
+    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 3; },
+              [&] {
+                TPreviewWindow* window = OpenPreview();
+                preparedAtFirstKey = window->Prepared();
+                QTest::keyClick(window, Qt::Key_PageDown);
+                pageAfterKey = window->PageNumber();
+                QTest::keyClick(window, Qt::Key_End);
+                countWhilePreparing = window->PageNumber();
+                preparedAfterPaging = window->Prepared();
+                // A click in another window lets the preparation finish before it is taken.
+                QTest::mouseClick(NAVIGATOR, Qt::LeftButton);
+                countAtEnd = window->PageCount();
+                window->close();
+              });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QVERIFY(!preparedAtFirstKey);
+    QCOMPARE(pageAfterKey, 2);
+    QVERIFY(!preparedAfterPaging);
+    QVERIFY(countWhilePreparing < countAtEnd);
+    QCOMPARE(countAtEnd, POPIS->Prepare().PageCount());
+  }
+
   void anotherCommandRunsToItsEndWhileAPreviewIsOpen() {
     QStringList order;
     POPIS->AfterPreview = [&] { order << "item list closed"; };

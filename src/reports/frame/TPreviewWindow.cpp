@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -28,10 +29,46 @@ namespace {
 // Room around the page in the preview, in pixels.
 constexpr int kPageMargin = 12;
 // How long a slice of preparation may hold up painting, in milliseconds.
-constexpr int kPreparationSlice = 20;
+constexpr int kPreparationSlice = 5;
 
 const char* const kPagesFilter = "Pripremljene strane (*.qrp)";
 const char* const kPdfFilter = "PDF (*.pdf)";
+
+bool IsUserInput(const QEvent* event) {
+  switch (event->type()) {
+  case QEvent::ShortcutOverride:
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::Wheel:
+  case QEvent::Close:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// While a preview prepares its pages, input meant for another window first lets it finish.
+class OtherWindowsWait : public QObject {
+public:
+  explicit OtherWindowsWait(TPreviewWindow* preview) : preview_(preview) { qApp->installEventFilter(this); }
+  ~OtherWindowsWait() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (IsUserInput(event) && !ForPreview(receiver)) preview_->FinishPreparation();
+    return false;
+  }
+
+private:
+  bool ForPreview(QObject* receiver) const {
+    if (auto* window = qobject_cast<QWindow*>(receiver)) return window == preview_->windowHandle();
+    if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == preview_;
+    return true;
+  }
+  TPreviewWindow* preview_;
+};
 
 QString WithKeys(const QString& text, const QList<QKeySequence>& keys) {
   QStringList names;
@@ -106,11 +143,12 @@ void TPreviewWindow::Run() {
   preparation_.PrepareUntil(1);
   UpdatePage();
   showMaximized();
-  // The first page is painted before the rest is prepared; the clerk's input waits until all
-  // pages are there, so nothing can move the report's data source meanwhile.
+  // The first page is painted before the rest is prepared, and the preview's own input is taken
+  // between slices of preparation.
   QElapsedTimer slice;
+  const OtherWindowsWait wait(this);
   while (!closed_ && !preparation_.Finished()) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
     slice.start();
     while (!preparation_.Finished() && slice.elapsed() < kPreparationSlice)
       preparation_.PrepareUntil(preparation_.Document().PageCount() + 1);
@@ -122,6 +160,12 @@ void TPreviewWindow::Run() {
 
 bool TPreviewWindow::Prepared() const {
   return loaded_ || preparation_.Finished();
+}
+
+void TPreviewWindow::FinishPreparation() {
+  if (preparation_.Finished()) return;
+  preparation_.Finish();
+  UpdatePage();
 }
 
 int TPreviewWindow::PageCount() const {
@@ -185,6 +229,7 @@ void TPreviewWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool TPreviewWindow::SaveTo(const QString& fileName) {
+  FinishPreparation();
   const QString error = SavePreparedDocument(Document(), fileName);
   if (!error.isEmpty()) Dialogs().ShowMessage(error);
   return error.isEmpty();
@@ -203,6 +248,7 @@ bool TPreviewWindow::LoadFrom(const QString& fileName) {
 }
 
 bool TPreviewWindow::WritePdfTo(const QString& fileName) {
+  FinishPreparation();
   if (WritePdf(Document(), fileName)) return true;
   Dialogs().ShowMessage(QString("NE MOGU DA UPISEM %1").arg(fileName));
   return false;
@@ -216,6 +262,7 @@ QString TPreviewWindow::AskSaveName(const QString& title, const QString& filter,
 }
 
 void TPreviewWindow::Save() {
+  FinishPreparation();
   const QString fileName = AskSaveName("SACUVAJ STRANE", kPagesFilter, "qrp");
   if (!fileName.isEmpty()) SaveTo(fileName);
 }
@@ -226,11 +273,13 @@ void TPreviewWindow::Load() {
 }
 
 void TPreviewWindow::SavePdf() {
+  FinishPreparation();
   const QString fileName = AskSaveName("PDF", kPdfFilter, "pdf");
   if (!fileName.isEmpty()) WritePdfTo(fileName);
 }
 
 void TPreviewWindow::PrinterSetup() {
+  FinishPreparation();
   TPrinterSettings& settings = report_.PrinterSettings;
   QPrinter printer(QPrinter::HighResolution);
   if (!settings.PrinterName.isEmpty()) printer.setPrinterName(settings.PrinterName);
@@ -251,7 +300,10 @@ void TPreviewWindow::PrinterSetup() {
   settings.ToPage = range ? printer.toPage() : 0;
 }
 
+// Printing prepares the pages again, which moves the report's data source: the preview's own
+// preparation ends first.
 void TPreviewWindow::Print() {
+  FinishPreparation();
   if (loaded_)
     report_.PrintDocument(*loaded_);
   else

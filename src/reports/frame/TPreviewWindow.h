@@ -28,8 +28,11 @@ public:
   TPreviewWindow(TQuickRep& report, TReportPreparation& preparation);
   ~TPreviewWindow() override;
 
-  // Shows the window maximised with the first page, prepares the other pages while it is shown
-  // (user input waits until they are ready), then runs a nested event loop until it is closed.
+  // Shows the window maximised with the first page, prepares the other pages while it is shown,
+  // then runs a nested event loop until it is closed. While pages are prepared the preview takes
+  // input at once (paging, zoom, close), with the page count shown as it grows; printing, saving
+  // and PDF first let the preparation finish, and so does input for any other window, so that
+  // nothing there can move the report's data source under the preparation.
   void Run();
 
   // 1-based number of the page shown.
@@ -43,6 +46,8 @@ public:
   bool ShowsLoadedFile() const { return loaded_.has_value(); }
   // All pages are there: the preparation has finished, or a file was loaded.
   bool Prepared() const;
+  // Prepares the pages that are still missing.
+  void FinishPreparation();
 
   // Another page is shown from its top.
   void ShowPage(int page);

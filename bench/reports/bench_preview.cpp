@@ -1,0 +1,102 @@
+// bench_preview: how soon the preview of a long item list takes the clerk's first Page Down,
+// beside the preview of a one-page list in the same run, the two taking turns. Each run times
+// the menu command from its start to the Page Down handled and the window repainted on the
+// next page (on a one-page list, to the key handled and the window repainted); the key is
+// pressed as soon as the preview shows two pages. The figures leave out the screen's own flush
+// and the time a key spends in the window system before it reaches the program.
+//
+//   bench_preview [pages] [runs]     default: 3000 pages, 11 runs
+
+#include "app/Unit1.h"
+#include "platform/ui/TApplication.h"
+#include "reports/Unit10.h"
+#include "reports/frame/TPreviewWindow.h"
+#include "store/CreateTables.h"
+#include "support/Timing.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+// `long` outgoing value letters and 20 outgoing packages, the one-page list.
+void FillStore(const QString& dir, int letters) {
+  CreateEmptyStore(dir);
+  sqlite3* db = nullptr;
+  sqlite3_open((dir + "/PISMA.DB").toUtf8().constData(), &db);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES (?, ?, 24680)", -1, &insert,
+                     nullptr);
+  for (int i = 1; i <= letters + 20; ++i) {
+    const QByteArray number = QString("RR%1RS").arg(i, 9, 10, QChar('0')).toLatin1();
+    sqlite3_bind_text(insert, 1, number.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, i <= letters ? "1-VV" : "2-CC", -1, SQLITE_STATIC);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+TPreviewWindow* OpenPreview() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TPreviewWindow*>(widget); window && window->isVisible()) return window;
+  return nullptr;
+}
+
+// Runs the command; from inside its preview, presses Page Down as soon as a second page is
+// there (or the only page is), repaints, and closes. Returns the milliseconds to the repaint.
+double FirstPageDown(void (TNAVIGATOR::*command)(), int* pagesShown) {
+  QElapsedTimer timer;
+  double elapsed = 0;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TPreviewWindow* window = OpenPreview();
+    if (!window || (window->PageCount() < 2 && !window->Prepared())) return;
+    poll.stop();
+    QTest::keyClick(window, Qt::Key_PageDown);
+    window->repaint();
+    elapsed = timer.nsecsElapsed() / 1e6;
+    *pagesShown = window->PageNumber();
+    window->close();
+  });
+  poll.start();
+  timer.start();
+  (NAVIGATOR->*command)();
+  return elapsed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication application(argc, argv);
+  const int pages = argc > 1 ? std::atoi(argv[1]) : 3000;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 11;
+  QTemporaryDir dir;
+  FillStore(dir.path(), 36 + 39 * (pages - 1));
+  QDir::setCurrent(dir.path());
+  application.CreateForm(NAVIGATOR);
+  application.CreateForm(POPIS);
+
+  int longShown = 0, shortShown = 0;
+  const std::vector<Figures> figures =
+      Alternating(runs, {[&] { FirstPageDown(&TNAVIGATOR::VREDNOSNAPISMA2Click, &longShown); },
+                         [&] { FirstPageDown(&TNAVIGATOR::PAKETI2Click, &shortShown); }});
+  std::printf("first Page Down, from the menu command to the page repainted, ms: median [range]\n");
+  std::printf("  %5d-page list %9.2f [%7.2f..%8.2f] (then on page %d)\n", pages, figures[0].median,
+              figures[0].low, figures[0].high, longShown);
+  std::printf("  %5d-page list %9.2f [%7.2f..%8.2f] (then on page %d)\n", 1, figures[1].median,
+              figures[1].low, figures[1].high, shortShown);
+  std::printf("  ratio %.2f (target at most 2)\n", figures[0].median / figures[1].median);
+  application.DestroyForms();
+  return 0;
+}
