@@ -2,6 +2,7 @@
 
 #include "EDatabaseError.h"
 #include "store/CreateTables.h"
+#include "store/ItemCounts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -57,12 +58,14 @@ Connection::Connection(QString path) : path_(std::move(path)) {
   // A store made before an index was named gets it now; a write-protected one goes without.
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
   if (layout && !sqlite3_db_readonly(db_, "main")) {
-    const QString error = AddMissingIndexes(db_, *layout);
+    QString error = AddMissingIndexes(db_, *layout);
+    if (error.isEmpty()) error = AddMissingCounts(db_, *layout);
     if (!error.isEmpty()) {
       sqlite3_close(db_);
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
     }
   }
+  keepsCounts_ = layout && ::KeepsCounts(db_, *layout);
 }
 
 Connection::~Connection() {

@@ -24,6 +24,8 @@ public:
 
   const QString& Path() const { return path_; }
   sqlite3* Handle() const { return db_; }
+  // True when the file keeps the counts of its rows (store/ItemCounts.h), as seen at open.
+  bool KeepsCounts() const { return keepsCounts_; }
 
   struct Column {
     QString name;
@@ -66,6 +68,7 @@ private:
   explicit Connection(QString path);
   QString path_;
   sqlite3* db_ = nullptr;
+  bool keepsCounts_ = false;
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
     bool busy = false;

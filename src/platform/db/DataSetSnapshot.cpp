@@ -2,6 +2,7 @@
 // cache of row values.
 
 #include "DataSet_p.h"
+#include "store/Layout.h"
 
 #include <QDate>
 #include <algorithm>
@@ -18,6 +19,11 @@ void TDataSet::Cursor::BindCondition(Connection::Query& query, int first) const 
     query.Bind(first + int(i), bound_[i]);
 }
 
+void TDataSet::Cursor::BindValues(Connection::Query& query, const std::vector<QVariant>& values) {
+  for (size_t i = 0; i < values.size(); ++i)
+    query.Bind(int(i) + 1, values[i]);
+}
+
 void TDataSet::Cursor::ClearRows() {
   rowids_.clear();
   values_.clear();
@@ -29,17 +35,32 @@ void TDataSet::Cursor::ClearRows() {
   snapshotDone_ = true;
 }
 
+std::optional<KeptCount> TDataSet::Cursor::KeptCountOf(const QString& countField) const {
+  const TableLayout* layout = LayoutNamed(source_.tableName);
+  if (!connection_->KeepsCounts() || !layout) return std::nullopt;
+  return CompileKeptCount(*layout, source_.where, countField, source_.params);
+}
+
 void TDataSet::Cursor::StartSnapshot() {
   ClearRows();
   if (source_.kind == StatementKind::SelectCount) {
-    Connection::Query count(connection_.get(), source_.compiled.sql);
-    BindCondition(count);
+    const std::optional<KeptCount> kept = KeptCountOf(source_.countField);
+    Connection::Query count(connection_.get(), kept ? kept->sql : source_.compiled.sql);
+    if (kept)
+      BindValues(count, kept->values);
+    else
+      BindCondition(count);
     count.Step();
     own_.push_back({0, {QVariant(count.Int64(0))}});
     return;
   }
+  // Where the file keeps counts for the condition, the view's length is known from the start;
+  // one statement reads it with the last rowid, so both describe the same moment.
+  const std::optional<KeptCount> kept = KeptCountOf({});
+  const QString last = QStringLiteral("SELECT max(rowid) FROM %1").arg(source_.compiled.table);
   Connection::Query max(connection_.get(),
-                        QStringLiteral("SELECT max(rowid) FROM %1").arg(source_.compiled.table));
+                        kept ? QStringLiteral("SELECT (%1), (%2)").arg(last, kept->sql) : last);
+  if (kept) BindValues(max, kept->values);
   max.Step();
   if (max.IsNull(0)) {
     snapshotMax_ = kNoRowid;
@@ -47,6 +68,7 @@ void TDataSet::Cursor::StartSnapshot() {
     return;
   }
   snapshotMax_ = max.Int64(0);
+  if (kept) snapshotTotal_ = int(max.Int64(1));
   snapshotDone_ = false;
   LoadPage();
 }

@@ -5,6 +5,7 @@
 
 #include "Compiler.h"
 #include "Connection.h"
+#include "KeptCounts.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
 
@@ -111,6 +112,10 @@ private:
   void BuildFields(const std::vector<Connection::Column>& columns);
   void MakeFields();
   void BindCondition(Connection::Query& query, int first = 1) const;
+  static void BindValues(Connection::Query& query, const std::vector<QVariant>& values);
+  // The count of the view's rows (empty `countField`) or of a COUNT from the file's kept counts,
+  // when they answer it.
+  std::optional<KeptCount> KeptCountOf(const QString& countField) const;
   QString CondSql() const { return source_.compiled.where.sql; }
 
   // Snapshot reading.
