@@ -31,6 +31,7 @@ void TDataSet::Cursor::ClearRows() {
   own_.clear();
   far_.clear();
   farBefore_.reset();
+  tail_.clear();
   snapshotTotal_.reset();
   snapshotDone_ = true;
 }
@@ -121,7 +122,7 @@ bool TDataSet::Cursor::LoadPage() {
   BindCondition(page);
   const int next = int(bound_.size()) + 1;
   page.Bind(next, rowids_.empty() ? kNoRowid : rowids_.back());
-  page.Bind(next + 1, snapshotMax_);
+  page.Bind(next + 1, BelowTail());
   const int limit = rowids_.empty() ? kFirstPageSize : kPageSize;
   page.Bind(next + 2, limit);
   int read = 0;
@@ -131,10 +132,7 @@ bool TDataSet::Cursor::LoadPage() {
     CacheRow(rowid, ReadValues(page, 1));
     ++read;
   }
-  if (read < limit) {
-    snapshotDone_ = true;
-    snapshotTotal_ = int(rowids_.size());
-  }
+  if (read < limit) JoinTail();
   if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();
   return read > 0;
 }
@@ -144,7 +142,7 @@ bool TDataSet::Cursor::LoadFar(qint64 after, int limit) {
   BindCondition(page);
   const int next = int(bound_.size()) + 1;
   page.Bind(next, after);
-  page.Bind(next + 1, snapshotMax_);
+  page.Bind(next + 1, BelowTail());
   page.Bind(next + 2, limit);
   bool read = false;
   while (page.Step()) {
@@ -184,6 +182,12 @@ TDataSet::Cursor::Pos TDataSet::Cursor::PosOfRowid(qint64 rowid, bool exact, con
     return Pos{seg, int(it - rowids.begin())};
   };
   if (snapshotDone_ || (!rowids_.empty() && rowid <= rowids_.back())) return find(rowids_, Pos::Snapshot);
+  if (!tail_.empty() && rowid >= tail_.back()) {
+    const auto after =
+        std::partition_point(tail_.begin(), tail_.end(), [&](qint64 id) { return id >= rowid; });
+    if (after == tail_.begin() || (exact && after[-1] != rowid)) return {};
+    return {Pos::Tail, int(after - tail_.begin()) - 1};
+  }
   if (!far_.empty() && rowid >= far_.front() && rowid <= far_.back()) return find(far_, Pos::Far);
   far_.clear();
   farBefore_.reset();
@@ -192,7 +196,8 @@ TDataSet::Cursor::Pos TDataSet::Cursor::PosOfRowid(qint64 rowid, bool exact, con
     CacheRow(rowid, ReadValues(*row, 1));
     return {Pos::Far, 0};
   }
-  if (!LoadFar(rowid - 1, 1) || (exact && far_.front() != rowid)) {
+  if (!LoadFar(rowid - 1, 1)) return exact || tail_.empty() ? Pos{} : Pos{Pos::Tail, int(tail_.size()) - 1};
+  if (exact && far_.front() != rowid) {
     far_.clear();
     return {};
   }
@@ -203,11 +208,6 @@ bool TDataSet::Cursor::HasSnapshotRow(int index) {
   while (index >= int(rowids_.size()) && LoadPage()) {
   }
   return index < int(rowids_.size());
-}
-
-void TDataSet::Cursor::LoadAll() {
-  while (LoadPage()) {
-  }
 }
 
 int TDataSet::Cursor::SnapshotCount() {
@@ -240,8 +240,7 @@ int TDataSet::Cursor::SnapshotCount() {
   return *snapshotTotal_;
 }
 
-const std::vector<QVariant>& TDataSet::Cursor::FarValues(int index) {
-  const qint64 rowid = far_[index];
+const std::vector<QVariant>& TDataSet::Cursor::ValuesOfRowid(qint64 rowid) {
   if (auto it = values_.find(rowid); it != values_.end()) return it->second;
   Connection::Query one(
       connection_.get(),
@@ -249,6 +248,43 @@ const std::vector<QVariant>& TDataSet::Cursor::FarValues(int index) {
   one.Bind(1, rowid);
   CacheRow(rowid, one.Step() ? ReadValues(one, 1) : std::vector<QVariant>(defs_.size()));
   return values_.at(rowid);
+}
+
+bool TDataSet::Cursor::LoadTail(int limit) {
+  if (snapshotDone_) return false;
+  const int n = int(bound_.size());
+  Connection::Query page(connection_.get(),
+                         QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 AND rowid > ?%3 AND rowid <= ?%4 "
+                                        "ORDER BY rowid DESC LIMIT ?%5")
+                             .arg(source_.compiled.table, CondSql())
+                             .arg(n + 1)
+                             .arg(n + 2)
+                             .arg(n + 3));
+  BindCondition(page);
+  page.Bind(n + 1, rowids_.empty() ? kNoRowid : rowids_.back());
+  page.Bind(n + 2, BelowTail());
+  page.Bind(n + 3, limit);
+  int read = 0;
+  while (page.Step()) {
+    const qint64 rowid = page.Int64(0);
+    tail_.push_back(rowid);
+    CacheRow(rowid, ReadValues(page, 1));
+    ++read;
+  }
+  if (read < limit) JoinTail();
+  return read > 0;
+}
+
+void TDataSet::Cursor::JoinTail() {
+  rowids_.insert(rowids_.end(), tail_.rbegin(), tail_.rend());
+  const auto join = [&](Pos& pos) {
+    if (pos.seg == Pos::Tail) pos = {Pos::Snapshot, int(rowids_.size()) - 1 - pos.index};
+  };
+  join(current_);
+  join(beforeInsert_);
+  tail_.clear();
+  snapshotDone_ = true;
+  snapshotTotal_ = int(rowids_.size());
 }
 
 const std::vector<QVariant>& TDataSet::Cursor::SnapshotValues(int index) {
