@@ -5,6 +5,7 @@
 #include "TQtFonts.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/ui/SysUtils.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -58,6 +59,7 @@ void TQuickRep::PrintDocument(const TPreparedDocument& document) const {
   const int from = allPages ? 1 : std::max(1, PrinterSettings.FromPage);
   const int to = allPages ? document.PageCount() : std::min(document.PageCount(), PrinterSettings.ToPage);
   if (from > to) return;
+  const WaitCursor wait; // every page is painted before the printer or the file is done
   if (!::PaintDocument(document, printer, printer.resolution(), from, to,
                        std::max(1, PrinterSettings.Copies)))
     throw EDatabaseError("Printer selected is not valid");
