@@ -7,6 +7,7 @@
 #include "platform/ui/Design.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SysUtils.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QPixmap>
 
@@ -108,6 +109,7 @@ void TNAVIGATOR::KRAJDANA1Click() {
   if (MessageDlg("DA LI ZAISTA ZELIS DA URADIS KRAJ DANA ?  ", TMsgDlgType::mtConfirmation,
                  {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, 0) != TModalResult::mrYes)
     return;
+  const WaitCursor wait;
   Query1->Close();
   Query2->Close();
   Query1->ExecSQL();

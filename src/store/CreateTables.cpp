@@ -1,5 +1,7 @@
 #include "CreateTables.h"
 
+#include "ItemCounts.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -23,6 +25,7 @@ QString CreateTableSql(const TableLayout& layout) {
   QString sql = QStringLiteral("CREATE TABLE %1 (%2);").arg(QuotedName(layout.name), columns.join(", "));
   for (const QString& field : layout.indexed)
     sql += CreateIndexSql(layout, field);
+  if (!layout.countedValues.empty() || !layout.countedBlanks.empty()) sql += ' ' + CreateCountsSql(layout);
   return sql;
 }
 

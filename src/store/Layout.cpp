@@ -18,7 +18,9 @@ const TableLayout& PismaLayout() {
                                       {"VAN VRECE", StoreType::Text, 30},
                                       {"REDNIBROJ", StoreType::Text, 30},
                                   },
-                                  {"VRSTA", "BROJPOSILJKE", "PRIMALAC"}};
+                                  {"VRSTA", "BROJPOSILJKE", "PRIMALAC"},
+                                  {"VRSTA", "VAN VRECE"},
+                                  {"BROJPOSILJKE", "PRIMALAC", "PRPOSTA"}};
   return layout;
 }
 
@@ -32,6 +34,8 @@ const TableLayout& VreceLayout() {
                                       {"PE PAKETI", StoreType::Integer, 0},
                                       {"PE VRECE", StoreType::Integer, 0},
                                   },
+                                  {},
+                                  {},
                                   {}};
   return layout;
 }

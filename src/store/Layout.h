@@ -21,6 +21,11 @@ struct TableLayout {
   // Fields with an index of their own: every list and count of the desk selects one kind code,
   // and the counter window finds an item by its number or its recipient.
   std::vector<QString> indexed;
+  // The counts the table file keeps of its rows (see ItemCounts.h) are kept per combination of
+  // the values of `countedValues` and of whether each field of `countedBlanks` is blank.
+  // Both empty: the file keeps no counts.
+  std::vector<QString> countedValues;
+  std::vector<QString> countedBlanks;
 };
 
 // PISMA, the items: eleven fields in the forms' order.

@@ -1,8 +1,11 @@
 #include "app/Desk.h"
 #include "app/Unit1.h"
+#include "platform/db/Connection.h"
 #include "support/DeskTest.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace {
 
@@ -70,6 +73,23 @@ struct Day {
 
 const QString question = "DA LI ZAISTA ZELIS DA URADIS KRAJ DANA ?  ";
 
+// What a statement of the end of day saw of the cursor, from inside it: a trigger on the items
+// calls this function of the desk's own connection, which fails the statement when told to.
+struct CursorProbe {
+  bool fail = false;
+  QList<bool> waitCursorShown;
+
+  static void Call(sqlite3_context* context, int, sqlite3_value**) {
+    auto* probe = static_cast<CursorProbe*>(sqlite3_user_data(context));
+    const QCursor* cursor = QApplication::overrideCursor();
+    probe->waitCursorShown << (cursor && cursor->shape() == Qt::WaitCursor);
+    if (probe->fail)
+      sqlite3_result_error(context, "the disk is full", -1);
+    else
+      sqlite3_result_null(context);
+  }
+};
+
 } // namespace
 
 class TestEndOfDay : public QObject {
@@ -84,6 +104,30 @@ private slots:
     QCOMPARE(Numbers(), (QStringList{"IN 1-VV MONTH AGO", "IN 3-RR TODAY", "IN 4-PE NO DATE",
                                      "IN 5-R UPS 7 DAYS", "IN 5-R UPS FUTURE", "IN 5-R UPS NO DATE"}));
     QCOMPARE(BagRows(), 0);
+  }
+
+  // The wait cursor shows while the statements run, and the cursor returns after them, also
+  // when one fails (the default error box shows why and the command stops).
+  void theWaitCursorShowsWhileTheDayCloses_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("the statements run") << false;
+    QTest::newRow("deleting the outgoing items fails") << true;
+  }
+  void theWaitCursorShowsWhileTheDayCloses() {
+    QFETCH(bool, fails);
+    Day day;
+    CursorProbe probe{fails, {}};
+    const std::shared_ptr<Connection> items = Connection::Acquire("PISMA.DB");
+    sqlite3_create_function(items->Handle(), "cursor_probe", 0, SQLITE_UTF8, &probe, &CursorProbe::Call,
+                            nullptr, nullptr);
+    ExecRaw("PISMA.DB", "CREATE TRIGGER probe AFTER DELETE ON PISMA BEGIN SELECT cursor_probe(); END");
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QVERIFY(!probe.waitCursorShown.isEmpty());
+    QVERIFY(!probe.waitCursorShown.contains(false));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(day.dialogs.Errors().size(), fails ? 1 : 0);
+    QCOMPARE(BagRows(), fails ? 2 : 0);
   }
 
   void anyOtherAnswerDeletesNothing_data() {

@@ -638,6 +638,63 @@ private slots:
     QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N25000"));
   }
 
+  // Last and the rows near the end are read backwards from the end; walking back from there
+  // meets the rows read from the start, with every row once and its number, whether the file's
+  // kept counts give the length or it is counted.
+  void theEndIsReadBackwards_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("every row") << ""
+                               << "1";
+    QTest::newRow("a kept count: one kind, outgoing") << "WHERE VRSTA = '1-VV' AND PRIMALAC = ''"
+                                                      << "VRSTA = '1-VV' AND PRIMALAC IS NULL";
+    QTest::newRow("counted: a sub-kind") << "WHERE VRSTAR = 'R'"
+                                         << "VRSTAR = 'R'";
+  }
+  void theEndIsReadBackwards() {
+    QFETCH(QString, where);
+    QFETCH(QString, plain);
+    Fixture store;
+    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+              "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, VRSTAR) SELECT 'N' || i, "
+              "CASE i % 2 WHEN 0 THEN '1-VV' ELSE '2-CC' END, CASE WHEN i % 3 = 0 THEN 'R' END FROM n");
+    const QStringList expected =
+        store.Sql("SELECT BROJPOSILJKE FROM PISMA WHERE " + plain + " ORDER BY rowid");
+    const int count = int(expected.size());
+    TQuery query("Query1");
+    query.SQL()->Add("SELECT * FROM PISMA " + where);
+    query.SetRequestLive(true);
+    query.Open();
+    query.Last();
+    QCOMPARE(query.RecNo(), count);
+    QCOMPARE(Get(query, "BROJPOSILJKE"), expected.last());
+    QVERIFY2(query.ReadRecordCount() < 100, "the rows before the end are not read");
+    query.SetRecNo(count - 300);
+    QCOMPARE(Get(query, "BROJPOSILJKE"), expected[count - 301]);
+    QVERIFY(query.ReadRecordCount() < 100);
+    query.Last();
+    QStringList walked;
+    for (; !query.Bof(); query.Prior()) {
+      QCOMPARE(query.RecNo(), count - int(walked.size()));
+      walked.prepend(Get(query, "BROJPOSILJKE"));
+    }
+    QCOMPARE(walked, expected);
+    // The last row deleted: the new last row is current; a row entered follows it.
+    query.Close();
+    query.Open();
+    query.Last();
+    query.Delete();
+    QCOMPARE(query.RecordCount(), count - 1);
+    QCOMPARE(query.RecNo(), count - 1);
+    QCOMPARE(Get(query, "BROJPOSILJKE"), expected[count - 2]);
+    query.Prior();
+    QCOMPARE(Get(query, "BROJPOSILJKE"), expected[count - 3]);
+    query.Next();
+    query.Next();
+    QVERIFY(query.Eof());
+    QCOMPARE(Get(query, "BROJPOSILJKE"), expected[count - 2]);
+  }
+
   // A table object that only enters rows shows the rows it wrote after the rows it read.
   void enteringRowsKeepsStoreOrder() {
     Fixture store;

@@ -27,6 +27,22 @@ QStringList StoredColumns(const QString& path, const QString& table) {
   return columns;
 }
 
+// "type name" of every entry of the file's schema but SQLite's own, sorted.
+QStringList SchemaEntries(const QString& path) {
+  QStringList entries;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(
+      db, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY 1", -1,
+      &stmt, nullptr);
+  while (sqlite3_step(stmt) == SQLITE_ROW)
+    entries << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return entries;
+}
+
 } // namespace
 
 class Test_store : public QObject {
@@ -54,6 +70,26 @@ private slots:
     QTemporaryDir dir;
     QCOMPARE(CreateEmptyStore(dir.path()), QString());
     QCOMPARE(StoredColumns(dir.filePath(file), QFileInfo(file).completeBaseName()), columns);
+  }
+
+  // Beside its table a new item file holds the indexes of the desk's lists and the counts it
+  // keeps of its rows with their three triggers; the bag-count file holds its table alone.
+  void schema_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("items") << "PISMA.DB"
+                           << QStringList{"index PISMA BROJPOSILJKE",    "index PISMA PRIMALAC",
+                                          "index PISMA VRSTA",           "table PISMA",
+                                          "table PISMA COUNTS",          "trigger PISMA COUNTS DELETE",
+                                          "trigger PISMA COUNTS INSERT", "trigger PISMA COUNTS UPDATE"};
+    QTest::newRow("bag counts") << "VRECE.DB" << QStringList{"table VRECE"};
+  }
+  void schema() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, entries);
+    QTemporaryDir dir;
+    QCOMPARE(CreateEmptyStore(dir.path()), QString());
+    QCOMPARE(SchemaEntries(dir.filePath(file)), entries);
   }
 
   void kindCodesInChooserOrder() {

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <memory>
 
 namespace {
@@ -311,8 +313,8 @@ private slots:
     QCOMPARE(model->index(2, 0).data().toString(), QString("RA3"));
   }
 
-  // Only the first page of a long result is read, yet the row being entered is the line after
-  // the last row of the whole result (a view scrolling to it need not read the pages between).
+  // The grid has every row of a long result from the start while only its first page is read,
+  // and the row being entered is the line after the last row of the whole result.
   void aRowBeingEnteredFollowsTheWholeResult() {
     Fixture f;
     ExecRaw("PISMA.DB", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
@@ -321,7 +323,8 @@ private slots:
     model.AddColumn({"BROJPOSILJKE", {}, -1});
     f.table->Open();
     model.Update();
-    QVERIFY(model.rowCount() < 100);
+    QCOMPARE(model.rowCount(), 100);
+    QVERIFY(f.table->ReadRecordCount() < 100);
     f.table->Insert();
     f.table->FieldByName("BROJPOSILJKE")->SetAsString("NEW");
     model.Update();
@@ -383,9 +386,16 @@ private slots:
     QCOMPARE(f.table->State(), TDataSetState::dsEdit);
   }
 
-  // The grid reads the rows it shows and grows page by page as it is scrolled, so opening it on a
-  // large result neither reads nor counts the whole of it.
-  void aGridOfAMillionRowsReadsOnlyWhatItIsScrolledTo() {
+  // The grid knows the length of its result from the start, so its scroll bar covers the whole
+  // of it; Ctrl+End and dragging the scroll bar to the bottom show the last rows at once, read
+  // backwards from the end, and Ctrl+Home shows the first again. The rows in between are not read.
+  void aGridOfAMillionRowsJumpsToItsEnd_data() {
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("Ctrl+End") << true;
+    QTest::newRow("scroll bar dragged to the bottom") << false;
+  }
+  void aGridOfAMillionRowsJumpsToItsEnd() {
+    QFETCH(bool, byKeys);
     Fixture f;
     ExecRaw("PISMA.DB", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
                         "INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA) SELECT 'RR' || i, i FROM n");
@@ -395,21 +405,44 @@ private slots:
     grid->SetDataSource(f.source.get());
     f.table->Open();
     f.Show();
-    const int firstPage = grid->model()->rowCount();
-    QVERIFY(firstPage > 0 && firstPage < 1000);
-    QVERIFY(!f.table->AllRecordsRead());
-    for (int scroll = 0; scroll < 3; ++scroll) {
-      grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-      QCoreApplication::processEvents();
+    QCOMPARE(grid->model()->rowCount(), 1000000);
+    QScrollBar* bar = grid->verticalScrollBar();
+    QVERIFY(bar->maximum() > 999000);
+    if (byKeys) {
+      grid->setFocus();
+      QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+      QCOMPARE(f.table->RecNo(), 1000000);
+      QCOMPARE(f.table->FieldByName("BROJPOSILJKE")->AsString(), QString("RR1000000"));
+    } else {
+      QStyleOptionSlider option;
+      option.initFrom(bar);
+      option.orientation = Qt::Vertical;
+      option.minimum = bar->minimum();
+      option.maximum = bar->maximum();
+      option.sliderPosition = option.sliderValue = bar->value();
+      option.pageStep = bar->pageStep();
+      const QPoint handle =
+          bar->style()
+              ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+              .center();
+      QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+      QTest::mouseMove(bar, QPoint(handle.x(), bar->height() + 50));
+      QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(handle.x(), bar->height() + 50));
+      QCOMPARE(bar->value(), bar->maximum());
     }
-    const int grown = grid->model()->rowCount();
-    QVERIFY2(grown > firstPage && grown < 10000, qPrintable(QString::number(grown)));
+    QCoreApplication::processEvents();
     const int last = grid->rowAt(grid->viewport()->height() - 2);
-    QVERIFY(last > firstPage);
+    QCOMPARE(last, 999999);
+    QCOMPARE(grid->model()->index(last, 0).data().toString(), QString("RR1000000"));
+    QVERIFY2(f.table->ReadRecordCount() < 1000, "the rows before the end are not read");
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(last, 0)).center());
-    QCOMPARE(f.table->FieldByName("BROJPOSILJKE")->AsString(), QString("RR%1").arg(last + 1));
-    QCOMPARE(f.table->RecNo(), last + 1);
+                      grid->visualRect(grid->model()->index(last - 1, 0)).center());
+    QCOMPARE(f.table->RecNo(), 999999);
+    QCOMPARE(f.table->FieldByName("BROJPOSILJKE")->AsString(), QString("RR999999"));
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(f.table->RecNo(), 1);
+    QCOMPARE(grid->rowAt(0), 0);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("RR1"));
   }
 };
 

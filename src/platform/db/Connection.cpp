@@ -2,6 +2,7 @@
 
 #include "EDatabaseError.h"
 #include "store/CreateTables.h"
+#include "store/ItemCounts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -79,12 +80,14 @@ void Connection::Accept() {
   // A store made before an index was named gets it now; a write-protected one goes without.
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
   if (layout && !sqlite3_db_readonly(db, "main")) {
-    const QString error = AddMissingIndexes(db, *layout);
+    QString error = AddMissingIndexes(db, *layout);
+    if (error.isEmpty()) error = AddMissingCounts(db, *layout);
     if (!error.isEmpty()) {
       sqlite3_close(db);
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
     }
   }
+  keepsCounts_ = layout && ::KeepsCounts(db, *layout);
   for (auto& [sql, cached] : statements_)
     sqlite3_finalize(cached.stmt);
   statements_.clear();

@@ -28,6 +28,8 @@ public:
   // Called after the file's table and columns have been checked.
   void Accept();
   sqlite3* Handle() const { return db_; }
+  // True when the file keeps the counts of its rows (store/ItemCounts.h), as seen at open.
+  bool KeepsCounts() const { return keepsCounts_; }
 
   struct Column {
     QString name;
@@ -77,6 +79,7 @@ private:
   explicit Connection(QString path);
   QString path_;
   sqlite3* db_ = nullptr;
+  bool keepsCounts_ = false;
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
     bool busy = false;

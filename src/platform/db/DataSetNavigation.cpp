@@ -58,10 +58,6 @@ bool TDataSet::Cursor::AllRecordsRead() const {
   return !Active() || snapshotDone_;
 }
 
-void TDataSet::Cursor::ReadMoreRecords() {
-  if (Active()) LoadPage();
-}
-
 int TDataSet::Cursor::RecNo() {
   if (!Active()) return 0;
   if (state_ == TDataSetState::dsInsert) return RecordCount() + 1;

@@ -17,6 +17,11 @@ TDataSet::Cursor::Pos TDataSet::Cursor::NextPos(Pos pos) {
   }
   if (pos.seg == Pos::Far) {
     if (pos.index + 1 < int(far_.size()) || LoadFar(far_.back(), kPageSize)) return {Pos::Far, pos.index + 1};
+    if (!tail_.empty()) return {Pos::Tail, int(tail_.size()) - 1};
+    return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
+  }
+  if (pos.seg == Pos::Tail) {
+    if (pos.index > 0) return {Pos::Tail, pos.index - 1};
     return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
   }
   if (pos.seg == Pos::Own && pos.index + 1 < int(own_.size())) return {Pos::Own, pos.index + 1};
@@ -24,6 +29,7 @@ TDataSet::Cursor::Pos TDataSet::Cursor::NextPos(Pos pos) {
 }
 
 TDataSet::Cursor::Pos TDataSet::Cursor::PriorPos(Pos pos) {
+  if (pos.seg == Pos::Tail) return TailPos(pos.index + 1);
   if (pos.index > 0) return {pos.seg, pos.index - 1};
   if (pos.seg == Pos::Far) {
     const qint64 rowid = far_.front();
@@ -31,22 +37,33 @@ TDataSet::Cursor::Pos TDataSet::Cursor::PriorPos(Pos pos) {
     const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
     return it == rowids_.begin() ? Pos{} : Pos{Pos::Snapshot, int(it - rowids_.begin()) - 1};
   }
-  if (pos.seg == Pos::Own) {
-    LoadAll();
-    if (!rowids_.empty()) return {Pos::Snapshot, int(rowids_.size()) - 1};
-  }
+  if (pos.seg == Pos::Own) return TailPos(0);
   return {};
+}
+
+TDataSet::Cursor::Pos TDataSet::Cursor::TailPos(int index) {
+  while (index >= int(tail_.size()) && LoadTail(std::max(kFirstPageSize, index + 1 - int(tail_.size())))) {
+  }
+  if (index < int(tail_.size())) return {Pos::Tail, index};
+  // Read whole: the tail joined the rows read from the start.
+  const int snapshot = int(rowids_.size()) - 1 - index;
+  return snapshot >= 0 ? Pos{Pos::Snapshot, snapshot} : Pos{};
 }
 
 TDataSet::Cursor::Pos TDataSet::Cursor::LastPos() {
   if (!own_.empty()) return {Pos::Own, int(own_.size()) - 1};
-  LoadAll();
-  if (!rowids_.empty()) return {Pos::Snapshot, int(rowids_.size()) - 1};
-  return {};
+  return TailPos(0);
 }
 
 TDataSet::Cursor::Pos TDataSet::Cursor::PosOfRecNo(int recNo) {
   if (recNo <= 0) return {};
+  if (recNo - 1 < int(rowids_.size())) return {Pos::Snapshot, recNo - 1};
+  // A row nearer the end than the rows read from the start is reached from the end, when the
+  // length of the snapshot is known.
+  if (!snapshotDone_ && snapshotTotal_ && recNo <= *snapshotTotal_) {
+    const int fromEnd = *snapshotTotal_ - recNo;
+    if (fromEnd - int(tail_.size()) < recNo - 1 - int(rowids_.size())) return TailPos(fromEnd);
+  }
   if (HasSnapshotRow(recNo - 1)) return {Pos::Snapshot, recNo - 1};
   const int own = recNo - 1 - int(rowids_.size());
   if (own < int(own_.size())) return {Pos::Own, own};
@@ -70,6 +87,8 @@ int TDataSet::Cursor::RecNoOf(Pos pos) {
       farBefore_ = int(rowids_.size() + count.Int64(0));
     }
     return *farBefore_ + pos.index + 1;
+  case Pos::Tail:
+    return SnapshotCount() - pos.index;
   case Pos::Own:
     return SnapshotCount() + pos.index + 1;
   case Pos::None:
@@ -83,7 +102,9 @@ const std::vector<QVariant>* TDataSet::Cursor::ValuesAt(Pos pos) {
   case Pos::Snapshot:
     return &SnapshotValues(pos.index);
   case Pos::Far:
-    return &FarValues(pos.index);
+    return &ValuesOfRowid(far_[pos.index]);
+  case Pos::Tail:
+    return &ValuesOfRowid(tail_[pos.index]);
   case Pos::Own:
     return &own_[pos.index].values;
   case Pos::None:
@@ -98,6 +119,8 @@ qint64 TDataSet::Cursor::RowidAt(Pos pos) const {
     return rowids_[pos.index];
   case Pos::Far:
     return far_[pos.index];
+  case Pos::Tail:
+    return tail_[pos.index];
   case Pos::Own:
     return own_[pos.index].rowid;
   case Pos::None:
@@ -139,6 +162,16 @@ void TDataSet::Cursor::RemoveFromView(Pos pos) {
       current_ = {Pos::Far, pos.index - 1};
     else
       current_ = LastPos(); // the removed row was the last of the view
+  } else if (pos.seg == Pos::Tail) {
+    values_.erase(tail_[pos.index]);
+    tail_.erase(tail_.begin() + pos.index);
+    if (snapshotTotal_) --*snapshotTotal_;
+    if (pos.index > 0)
+      current_ = {Pos::Tail, pos.index - 1}; // the following row
+    else if (!own_.empty())
+      current_ = {Pos::Own, 0};
+    else
+      current_ = TailPos(0); // the removed row was the last of the view
   } else if (pos.seg == Pos::Own) {
     own_.erase(own_.begin() + pos.index);
     if (pos.index < int(own_.size()))

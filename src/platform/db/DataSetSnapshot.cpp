@@ -2,6 +2,7 @@
 // cache of row values.
 
 #include "DataSet_p.h"
+#include "store/Layout.h"
 
 #include <QDate>
 #include <algorithm>
@@ -18,6 +19,11 @@ void TDataSet::Cursor::BindCondition(Connection::Query& query, int first) const 
     query.Bind(first + int(i), bound_[i]);
 }
 
+void TDataSet::Cursor::BindValues(Connection::Query& query, const std::vector<QVariant>& values) {
+  for (size_t i = 0; i < values.size(); ++i)
+    query.Bind(int(i) + 1, values[i]);
+}
+
 void TDataSet::Cursor::ClearRows() {
   rowids_.clear();
   values_.clear();
@@ -25,22 +31,38 @@ void TDataSet::Cursor::ClearRows() {
   own_.clear();
   far_.clear();
   farBefore_.reset();
+  tail_.clear();
   snapshotTotal_.reset();
   snapshotDone_ = true;
+}
+
+std::optional<KeptCount> TDataSet::Cursor::KeptCountOf(const QString& countField) const {
+  const TableLayout* layout = LayoutNamed(source_.tableName);
+  if (!connection_->KeepsCounts() || !layout) return std::nullopt;
+  return CompileKeptCount(*layout, source_.where, countField, source_.params);
 }
 
 void TDataSet::Cursor::StartSnapshot() {
   ClearRows();
   deletionsSeen_ = connection_->StatementDeletions();
   if (source_.kind == StatementKind::SelectCount) {
-    Connection::Query count(connection_.get(), source_.compiled.sql);
-    BindCondition(count);
+    const std::optional<KeptCount> kept = KeptCountOf(source_.countField);
+    Connection::Query count(connection_.get(), kept ? kept->sql : source_.compiled.sql);
+    if (kept)
+      BindValues(count, kept->values);
+    else
+      BindCondition(count);
     count.Step();
     own_.push_back({0, {QVariant(count.Int64(0))}});
     return;
   }
+  // Where the file keeps counts for the condition, the view's length is known from the start;
+  // one statement reads it with the last rowid, so both describe the same moment.
+  const std::optional<KeptCount> kept = KeptCountOf({});
+  const QString last = QStringLiteral("SELECT max(rowid) FROM %1").arg(source_.compiled.table);
   Connection::Query max(connection_.get(),
-                        QStringLiteral("SELECT max(rowid) FROM %1").arg(source_.compiled.table));
+                        kept ? QStringLiteral("SELECT (%1), (%2)").arg(last, kept->sql) : last);
+  if (kept) BindValues(max, kept->values);
   max.Step();
   if (max.IsNull(0)) {
     snapshotMax_ = kNoRowid;
@@ -48,6 +70,7 @@ void TDataSet::Cursor::StartSnapshot() {
     return;
   }
   snapshotMax_ = max.Int64(0);
+  if (kept) snapshotTotal_ = int(max.Int64(1));
   snapshotDone_ = false;
   LoadPage();
 }
@@ -100,7 +123,7 @@ bool TDataSet::Cursor::LoadPage() {
   BindCondition(page);
   const int next = int(bound_.size()) + 1;
   page.Bind(next, rowids_.empty() ? kNoRowid : rowids_.back());
-  page.Bind(next + 1, snapshotMax_);
+  page.Bind(next + 1, BelowTail());
   const int limit = rowids_.empty() ? kFirstPageSize : kPageSize;
   page.Bind(next + 2, limit);
   int read = 0;
@@ -110,10 +133,7 @@ bool TDataSet::Cursor::LoadPage() {
     CacheRow(rowid, ReadValues(page, 1));
     ++read;
   }
-  if (read < limit) {
-    snapshotDone_ = true;
-    snapshotTotal_ = int(rowids_.size());
-  }
+  if (read < limit) JoinTail();
   if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();
   return read > 0;
 }
@@ -123,7 +143,7 @@ bool TDataSet::Cursor::LoadFar(qint64 after, int limit) {
   BindCondition(page);
   const int next = int(bound_.size()) + 1;
   page.Bind(next, after);
-  page.Bind(next + 1, snapshotMax_);
+  page.Bind(next + 1, BelowTail());
   page.Bind(next + 2, limit);
   bool read = false;
   while (page.Step()) {
@@ -163,6 +183,12 @@ TDataSet::Cursor::Pos TDataSet::Cursor::PosOfRowid(qint64 rowid, bool exact, con
     return Pos{seg, int(it - rowids.begin())};
   };
   if (snapshotDone_ || (!rowids_.empty() && rowid <= rowids_.back())) return find(rowids_, Pos::Snapshot);
+  if (!tail_.empty() && rowid >= tail_.back()) {
+    const auto after =
+        std::partition_point(tail_.begin(), tail_.end(), [&](qint64 id) { return id >= rowid; });
+    if (after == tail_.begin() || (exact && after[-1] != rowid)) return {};
+    return {Pos::Tail, int(after - tail_.begin()) - 1};
+  }
   if (!far_.empty() && rowid >= far_.front() && rowid <= far_.back()) return find(far_, Pos::Far);
   far_.clear();
   farBefore_.reset();
@@ -171,7 +197,8 @@ TDataSet::Cursor::Pos TDataSet::Cursor::PosOfRowid(qint64 rowid, bool exact, con
     CacheRow(rowid, ReadValues(*row, 1));
     return {Pos::Far, 0};
   }
-  if (!LoadFar(rowid - 1, 1) || (exact && far_.front() != rowid)) {
+  if (!LoadFar(rowid - 1, 1)) return exact || tail_.empty() ? Pos{} : Pos{Pos::Tail, int(tail_.size()) - 1};
+  if (exact && far_.front() != rowid) {
     far_.clear();
     return {};
   }
@@ -182,11 +209,6 @@ bool TDataSet::Cursor::HasSnapshotRow(int index) {
   while (index >= int(rowids_.size()) && LoadPage()) {
   }
   return index < int(rowids_.size());
-}
-
-void TDataSet::Cursor::LoadAll() {
-  while (LoadPage()) {
-  }
 }
 
 int TDataSet::Cursor::SnapshotCount() {
@@ -218,8 +240,7 @@ int TDataSet::Cursor::SnapshotCount() {
   return *snapshotTotal_;
 }
 
-const std::vector<QVariant>& TDataSet::Cursor::FarValues(int index) {
-  const qint64 rowid = far_[index];
+const std::vector<QVariant>& TDataSet::Cursor::ValuesOfRowid(qint64 rowid) {
   if (auto it = values_.find(rowid); it != values_.end()) return it->second;
   Connection::Query one(
       connection_.get(),
@@ -227,6 +248,43 @@ const std::vector<QVariant>& TDataSet::Cursor::FarValues(int index) {
   one.Bind(1, rowid);
   CacheRow(rowid, one.Step() ? ReadValues(one, 1) : std::vector<QVariant>(defs_.size()));
   return values_.at(rowid);
+}
+
+bool TDataSet::Cursor::LoadTail(int limit) {
+  if (snapshotDone_) return false;
+  const int n = int(bound_.size());
+  Connection::Query page(connection_.get(),
+                         QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 AND rowid > ?%3 AND rowid <= ?%4 "
+                                        "ORDER BY rowid DESC LIMIT ?%5")
+                             .arg(source_.compiled.table, CondSql())
+                             .arg(n + 1)
+                             .arg(n + 2)
+                             .arg(n + 3));
+  BindCondition(page);
+  page.Bind(n + 1, rowids_.empty() ? kNoRowid : rowids_.back());
+  page.Bind(n + 2, BelowTail());
+  page.Bind(n + 3, limit);
+  int read = 0;
+  while (page.Step()) {
+    const qint64 rowid = page.Int64(0);
+    tail_.push_back(rowid);
+    CacheRow(rowid, ReadValues(page, 1));
+    ++read;
+  }
+  if (read < limit) JoinTail();
+  return read > 0;
+}
+
+void TDataSet::Cursor::JoinTail() {
+  rowids_.insert(rowids_.end(), tail_.rbegin(), tail_.rend());
+  const auto join = [&](Pos& pos) {
+    if (pos.seg == Pos::Tail) pos = {Pos::Snapshot, int(rowids_.size()) - 1 - pos.index};
+  };
+  join(current_);
+  join(beforeInsert_);
+  tail_.clear();
+  snapshotDone_ = true;
+  snapshotTotal_ = int(rowids_.size());
 }
 
 const std::vector<QVariant>& TDataSet::Cursor::SnapshotValues(int index) {

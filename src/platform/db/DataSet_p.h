@@ -5,6 +5,7 @@
 
 #include "Compiler.h"
 #include "Connection.h"
+#include "KeptCounts.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
 
@@ -33,12 +34,15 @@ struct TDataSet::Source {
 // Snapshot rows are read a page at a time as they are reached: `rowids_` holds the rowids read
 // so far, `values_` a bounded cache of their values, re-read by rowid range when evicted.
 //
-// A position is a segment and an index: a snapshot row (rowids_[i]), a far row (far_[i]) or an
-// own row (own_[i]). Far rows are snapshot rows beyond the part read so far that Locate or
-// Refresh reached through the store without reading the rows before them: consecutive rows of
-// the view from far_[0] on, numbered once the rows before them are counted (farBefore_). When
-// reading pages reaches them they join rowids_. The row being entered is no position; it
-// lives in the edit buffer alone.
+// A position is a segment and an index: a snapshot row (rowids_[i]), a far row (far_[i]), a
+// tail row (tail_[i]) or an own row (own_[i]). Far rows are snapshot rows beyond the part read
+// so far that Locate or Refresh reached through the store without reading the rows before them:
+// consecutive rows of the view from far_[0] on, numbered once the rows before them are counted
+// (farBefore_). Tail rows are the last rows of the snapshot, read backwards from its end when
+// the last row or a row near it is wanted: tail_[0] is the last snapshot row, tail_[i] the i-th
+// before it, so row number SnapshotCount() - i. When reading pages reaches far rows they join
+// rowids_; when the head and the tail meet, the tail joins rowids_ and the snapshot is read.
+// The row being entered is no position; it lives in the edit buffer alone.
 //
 //   operation     | browse                          | edit (row X)          | insert (new row N)
 //   --------------+---------------------------------+-----------------------+----------------------
@@ -55,7 +59,7 @@ public:
   explicit Cursor(TDataSet* owner) : owner_(owner) {}
 
   struct Pos {
-    enum Seg { None, Snapshot, Far, Own } seg = None;
+    enum Seg { None, Snapshot, Far, Tail, Own } seg = None;
     int index = 0;
     bool operator==(const Pos&) const = default;
   };
@@ -93,7 +97,6 @@ public:
   int RecordCount();
   int ReadRecordCount();
   bool AllRecordsRead() const;
-  void ReadMoreRecords();
   int RecNo();
   void SetRecNo(int recNo);
   QString DisplayText(int recNo, int fieldIndex);
@@ -113,6 +116,10 @@ private:
   void BuildFields(const std::vector<Connection::Column>& columns);
   void MakeFields();
   void BindCondition(Connection::Query& query, int first = 1) const;
+  static void BindValues(Connection::Query& query, const std::vector<QVariant>& values);
+  // The count of the view's rows (empty `countField`) or of a COUNT from the file's kept counts,
+  // when they answer it.
+  std::optional<KeptCount> KeptCountOf(const QString& countField) const;
   QString CondSql() const { return source_.compiled.where.sql; }
 
   // Snapshot reading.
@@ -121,14 +128,22 @@ private:
   void StartSnapshot();
   bool LoadPage();
   bool HasSnapshotRow(int index);
-  void LoadAll();
   int SnapshotCount();
   const std::vector<QVariant>& SnapshotValues(int index);
-  const std::vector<QVariant>& FarValues(int index);
+  // The values of a row found by its rowid (far and tail rows); blank for one deleted meanwhile.
+  const std::vector<QVariant>& ValuesOfRowid(qint64 rowid);
   // Far rows: up to `limit` rows of the view after `after` appended to far_; false when none.
   bool LoadFar(qint64 after, int limit);
   // Takes the far rows into rowids_ by reading the pages up to them.
   void MergeFar();
+  // Up to `limit` more tail rows, read backwards; when they reach the rows read from the start
+  // the tail joins rowids_ and the snapshot is read whole. False when no row was added.
+  bool LoadTail(int limit);
+  void JoinTail();
+  // The position of the snapshot's row `index` places from its end, reading the tail as far.
+  Pos TailPos(int index);
+  // Below the tail: the rows that reading from the start or a far row may reach.
+  qint64 BelowTail() const { return tail_.empty() ? snapshotMax_ : tail_.back() - 1; }
   // The view's row `rowid`, or with `exact` false the first one from it on, found without
   // reading the rows before it; `row` holds its values ("rowid, *") when the caller read them.
   Pos PosOfRowid(qint64 rowid, bool exact, const Connection::Query* row = nullptr);
@@ -179,6 +194,7 @@ private:
   std::deque<qint64> cacheOrder_;
   std::vector<qint64> far_;
   std::optional<int> farBefore_; // snapshot rows before far_[0], once counted
+  std::vector<qint64> tail_;     // the last rows of the snapshot, from the last one backwards
   std::vector<Row> own_;
 
   TDataSetState state_ = TDataSetState::dsInactive;

@@ -99,9 +99,6 @@ int TDataSet::ReadRecordCount() const {
 bool TDataSet::AllRecordsRead() const {
   return cursor_->AllRecordsRead();
 }
-void TDataSet::ReadMoreRecords() {
-  cursor_->ReadMoreRecords();
-}
 int TDataSet::RecNo() const {
   return cursor_->RecNo();
 }

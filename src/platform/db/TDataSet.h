@@ -16,6 +16,9 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 // Rows are shown as they were last read (Open, Refresh), in the store's own order, which is
 // registration order. Rows are read in pages as they are needed, so opening a large table reads
 // only its first page, and a table object that only enters rows never reads the whole table.
+// The last row (Last, or a row number near the end) is read backwards from the end without
+// reading the rows before it; where the file keeps counts for the condition, RecordCount is
+// known without reading any row.
 // A cursor shows the rows that existed when it last read, then the rows it wrote itself; rows
 // that other objects write or delete meanwhile appear only when it reads again. Row numbers
 // (RecNo) are 1-based.
@@ -119,12 +122,11 @@ public:
   // 1-based number of the current row; 0 when there is none.
   int RecNo() const;
   void SetRecNo(int recNo);
-  // Stored rows read so far, and the reading of one more page: a grid grows as it is scrolled
-  // instead of counting the whole result. Once every row is read ReadRecordCount equals
-  // RecordCount.
+  // Stored rows read from the first one on so far; the last rows and a row that Locate found
+  // are reached without reading the rows before them. Once every row is read ReadRecordCount
+  // equals RecordCount.
   int ReadRecordCount() const;
   bool AllRecordsRead() const;
-  void ReadMoreRecords();
   // Display text of a field (0-based index) in any row (1-based), without moving the current
   // row; the row being entered or edited shows its given texts. Grids paint with it.
   QString DisplayText(int recNo, int fieldIndex) const;

@@ -75,8 +75,6 @@ void TDBGrid::DataChanged() {
 void TDBGrid::ShowCurrentRow() {
   const TDataSet* dataSet = link_.DataSet();
   const int row = dataSet ? dataSet->RecNo() - 1 : -1;
-  while (row >= model_->rowCount() && model_->canFetchMore({}))
-    model_->fetchMore({});
   if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0) return;
   if (currentIndex().row() == row) return;
   const QScopedValueRollback guard(moving_, true);

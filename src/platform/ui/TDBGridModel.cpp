@@ -19,21 +19,8 @@ void TDBGridModel::AddColumn(TColumn column) {
 int TDBGridModel::LineCount() const {
   const TDataSet* dataSet = dataSet_();
   if (!dataSet || !dataSet->Active()) return 0;
-  // The line of a row being entered follows the last row, so only then is the whole result counted.
-  if (dataSet->State() != TDataSetState::dsInsert) return dataSet->ReadRecordCount();
-  return dataSet->RecordCount() + 1;
-}
-
-bool TDBGridModel::canFetchMore(const QModelIndex& parent) const {
-  const TDataSet* dataSet = dataSet_();
-  return !parent.isValid() && dataSet && !dataSet->AllRecordsRead();
-}
-
-void TDBGridModel::fetchMore(const QModelIndex& parent) {
-  TDataSet* dataSet = dataSet_();
-  if (parent.isValid() || !dataSet) return;
-  dataSet->ReadMoreRecords();
-  Update();
+  // The line of a row being entered follows the last row.
+  return dataSet->RecordCount() + (dataSet->State() == TDataSetState::dsInsert ? 1 : 0);
 }
 
 QStringList TDBGridModel::FieldNames() const {

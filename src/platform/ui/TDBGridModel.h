@@ -15,10 +15,10 @@ struct TColumn {
 };
 
 // The rows of a dataset as a table model: the stored rows the cursor shows, then the row being
-// entered as one more line while there is one. Rows join the model page by page as the view
-// scrolls to them (fetchMore), and cells are read only when the view asks for them, which it
-// does for the visible rows alone, so a large table is neither read nor counted whole.
-// Row r of the model is RecNo r + 1.
+// entered as one more line while there is one. The model has every row from the start, so the
+// scroll bar covers the whole result; cells are read only when the view asks for them, which it
+// does for the visible rows alone: the rows at the end are read backwards from the end, not
+// through the rows before them. Row r of the model is RecNo r + 1.
 class TDBGridModel : public QAbstractTableModel {
 public:
   // `dataSet` gives the dataset shown, or null.
@@ -32,8 +32,6 @@ public:
   void Update();
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  bool canFetchMore(const QModelIndex& parent) const override;
-  void fetchMore(const QModelIndex& parent) override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;

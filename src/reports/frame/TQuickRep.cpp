@@ -6,6 +6,7 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SysUtils.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -76,6 +77,7 @@ void TQuickRep::PrintDocument(const TPreparedDocument& document) const {
   printer.setFullPage(true);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
   printer.setCopyCount(1);
+  const WaitCursor wait; // every page is painted before the printer or the file is done
   if (!::PaintDocument(document, printer, printer.resolution(), from, to,
                        std::max(1, PrinterSettings.Copies)))
     throw EDatabaseError("Printer selected is not valid");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Layout.h"
+
+#include <QString>
+
+struct sqlite3;
+
+// The counts a table file keeps of its own rows, so that a count of the desk costs the same at
+// any size. The table "<NAME> COUNTS" holds one row per combination of the layout's
+// `countedValues` (the value, a blank one as '') and `countedBlanks` (1 when the field has a
+// value, 0 when it is blank), and in N how many rows of the table have that combination.
+// Triggers on the table keep N exact under every insert, update and delete, whoever writes
+// (the desk, or sqlite3 on the file), in the writer's own transaction.
+//
+// Not covered: a row that INSERT OR REPLACE or UPDATE OR REPLACE overwrites through its rowid
+// is deleted without delete triggers unless the writer turned on recursive_triggers.
+
+// "PISMA COUNTS" (unquoted).
+QString CountsTableName(const TableLayout& layout);
+// The statements creating the counts table and its triggers on an empty table.
+QString CreateCountsSql(const TableLayout& layout);
+// Gives an open table file that lacks them the counts table, filled from the rows, and its
+// triggers, in one immediate transaction; the table's fields stay as they are. A layout without
+// counted fields, or a table without one of them, gets none. Returns an empty text on success.
+QString AddMissingCounts(sqlite3* db, const TableLayout& layout);
+// True when the file holds the counts table and all its triggers.
+bool KeepsCounts(sqlite3* db, const TableLayout& layout);
