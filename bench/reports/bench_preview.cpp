@@ -2,8 +2,8 @@
 // beside the preview of a one-page list in the same run, the two taking turns. Each run times
 // the menu command from its start to the Page Down handled and the window repainted on the
 // next page (on a one-page list, to the key handled and the window repainted); the key is
-// pressed as soon as the preview shows two pages. The figures leave out the screen's own flush
-// and the time a key spends in the window system before it reaches the program.
+// pressed as soon as the preview has painted its first page and holds a second one. The figures leave out the
+// screen's own flush and the time a key spends in the window system before it reaches the program.
 //
 //   bench_preview [pages] [runs]     default: 3000 pages, 11 runs
 
@@ -51,16 +51,33 @@ TPreviewWindow* OpenPreview() {
   return nullptr;
 }
 
-// Runs the command; from inside its preview, presses Page Down as soon as a second page is
-// there (or the only page is), repaints, and closes. Returns the milliseconds to the repaint.
+// Notes that a preview window painted its page.
+class PaintWatch : public QObject {
+public:
+  PaintWatch() { qApp->installEventFilter(this); }
+  ~PaintWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      if (auto* widget = qobject_cast<QWidget*>(receiver);
+          widget && qobject_cast<TPreviewWindow*>(widget->window()))
+        painted = true;
+    return false;
+  }
+  bool painted = false;
+};
+
+// Runs the command; from inside its preview, once the first page is painted and a second page
+// is there (or the only page is), presses Page Down, repaints, and closes. Returns the
+// milliseconds from the command to that repaint.
 double FirstPageDown(void (TNAVIGATOR::*command)(), int* pagesShown) {
   QElapsedTimer timer;
   double elapsed = 0;
+  const PaintWatch paint;
   QTimer poll;
   poll.setInterval(0);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     TPreviewWindow* window = OpenPreview();
-    if (!window || (window->PageCount() < 2 && !window->Prepared())) return;
+    if (!window || !paint.painted || (window->PageCount() < 2 && !window->Prepared())) return;
     poll.stop();
     QTest::keyClick(window, Qt::Key_PageDown);
     window->repaint();

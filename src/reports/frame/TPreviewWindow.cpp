@@ -28,8 +28,10 @@ namespace {
 
 // Room around the page in the preview, in pixels.
 constexpr int kPageMargin = 12;
-// How long a slice of preparation may hold up painting, in milliseconds.
-constexpr int kPreparationSlice = 5;
+// How long a slice of preparation may hold up the clerk's input, in milliseconds: the first
+// slices are short, so the first keys are taken at once, and they grow to the longest.
+constexpr qint64 kFirstSlice = 1;
+constexpr qint64 kLongestSlice = 16;
 
 const char* const kPagesFilter = "Pripremljene strane (*.qrp)";
 const char* const kPdfFilter = "PDF (*.pdf)";
@@ -146,12 +148,14 @@ void TPreviewWindow::Run() {
   // The first page is painted before the rest is prepared, and the preview's own input is taken
   // between slices of preparation.
   QElapsedTimer slice;
+  qint64 sliceLength = kFirstSlice;
   const OtherWindowsWait wait(this);
   while (!closed_ && !preparation_.Finished()) {
     QCoreApplication::processEvents();
     slice.start();
-    while (!preparation_.Finished() && slice.elapsed() < kPreparationSlice)
+    while (!preparation_.Finished() && slice.elapsed() < sliceLength)
       preparation_.PrepareUntil(preparation_.Document().PageCount() + 1);
+    sliceLength = std::min(2 * sliceLength, kLongestSlice);
     UpdatePage();
   }
   if (!closed_) loop.exec();
