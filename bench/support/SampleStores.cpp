@@ -18,17 +18,18 @@ bool MakeSampleStore(const QString& dir, int items, int incomingPercent) {
                            {dir, QString::number(items), QString::number(incomingPercent)}) == 0;
 }
 
-void FillValueLetters(const QString& dir, int items) {
+void FillValueLetters(const QString& dir, int items, int packages) {
   CreateEmptyStore(dir);
   sqlite3* db = nullptr;
   sqlite3_open((dir + "/PISMA.DB").toUtf8().constData(), &db);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES (?, '1-VV', 24680)", -1,
-                     &insert, nullptr);
-  for (int i = 1; i <= items; ++i) {
+  sqlite3_prepare_v2(db, "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES (?, ?, 24680)", -1, &insert,
+                     nullptr);
+  for (int i = 1; i <= items + packages; ++i) {
     const QByteArray number = QString("RR%1RS").arg(i, 9, 10, QChar('0')).toLatin1();
     sqlite3_bind_text(insert, 1, number.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, i <= items ? "1-VV" : "2-CC", -1, SQLITE_STATIC);
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }

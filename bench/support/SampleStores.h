@@ -11,5 +11,5 @@ std::vector<int> SizesFrom(int argc, char** argv, std::vector<int> defaults);
 bool MakeSampleStore(const QString& dir, int items, int incomingPercent = 40);
 
 // Empty tables in `dir`, with PISMA.DB holding `items` outgoing value letters ("1-VV", office
-// 24680), numbered RR000000001RS upwards.
-void FillValueLetters(const QString& dir, int items);
+// 24680), numbered RR000000001RS upwards, then `packages` outgoing packages ("2-CC").
+void FillValueLetters(const QString& dir, int items, int packages = 0);

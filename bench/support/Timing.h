@@ -17,3 +17,10 @@ struct Figures {
 // Each side's milliseconds over `runs` runs, the sides taking turns within a run and each run
 // starting with the next side, so that no side always follows the one that cools the caches.
 std::vector<Figures> Alternating(int runs, const std::vector<std::function<void()>>& sides);
+// The same, where each side times itself and returns its milliseconds: it leaves out what it
+// prepares before and tidies after the part the clerk waits for.
+std::vector<Figures> AlternatingTimed(int runs, const std::vector<std::function<double()>>& sides);
+// The median and range of milliseconds measured one by one.
+Figures FiguresOf(std::vector<double> ms);
+// Milliseconds of `work`, run once.
+double ElapsedMs(const std::function<void()>& work);

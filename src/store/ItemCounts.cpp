@@ -1,4 +1,5 @@
 #include "ItemCounts.h"
+#include "RawSql.h"
 
 #include <QStringList>
 #include <sqlite3.h>
@@ -45,27 +46,9 @@ QString Decrement(const TableLayout& layout, const QString& row) {
       .arg(QuotedName(CountsTableName(layout)), tests.join(" AND "));
 }
 
-bool HasRow(sqlite3* db, const QString& sql, const QStringList& texts) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) return false;
-  for (int i = 0; i < texts.size(); ++i)
-    sqlite3_bind_text(stmt, i + 1, texts[i].toUtf8().constData(), -1, SQLITE_TRANSIENT);
-  const bool row = sqlite3_step(stmt) == SQLITE_ROW;
-  sqlite3_finalize(stmt);
-  return row;
-}
-
 bool HasEntry(sqlite3* db, const char* type, const QString& name) {
   return HasRow(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2"),
                 {QLatin1String(type), name});
-}
-
-QString Exec(sqlite3* db, const QString& sql) {
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-  const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(message);
-  sqlite3_free(message);
-  return error;
 }
 
 } // namespace

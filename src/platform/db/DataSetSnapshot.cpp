@@ -71,6 +71,8 @@ void TDataSet::Cursor::StartSnapshot() {
   }
   snapshotMax_ = max.Int64(0);
   if (kept) snapshotTotal_ = int(max.Int64(1));
+  // Known empty: no page is looked for, which could take a scan of the table to find nothing.
+  if (snapshotTotal_ == 0) return;
   snapshotDone_ = false;
   LoadPage();
 }

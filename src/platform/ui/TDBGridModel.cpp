@@ -5,6 +5,7 @@
 #include "platform/db/TDataSet.h"
 
 #include <QScopedValueRollback>
+#include <cstdlib>
 
 TDBGridModel::TDBGridModel(QObject* parent, std::function<TDataSet*()> dataSet)
     : QAbstractTableModel(parent), dataSet_(std::move(dataSet)) {}
@@ -34,14 +35,17 @@ QStringList TDBGridModel::FieldNames() const {
 
 void TDBGridModel::Update() {
   const QStringList names = FieldNames();
-  if (names != fieldNames_) {
+  const int lines = LineCount();
+  // A view is told of inserted or removed lines one by one at a cost that grows with its length;
+  // a whole new result (opened, closed, re-read) is cheaper as a reset. A line that comes or
+  // goes (the row being entered, a deleted row) keeps the view's current cell and editor.
+  if (names != fieldNames_ || std::abs(lines - lines_) > 1) {
     beginResetModel();
     fieldNames_ = names;
-    lines_ = LineCount();
+    lines_ = lines;
     endResetModel();
     return;
   }
-  const int lines = LineCount();
   if (lines > lines_) {
     beginInsertRows({}, lines_, lines - 1);
     lines_ = lines;

@@ -1,0 +1,23 @@
+#include "RawSql.h"
+
+#include <sqlite3.h>
+
+bool HasRow(sqlite3* db, const QString& sql, const QStringList& texts) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) return false;
+  for (int i = 0; i < texts.size(); ++i) {
+    const QByteArray text = texts[i].toUtf8();
+    sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+  }
+  const bool row = sqlite3_step(stmt) == SQLITE_ROW;
+  sqlite3_finalize(stmt);
+  return row;
+}
+
+QString Exec(sqlite3* db, const QString& sql) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+  const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(message);
+  sqlite3_free(message);
+  return error;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// The two SQLite steps that creating and upgrading a table file take. Internal to the store.
+
+// True when the statement, with its texts bound in order, gives a row.
+bool HasRow(sqlite3* db, const QString& sql, const QStringList& texts);
+// Runs statements; an empty text on success, else SQLite's message.
+QString Exec(sqlite3* db, const QString& sql);
