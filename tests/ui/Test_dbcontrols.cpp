@@ -294,7 +294,9 @@ private slots:
     grid->SetDataSource(f.source.get());
     QAbstractItemModel* model = grid->model();
     QCOMPARE(model->rowCount(), 0);
+    // Opened while its window is hidden, the grid shows the rows once the window is shown.
     f.table->Open();
+    f.Show();
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("BROJPOSILJKE"));
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("POSTA"));

@@ -36,7 +36,7 @@ TDBGrid::TDBGrid(TForm* owner)
 
 void TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width) {
   model_->AddColumn({fieldName, title, width});
-  FitColumnsToTitles();
+  FitColumnToTitle(model_->columnCount() - 1);
   QStringList titles;
   for (int c = 0; c < model_->columnCount(); ++c)
     titles << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -45,21 +45,19 @@ void TDBGrid::AddColumn(const QString& fieldName, const QString& title, int widt
 
 void TDBGrid::SetTitleFont(const QFont& font) {
   horizontalHeader()->setFont(font);
-  FitColumnsToTitles();
+  for (int c = 0; c < model_->columnCount(); ++c)
+    FitColumnToTitle(c);
 }
 
 // A column is at least as wide as its title, so the title shows whole in whatever face stands
 // in for the design's font.
-void TDBGrid::FitColumnsToTitles() {
+void TDBGrid::FitColumnToTitle(int column) {
   QHeaderView* header = horizontalHeader();
-  const QFontMetrics metrics(header->font());
   const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-  for (int c = 0; c < model_->columnCount(); ++c) {
-    const int width = model_->Columns()[c].Width;
-    const QString title = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    header->resizeSection(c, std::max(Scaled(width >= 0 ? width : defaultColumnWidth),
-                                      metrics.horizontalAdvance(title) + margins));
-  }
+  const int width = model_->Columns()[column].Width;
+  const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  header->resizeSection(column, std::max(Scaled(width >= 0 ? width : defaultColumnWidth),
+                                         header->fontMetrics().horizontalAdvance(title) + margins));
 }
 
 void TDBGrid::SetFont(const QFont& font) {
@@ -67,9 +65,21 @@ void TDBGrid::SetFont(const QFont& font) {
   verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + Scaled(3));
 }
 
+// A grid out of sight follows its data source once it is shown: a hidden window's grid over a
+// long result would otherwise lay out every row of it for nobody, at start-up in particular.
 void TDBGrid::DataChanged() {
+  if (!isVisible()) {
+    behind_ = true;
+    return;
+  }
+  behind_ = false;
   model_->Update();
   if (!moving_ && !model_->Writing()) ShowCurrentRow();
+}
+
+void TDBGrid::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  if (behind_) DataChanged();
 }
 
 void TDBGrid::ShowCurrentRow() {

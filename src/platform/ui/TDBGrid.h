@@ -29,14 +29,19 @@ public:
   void SetTitleFont(const QFont& font);
   void SetFont(const QFont& font);
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   void DataChanged();
   void CurrentRowChanged(const QModelIndex& current);
   void ShowCurrentRow();
-  void FitColumnsToTitles();
+  void FitColumnToTitle(int column);
 
   TDBGridModel* model_;
   TDBFieldLink link_;
   // Set while the grid itself moves the dataset or follows it, so neither echoes the other.
   bool moving_ = false;
+  // The data source changed while the grid was hidden; it follows when shown.
+  bool behind_ = false;
 };

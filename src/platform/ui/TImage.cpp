@@ -2,6 +2,18 @@
 
 #include "TForm.h"
 
-TImage::TImage(TForm* owner) : QLabel(owner->ClientArea()) {
-  setScaledContents(true);
+#include <QPainter>
+
+TImage::TImage(TForm* owner) : QWidget(owner->ClientArea()) {}
+
+void TImage::SetPicture(const QPixmap& picture) {
+  picture_ = picture;
+  update();
+}
+
+// Stretched pixel for pixel, as the window system stretches a bitmap: a smooth filter over
+// the whole window would cost more than everything else its first paint does.
+void TImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawPixmap(rect(), picture_);
 }

@@ -1,12 +1,20 @@
 #pragma once
 
-#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
 
 class TForm;
 
 // A picture, stretched to fill the control.
-class TImage : public QLabel {
+class TImage : public QWidget {
 public:
   explicit TImage(TForm* owner);
-  void SetPicture(const QPixmap& picture) { setPixmap(picture); }
+  const QPixmap& pixmap() const { return picture_; }
+  void SetPicture(const QPixmap& picture);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QPixmap picture_;
 };
