@@ -8,30 +8,28 @@
 #include <algorithm>
 
 bool TDataSet::Cursor::Modified() const {
-  return std::any_of(edits_.begin(), edits_.end(), [](const auto& text) { return text.has_value(); });
+  return edit_.Modified();
 }
 
 QVariant TDataSet::Cursor::FieldValue(int fieldIndex) {
   if (!Active()) return {};
-  if (state_ != TDataSetState::dsBrowse && fieldIndex < int(edits_.size()) && edits_[fieldIndex])
-    return *edits_[fieldIndex];
-  if (state_ == TDataSetState::dsInsert) return {};
+  if (const std::optional<QString>& given = edit_.Given(fieldIndex)) return *given;
+  if (edit_.State() == TDataSetState::dsInsert) return {};
   const std::vector<QVariant>* values = ValuesAt(current_);
   return values ? (*values)[fieldIndex] : QVariant();
 }
 
 QString TDataSet::Cursor::FieldText(int fieldIndex) {
-  if (state_ != TDataSetState::dsBrowse && fieldIndex < int(edits_.size()) && edits_[fieldIndex])
-    return *edits_[fieldIndex];
+  if (const std::optional<QString>& given = edit_.Given(fieldIndex)) return *given;
   return DisplayOf(FieldValue(fieldIndex));
 }
 
 void TDataSet::Cursor::SetFieldText(int fieldIndex, const QString& text) {
-  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+  if (!Active() || !edit_.Editing())
     throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
   // Giving a field the text it already shows changes nothing.
   if (FieldText(fieldIndex) == text) return;
-  edits_[fieldIndex] = text;
+  edit_.Give(fieldIndex, text);
   Notify(TDataEvent::RecordChange);
 }
 
@@ -62,17 +60,17 @@ QVariant TDataSet::Cursor::Convert(int fieldIndex, const QString& text) const {
 void TDataSet::Cursor::Write() {
   std::vector<int> changed;
   std::vector<QVariant> converted;
-  for (int i = 0; i < int(edits_.size()); ++i)
-    if (edits_[i]) {
+  for (int i = 0; i < edit_.FieldCount(); ++i)
+    if (const std::optional<QString>& given = edit_.Given(i)) {
       changed.push_back(i);
-      converted.push_back(Convert(i, *edits_[i]));
+      converted.push_back(Convert(i, *given));
     }
   QStringList columns, placeholders;
   for (size_t k = 0; k < changed.size(); ++k) {
     columns << QuoteName(defs_[changed[k]].Name);
     placeholders << QStringLiteral("?%1").arg(k + 1);
   }
-  const bool inserting = state_ == TDataSetState::dsInsert;
+  const bool inserting = edit_.State() == TDataSetState::dsInsert;
   if (inserting) {
     {
       Connection::Query insert(connection_.get(),
@@ -85,12 +83,11 @@ void TDataSet::Cursor::Write() {
     Row row{connection_->LastInsertRowid(), std::vector<QVariant>(defs_.size())};
     for (size_t k = 0; k < changed.size(); ++k)
       row.values[changed[k]] = converted[k];
-    edits_.clear();
     if (InView(row.rowid)) {
       own_.push_back(std::move(row));
       current_ = {Pos::Own, int(own_.size()) - 1};
     } else {
-      current_ = beforeInsert_;
+      current_ = edit_.Before();
     }
   } else {
     const qint64 rowid = RowidAt(current_);
@@ -101,7 +98,7 @@ void TDataSet::Cursor::Write() {
         assignments << columns[k] + " = " + placeholders[k];
         bindings.push_back(StoredValue(converted[k]));
       }
-      const QString test = RowTest(rowid, original_, bindings);
+      const QString test = RowTest(rowid, edit_.AsRead(), bindings);
       Connection::Query update(connection_.get(), "UPDATE " + source_.compiled.table + " SET " +
                                                       assignments.join(", ") + " WHERE " + test);
       for (size_t k = 0; k < bindings.size(); ++k)
@@ -117,12 +114,12 @@ void TDataSet::Cursor::Write() {
     if (values)
       for (size_t k = 0; k < changed.size(); ++k)
         (*values)[changed[k]] = converted[k];
-    edits_.clear();
-    original_.clear();
     if (!InView(rowid)) RemoveFromView(current_);
   }
+  const TDataSetState before = edit_.State();
+  edit_.Clear();
   bof_ = eof_ = current_.seg == Pos::None;
-  SetState(TDataSetState::dsBrowse);
+  StateChanged(before);
   Notify(inserting ? TDataEvent::DataSetChange : TDataEvent::RecordChange);
 }
 
@@ -149,25 +146,25 @@ void TDataSet::Cursor::RefuseStale(qint64 rowid) {
     row.Bind(1, rowid);
     exists = row.Step();
   }
-  edits_.clear();
-  original_.clear();
-  SetState(TDataSetState::dsBrowse);
+  const TDataSetState before = edit_.State();
+  edit_.Clear();
+  StateChanged(before);
   Reread(rowid);
   throw EDatabaseError(QString::fromLatin1(exists ? kRecordChanged : kRecordDeleted));
 }
 
 void TDataSet::Cursor::DropEdit() {
-  const bool inserting = state_ == TDataSetState::dsInsert;
-  edits_.clear();
-  original_.clear();
-  if (inserting) current_ = beforeInsert_;
+  const TDataSetState before = edit_.State();
+  const bool inserting = before == TDataSetState::dsInsert;
+  if (inserting) current_ = edit_.Before();
+  edit_.Clear();
   bof_ = eof_ = current_.seg == Pos::None;
-  SetState(TDataSetState::dsBrowse);
+  StateChanged(before);
   Notify(inserting ? TDataEvent::DataSetChange : TDataEvent::RecordChange);
 }
 
 void TDataSet::Cursor::Finish() {
-  if (state_ != TDataSetState::dsInsert && state_ != TDataSetState::dsEdit) return;
+  if (!edit_.Editing()) return;
   if (Modified())
     Write();
   else
@@ -178,24 +175,22 @@ void TDataSet::Cursor::Insert() {
   CheckActive();
   CheckModifiable();
   Finish();
-  beforeInsert_ = current_;
-  edits_.assign(defs_.size(), std::nullopt);
+  edit_.Enter(int(defs_.size()), current_);
   bof_ = eof_ = false;
-  SetState(TDataSetState::dsInsert);
+  StateChanged(TDataSetState::dsBrowse);
   Notify(TDataEvent::DataSetChange);
 }
 
 void TDataSet::Cursor::Edit() {
   CheckActive();
-  if (state_ != TDataSetState::dsBrowse) return;
+  if (edit_.Editing()) return;
   CheckModifiable();
   if (current_.seg == Pos::None) {
     Insert();
     return;
   }
-  edits_.assign(defs_.size(), std::nullopt);
-  original_ = *ValuesAt(current_);
-  SetState(TDataSetState::dsEdit);
+  edit_.Edit(*ValuesAt(current_));
+  StateChanged(TDataSetState::dsBrowse);
 }
 
 void TDataSet::Cursor::Post() {
@@ -205,7 +200,7 @@ void TDataSet::Cursor::Post() {
 
 void TDataSet::Cursor::Delete() {
   CheckActive();
-  if (state_ == TDataSetState::dsInsert) {
+  if (edit_.State() == TDataSetState::dsInsert) {
     DropEdit();
     return;
   }
@@ -213,8 +208,9 @@ void TDataSet::Cursor::Delete() {
     throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   CheckModifiable();
   const qint64 rowid = RowidAt(current_);
-  const std::vector<QVariant> read = state_ == TDataSetState::dsEdit ? original_ : *ValuesAt(current_);
-  if (state_ == TDataSetState::dsEdit) DropEdit();
+  const bool editing = edit_.State() == TDataSetState::dsEdit;
+  const std::vector<QVariant> read = editing ? edit_.AsRead() : *ValuesAt(current_);
+  if (editing) DropEdit();
   {
     std::vector<QVariant> bindings;
     const QString test = RowTest(rowid, read, bindings);
@@ -242,7 +238,7 @@ void TDataSet::Cursor::Reread(qint64 keep) {
     current_ = PosOfRowid(keep, false);
     if (current_.seg == Pos::None) current_ = LastPos();
   }
-  beforeInsert_ = current_;
+  edit_.Before() = current_;
   bof_ = eof_ = current_.seg == Pos::None;
   Notify(TDataEvent::DataSetChange);
 }
@@ -255,7 +251,7 @@ bool TDataSet::Cursor::Stale() const {
 // edited is left as it is, as its write is checked against the row as read.
 void TDataSet::Cursor::Resync() {
   CheckActive();
-  if (state_ == TDataSetState::dsEdit) {
+  if (edit_.State() == TDataSetState::dsEdit) {
     if (Modified()) return;
     DropEdit();
   }

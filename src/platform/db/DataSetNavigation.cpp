@@ -7,7 +7,7 @@
 
 bool TDataSet::Cursor::IsEmpty() {
   if (!Active()) return true;
-  return state_ != TDataSetState::dsInsert && FirstPos().seg == Pos::None;
+  return State() != TDataSetState::dsInsert && FirstPos().seg == Pos::None;
 }
 
 void TDataSet::Cursor::First() {
@@ -60,7 +60,7 @@ bool TDataSet::Cursor::AllRecordsRead() const {
 
 int TDataSet::Cursor::RecNo() {
   if (!Active()) return 0;
-  if (state_ == TDataSetState::dsInsert) return RecordCount() + 1;
+  if (State() == TDataSetState::dsInsert) return RecordCount() + 1;
   return RecNoOf(current_);
 }
 
@@ -73,7 +73,7 @@ void TDataSet::Cursor::SetRecNo(int recNo) {
 
 QString TDataSet::Cursor::DisplayText(int recNo, int fieldIndex) {
   if (!Active() || fieldIndex < 0 || fieldIndex >= int(defs_.size())) return {};
-  if (state_ != TDataSetState::dsBrowse && recNo == RecNo()) return FieldText(fieldIndex);
+  if (State() != TDataSetState::dsBrowse && recNo == RecNo()) return FieldText(fieldIndex);
   const std::vector<QVariant>* values = ValuesAt(PosOfRecNo(recNo));
   return values ? DisplayOf((*values)[fieldIndex]) : QString();
 }
@@ -111,7 +111,7 @@ bool TDataSet::Cursor::Locate(const QString& fieldName, const QString& value) {
     const Pos pos = PosOfRowid(find.Int64(0), true, &find);
     if (pos.seg != Pos::None) {
       MoveTo(pos, false, false);
-      beforeInsert_ = current_;
+      edit_.Before() = current_;
       return true;
     }
   }

@@ -11,10 +11,8 @@ void TDataSet::Cursor::Notify(TDataEvent event) const {
     source->Notify(event);
 }
 
-void TDataSet::Cursor::SetState(TDataSetState state) {
-  if (state == state_) return;
-  state_ = state;
-  Notify(TDataEvent::StateChange);
+void TDataSet::Cursor::StateChanged(TDataSetState before) const {
+  if (State() != before) Notify(TDataEvent::StateChange);
 }
 
 void TDataSet::Cursor::CheckActive() const {
@@ -42,7 +40,7 @@ void TDataSet::Cursor::MakeFields() {
              field->Size() == def.Size;
     });
     if (it == allFields_.end()) {
-      allFields_.push_back(std::make_unique<TField>(owner_, def, i));
+      allFields_.push_back(std::make_unique<TField>(owner_, this, def, i));
       it = allFields_.end() - 1;
     }
     fields_.push_back(it->get());
@@ -104,19 +102,22 @@ void TDataSet::Cursor::Open() {
   current_ = FirstPos();
   bof_ = true;
   eof_ = current_.seg == Pos::None;
-  SetState(TDataSetState::dsBrowse);
+  edit_.Clear();
+  open_ = true;
+  StateChanged(TDataSetState::dsInactive);
   Notify(TDataEvent::DataSetChange);
 }
 
 void TDataSet::Cursor::Close() {
   if (!Active()) return;
-  edits_.clear();
-  original_.clear();
+  const TDataSetState before = State();
+  edit_.Clear();
   connection_.reset();
   ClearRows();
-  current_ = beforeInsert_ = Pos{};
+  current_ = edit_.Before() = Pos{};
   bof_ = eof_ = true;
-  SetState(TDataSetState::dsInactive);
+  open_ = false;
+  StateChanged(before);
   Notify(TDataEvent::DataSetChange);
 }
 

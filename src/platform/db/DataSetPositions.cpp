@@ -181,7 +181,7 @@ void TDataSet::Cursor::RemoveFromView(Pos pos) {
     else
       current_ = PriorPos(pos); // the last snapshot row, if any
   }
-  if (beforeInsert_ == pos) beforeInsert_ = current_;
+  if (edit_.Before() == pos) edit_.Before() = current_;
   bof_ = eof_ = current_.seg == Pos::None;
 }
 

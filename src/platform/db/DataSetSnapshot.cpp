@@ -175,7 +175,7 @@ void TDataSet::Cursor::MergeFar() {
       pos = rowids_.empty() ? Pos{} : Pos{Pos::Snapshot, int(rowids_.size()) - 1};
   };
   merge(current_);
-  merge(beforeInsert_);
+  merge(edit_.Before());
 }
 
 TDataSet::Cursor::Pos TDataSet::Cursor::PosOfRowid(qint64 rowid, bool exact, const Connection::Query* row) {
@@ -283,7 +283,7 @@ void TDataSet::Cursor::JoinTail() {
     if (pos.seg == Pos::Tail) pos = {Pos::Snapshot, int(rowids_.size()) - 1 - pos.index};
   };
   join(current_);
-  join(beforeInsert_);
+  join(edit_.Before());
   tail_.clear();
   snapshotDone_ = true;
   snapshotTotal_ = int(rowids_.size());

@@ -5,6 +5,7 @@
 
 #include "Compiler.h"
 #include "Connection.h"
+#include "EditBuffer.h"
 #include "KeptCounts.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
@@ -54,15 +55,11 @@ struct TDataSet::Source {
 //   Delete        | delete current row              | delete X              | drop N
 //   move/Refresh  | move / re-read                  | write X if changed    | write N if changed
 //   Close         | close                           | drop the change       | drop N
-class TDataSet::Cursor {
+class TDataSet::Cursor : public TFieldValues {
 public:
   explicit Cursor(TDataSet* owner) : owner_(owner) {}
 
-  struct Pos {
-    enum Seg { None, Snapshot, Far, Tail, Own } seg = None;
-    int index = 0;
-    bool operator==(const Pos&) const = default;
-  };
+  using Pos = RowPos;
   struct Row {
     qint64 rowid = 0;
     std::vector<QVariant> values;
@@ -71,8 +68,8 @@ public:
   void Open();
   void Close();
   void UseDeclaredFields();
-  bool Active() const { return state_ != TDataSetState::dsInactive; }
-  TDataSetState State() const { return state_; }
+  bool Active() const { return open_; }
+  TDataSetState State() const { return open_ ? edit_.State() : TDataSetState::dsInactive; }
 
   void Insert();
   void Edit();
@@ -103,14 +100,15 @@ public:
   bool Modified() const;
   bool CanModify() const { return Active() && source_.canModify; }
 
-  // For TField.
-  QVariant FieldValue(int fieldIndex);
-  QString FieldText(int fieldIndex);
-  void SetFieldText(int fieldIndex, const QString& text);
+  // What the fields read and write through.
+  QVariant FieldValue(int fieldIndex) override;
+  QString FieldText(int fieldIndex) override;
+  void SetFieldText(int fieldIndex, const QString& text) override;
 
 private:
   void Notify(TDataEvent event) const;
-  void SetState(TDataSetState state);
+  // Tells the data sources when the state is no longer `before`.
+  void StateChanged(TDataSetState before) const;
   void CheckActive() const;
   void CheckModifiable() const;
   void BuildFields(const std::vector<Connection::Column>& columns);
@@ -197,13 +195,11 @@ private:
   std::vector<qint64> tail_;     // the last rows of the snapshot, from the last one backwards
   std::vector<Row> own_;
 
-  TDataSetState state_ = TDataSetState::dsInactive;
+  bool open_ = false;
   Pos current_;
-  Pos beforeInsert_;
   bool bof_ = true, eof_ = true;
-  std::vector<std::optional<QString>> edits_; // texts given to fields of the row being edited
-  std::vector<QVariant> original_;            // the row being edited as last read
-  quint64 deletionsSeen_ = 0;                 // the connection's statement deletions at the last read
+  EditBuffer edit_;
+  quint64 deletionsSeen_ = 0; // the connection's statement deletions at the last read
 };
 
 // The field definition a declared column type gives: VARCHAR(n) / CHAR(n) text of width n,

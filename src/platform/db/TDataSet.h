@@ -146,7 +146,6 @@ protected:
   virtual Source Describe() = 0;
 
 private:
-  friend class TField;
   class Cursor;
   QString name_;
   std::vector<TFieldDef> declaredFields_;

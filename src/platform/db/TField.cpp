@@ -1,9 +1,7 @@
 #include "TField.h"
 
-#include "DataSet_p.h"
-
-TField::TField(TDataSet* dataSet, TFieldDef def, int index)
-    : dataSet_(dataSet), def_(std::move(def)), index_(index) {}
+TField::TField(TDataSet* dataSet, TFieldValues* values, TFieldDef def, int index)
+    : dataSet_(dataSet), values_(values), def_(std::move(def)), index_(index) {}
 
 bool TField::IsNull() const {
   const QVariant value = Value();
@@ -12,13 +10,13 @@ bool TField::IsNull() const {
 }
 
 QVariant TField::Value() const {
-  return dataSet_->cursor_->FieldValue(index_);
+  return values_->FieldValue(index_);
 }
 
 QString TField::AsString() const {
-  return dataSet_->cursor_->FieldText(index_);
+  return values_->FieldText(index_);
 }
 
 void TField::SetAsString(const QString& text) {
-  dataSet_->cursor_->SetFieldText(index_, text);
+  values_->SetFieldText(index_, text);
 }

@@ -14,6 +14,18 @@ struct TFieldDef {
   int Size = 0;
 };
 
+// What a field reads and writes through: the current row of its dataset, where the row being
+// entered or edited shows the texts given to it. Field indexes are 0-based.
+class TFieldValues {
+public:
+  virtual QVariant FieldValue(int fieldIndex) = 0;
+  virtual QString FieldText(int fieldIndex) = 0;
+  virtual void SetFieldText(int fieldIndex, const QString& text) = 0;
+
+protected:
+  ~TFieldValues() = default;
+};
+
 // A field of a dataset, owned by the dataset. It reads and writes the dataset's current row.
 //
 // Reading gives the display text of the current row: blank is "", a number is shown in general
@@ -25,7 +37,8 @@ struct TFieldDef {
 // conversion leaves the row unwritten and still being entered or edited.
 class TField {
 public:
-  TField(TDataSet* dataSet, TFieldDef def, int index);
+  // `values` is the dataset's, and outlives the field.
+  TField(TDataSet* dataSet, TFieldValues* values, TFieldDef def, int index);
 
   const QString& FieldName() const { return def_.Name; }
   TFieldType DataType() const { return def_.DataType; }
@@ -41,6 +54,7 @@ public:
 
 private:
   TDataSet* dataSet_;
+  TFieldValues* values_;
   TFieldDef def_;
   int index_;
 };
