@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
                                  .toUtf8()
                                  .constData()));
     CreateDesk(application);
+    ISPORUKA->Show(); // its grid follows the view only while it is shown
 
     sqlite3_stmt* last = raw.Prepare(
         (QStringLiteral("SELECT BROJPOSILJKE, PRIMALAC FROM PISMA WHERE %1 ORDER BY rowid DESC LIMIT 1")

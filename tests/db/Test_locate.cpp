@@ -50,6 +50,28 @@ private slots:
     QCOMPARE(Number(table), QString("N4000"));
   }
 
+  // The rows before a far row are counted from the start, or from the end of the view where the
+  // row lies nearer it.
+  void aFarRowKnowsItsNumberFromEitherEnd_data() {
+    QTest::addColumn<QString>("recipient");
+    QTest::addColumn<int>("recNo");
+    QTest::newRow("nearer the start") << "P1500" << 300;
+    QTest::newRow("nearer the end") << "P4500" << 900;
+    QTest::newRow("the last row") << "P5000" << 1000;
+  }
+  void aFarRowKnowsItsNumberFromEitherEnd() {
+    QFETCH(QString, recipient);
+    QFETCH(int, recNo);
+    Fixture store;
+    FiveThousand(store);
+    TTable table("Table1");
+    OpenIncoming(table);
+    QVERIFY(table.Locate("PRIMALAC", recipient));
+    QCOMPARE(table.RecNo(), recNo);
+    table.Next();
+    QCOMPARE(table.RecNo(), std::min(recNo + 1, 1000));
+  }
+
   // After finding a far row (`target`), `operation` leaves `current` current at `recNo`, and the
   // view reads through from the first row to the last as `rows` rows in store order.
   void fromAFarRow_data() {

@@ -76,15 +76,20 @@ int TDataSet::Cursor::RecNoOf(Pos pos) {
     return pos.index + 1;
   case Pos::Far:
     if (!farBefore_) {
+      // The rows before the far ones are counted, or, when the length of the snapshot is known
+      // and the far rows lie nearer its end by rowid, the rows from them to the end are.
+      const qint64 lastRead = rowids_.empty() ? kNoRowid : rowids_.back();
+      const bool fromEnd = snapshotTotal_ && snapshotMax_ - far_.front() < far_.front() - lastRead;
+      const QString n = QString::number(bound_.size() + 1), m = QString::number(bound_.size() + 2);
       Connection::Query count(connection_.get(), "SELECT count(*) FROM " + source_.compiled.table +
-                                                     " WHERE " + CondSql() + " AND rowid > ?" +
-                                                     QString::number(bound_.size() + 1) + " AND rowid < ?" +
-                                                     QString::number(bound_.size() + 2));
+                                                     " WHERE " + CondSql() +
+                                                     (fromEnd ? " AND rowid >= ?" + n + " AND rowid <= ?" + m
+                                                              : " AND rowid > ?" + n + " AND rowid < ?" + m));
       BindCondition(count);
-      count.Bind(int(bound_.size()) + 1, rowids_.empty() ? kNoRowid : rowids_.back());
-      count.Bind(int(bound_.size()) + 2, far_.front());
+      count.Bind(int(bound_.size()) + 1, fromEnd ? far_.front() : lastRead);
+      count.Bind(int(bound_.size()) + 2, fromEnd ? snapshotMax_ : far_.front());
       count.Step();
-      farBefore_ = int(rowids_.size() + count.Int64(0));
+      farBefore_ = fromEnd ? *snapshotTotal_ - int(count.Int64(0)) : int(rowids_.size() + count.Int64(0));
     }
     return *farBefore_ + pos.index + 1;
   case Pos::Tail:
