@@ -541,6 +541,35 @@ private slots:
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
   }
 
+  // From the main menu to the printed book with the keyboard alone.
+  void aMorningOfIncomingMailByKeyboardAlone() {
+    Desk desk;
+    CapturingPreview preview;
+    QWindow* menu = NAVIGATOR->windowHandle();
+    for (const Qt::Key key : {Qt::Key_Alt, Qt::Key_Down, Qt::Key_Return}) // DOSTAVA, UNOS
+      QTest::keyClick(menu, key);
+    QVERIFY(QTest::qWaitForWindowActive(DOSTAVAUNOS));
+    Settle();
+    QCOMPARE(Focused(), DOSTAVAUNOS->Edit1);
+    Press(Qt::Key_Tab);
+    Type("2-CC");
+    QVERIFY(QTest::qWaitForWindowActive(PISMADOSTAVA));
+    Settle();
+    Type("+CC0000000001X+11000+ana");
+    Press(Qt::Key_Return);
+    Type("CC0000000002X++bob");
+    Press(Qt::Key_Return);
+    for (int i = 0; i < 9; ++i) // from the number field to STAMPA
+      Press(Qt::Key_Tab);
+    QCOMPARE(Focused(), PISMADOSTAVA->BitBtn3);
+    Press(Qt::Key_Return);
+    QCOMPARE(int(preview.documents.size()), 1);
+    const QStringList words = Words(preview.documents[0], 1);
+    QVERIFY(words.contains("CC0000000001X") && words.contains("ANA") && words.contains("BOB"));
+    QCOMPARE(Items("BROJPOSILJKE, PRIMALAC, VRSTA, DATUM"),
+             (QStringList{"CC0000000001X|ANA|2-CC|2024-03-15", "CC0000000002X|BOB|2-CC|2024-03-15"}));
+  }
+
   void stampaWithAnInvalidDateOpensNoPreview() {
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA")});
     CapturingPreview preview;
