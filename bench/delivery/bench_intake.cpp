@@ -80,14 +80,7 @@ private:
   static int Read(sqlite3_stmt* statement, const char* first, const QByteArray& second = {}) {
     sqlite3_bind_text(statement, 1, first, -1, SQLITE_STATIC);
     if (!second.isNull()) sqlite3_bind_text(statement, 2, second.constData(), -1, SQLITE_TRANSIENT);
-    int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      for (int c = 0; c < sqlite3_column_count(statement); ++c)
-        sqlite3_column_text(statement, c);
-      ++rows;
-    }
-    sqlite3_reset(statement);
-    return rows;
+    return ReadAllRows(statement);
   }
 
   sqlite3* db_ = nullptr;

@@ -55,17 +55,10 @@ public:
     statements_.push_back(statement);
     return statement;
   }
-  // Steps through the rows, reading every column as text; the number of rows.
+  // Binds the searched value, if any, and reads every row; the number of rows.
   static int Read(sqlite3_stmt* statement, const QByteArray& value = {}) {
     if (!value.isNull()) sqlite3_bind_text(statement, 1, value.constData(), -1, SQLITE_TRANSIENT);
-    int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      for (int c = 0; c < sqlite3_column_count(statement); ++c)
-        sqlite3_column_text(statement, c);
-      ++rows;
-    }
-    sqlite3_reset(statement);
-    return rows;
+    return ReadAllRows(statement);
   }
 
 private:

@@ -11,7 +11,7 @@
 #include "platform/ui/TApplication.h"
 #include "reports/Unit10.h"
 #include "reports/frame/TPreviewWindow.h"
-#include "store/CreateTables.h"
+#include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QDir>
@@ -20,30 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
-
-// `long` outgoing value letters and 20 outgoing packages, the one-page list.
-void FillStore(const QString& dir, int letters) {
-  CreateEmptyStore(dir);
-  sqlite3* db = nullptr;
-  sqlite3_open((dir + "/PISMA.DB").toUtf8().constData(), &db);
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES (?, ?, 24680)", -1, &insert,
-                     nullptr);
-  for (int i = 1; i <= letters + 20; ++i) {
-    const QByteArray number = QString("RR%1RS").arg(i, 9, 10, QChar('0')).toLatin1();
-    sqlite3_bind_text(insert, 1, number.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 2, i <= letters ? "1-VV" : "2-CC", -1, SQLITE_STATIC);
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-}
 
 TPreviewWindow* OpenPreview() {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -99,7 +77,7 @@ int main(int argc, char** argv) {
   const int pages = argc > 1 ? std::atoi(argv[1]) : 3000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 11;
   QTemporaryDir dir;
-  FillStore(dir.path(), 36 + 39 * (pages - 1));
+  FillValueLetters(dir.path(), 36 + 39 * (pages - 1), 20); // and the one-page list of packages
   QDir::setCurrent(dir.path());
   application.CreateForm(NAVIGATOR);
   application.CreateForm(POPIS);

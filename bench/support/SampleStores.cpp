@@ -37,3 +37,14 @@ void FillValueLetters(const QString& dir, int items, int packages) {
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(db);
 }
+
+int ReadAllRows(sqlite3_stmt* statement) {
+  int rows = 0;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    for (int c = 0; c < sqlite3_column_count(statement); ++c)
+      sqlite3_column_text(statement, c);
+    ++rows;
+  }
+  sqlite3_reset(statement);
+  return rows;
+}

@@ -13,3 +13,8 @@ bool MakeSampleStore(const QString& dir, int items, int incomingPercent = 40);
 // Empty tables in `dir`, with PISMA.DB holding `items` outgoing value letters ("1-VV", office
 // 24680), numbered RR000000001RS upwards, then `packages` outgoing packages ("2-CC").
 void FillValueLetters(const QString& dir, int items, int packages = 0);
+
+struct sqlite3_stmt;
+// Steps a prepared statement through its rows, reading every column as text, and resets it;
+// the number of rows. What a raw SQLite baseline does with the rows a window shows.
+int ReadAllRows(sqlite3_stmt* statement);

@@ -26,7 +26,7 @@ QString CreateTableSql(const TableLayout& layout) {
   QString sql = QStringLiteral("CREATE TABLE %1 (%2);").arg(QuotedName(layout.name), columns.join(", "));
   for (const QString& field : layout.indexed)
     sql += CreateIndexSql(layout, field);
-  if (!layout.countedValues.empty() || !layout.countedBlanks.empty()) sql += ' ' + CreateCountsSql(layout);
+  if (!CountedNames(layout).empty()) sql += ' ' + CreateCountsSql(layout);
   return sql;
 }
 
@@ -35,10 +35,7 @@ QString CreateTableSql(const TableLayout& layout) {
 QString AddMissingIndexes(sqlite3* db, const TableLayout& layout) {
   QString sql;
   for (const QString& field : layout.indexed)
-    if (HasRow(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE",
-               {layout.name, field}) &&
-        !HasRow(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1",
-                {IndexName(layout, field)}))
+    if (HasColumn(db, layout.name, field) && !HasSchemaEntry(db, "index", IndexName(layout, field)))
       sql += CreateIndexSql(layout, field);
   if (sql.isEmpty()) return {};
   const QString error = Exec(db, "BEGIN IMMEDIATE;" + sql + " COMMIT;");

@@ -14,9 +14,7 @@ QString TriggerName(const TableLayout& layout, const char* event) {
 
 QStringList CountedFields(const TableLayout& layout) {
   QStringList fields;
-  for (const QString& field : layout.countedValues)
-    fields << QuotedName(field);
-  for (const QString& field : layout.countedBlanks)
+  for (const QString& field : CountedNames(layout))
     fields << QuotedName(field);
   return fields;
 }
@@ -46,12 +44,13 @@ QString Decrement(const TableLayout& layout, const QString& row) {
       .arg(QuotedName(CountsTableName(layout)), tests.join(" AND "));
 }
 
-bool HasEntry(sqlite3* db, const char* type, const QString& name) {
-  return HasRow(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2"),
-                {QLatin1String(type), name});
-}
-
 } // namespace
+
+std::vector<QString> CountedNames(const TableLayout& layout) {
+  std::vector<QString> names = layout.countedValues;
+  names.insert(names.end(), layout.countedBlanks.begin(), layout.countedBlanks.end());
+  return names;
+}
 
 QString CountsTableName(const TableLayout& layout) {
   return layout.name + QStringLiteral(" COUNTS");
@@ -78,21 +77,18 @@ QString CreateCountsSql(const TableLayout& layout) {
 }
 
 bool KeepsCounts(sqlite3* db, const TableLayout& layout) {
-  if (layout.countedValues.empty() && layout.countedBlanks.empty()) return false;
-  if (!HasEntry(db, "table", CountsTableName(layout))) return false;
+  if (CountedNames(layout).empty()) return false;
+  if (!HasSchemaEntry(db, "table", CountsTableName(layout))) return false;
   for (const char* event : kTriggers)
-    if (!HasEntry(db, "trigger", TriggerName(layout, event))) return false;
+    if (!HasSchemaEntry(db, "trigger", TriggerName(layout, event))) return false;
   return true;
 }
 
 QString AddMissingCounts(sqlite3* db, const TableLayout& layout) {
-  if (layout.countedValues.empty() && layout.countedBlanks.empty()) return {};
-  std::vector<QString> fields = layout.countedValues;
-  fields.insert(fields.end(), layout.countedBlanks.begin(), layout.countedBlanks.end());
+  const std::vector<QString> fields = CountedNames(layout);
+  if (fields.empty()) return {};
   for (const QString& field : fields)
-    if (!HasRow(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE",
-                {layout.name, field}))
-      return {};
+    if (!HasColumn(db, layout.name, field)) return {};
   if (KeepsCounts(db, layout)) return {};
   QString error = Exec(db, "BEGIN IMMEDIATE;");
   if (!error.isEmpty()) return error;

@@ -16,6 +16,8 @@ struct sqlite3;
 // Not covered: a row that INSERT OR REPLACE or UPDATE OR REPLACE overwrites through its rowid
 // is deleted without delete triggers unless the writer turned on recursive_triggers.
 
+// The fields the counts are kept by: the layout's `countedValues`, then its `countedBlanks`.
+std::vector<QString> CountedNames(const TableLayout& layout);
 // "PISMA COUNTS" (unquoted).
 QString CountsTableName(const TableLayout& layout);
 // The statements creating the counts table and its triggers on an empty table.

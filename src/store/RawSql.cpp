@@ -14,6 +14,14 @@ bool HasRow(sqlite3* db, const QString& sql, const QStringList& texts) {
   return row;
 }
 
+bool HasColumn(sqlite3* db, const QString& table, const QString& column) {
+  return HasRow(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE", {table, column});
+}
+
+bool HasSchemaEntry(sqlite3* db, const QString& type, const QString& name) {
+  return HasRow(db, "SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2", {type, name});
+}
+
 QString Exec(sqlite3* db, const QString& sql) {
   char* message = nullptr;
   const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);

@@ -9,5 +9,9 @@ struct sqlite3;
 
 // True when the statement, with its texts bound in order, gives a row.
 bool HasRow(sqlite3* db, const QString& sql, const QStringList& texts);
+// Whether the table has a column of that name (without regard to case).
+bool HasColumn(sqlite3* db, const QString& table, const QString& column);
+// Whether the file's schema holds an entry of that type ("table", "index", "trigger") and name.
+bool HasSchemaEntry(sqlite3* db, const QString& type, const QString& name);
 // Runs statements; an empty text on success, else SQLite's message.
 QString Exec(sqlite3* db, const QString& sql);

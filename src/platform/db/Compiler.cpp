@@ -9,6 +9,22 @@ QString QuoteName(const QString& name) {
   return '"' + quoted + '"';
 }
 
+QString BlankTest(const QString& field, CompareOp op) {
+  switch (op) {
+  case CompareOp::Equal:
+  case CompareOp::LessEqual:
+    return "(" + field + " IS NULL OR " + field + " = '')";
+  case CompareOp::NotEqual:
+  case CompareOp::Greater:
+    return "(" + field + " IS NOT NULL AND " + field + " <> '')";
+  case CompareOp::Less:
+    return QStringLiteral("0");
+  case CompareOp::GreaterEqual:
+    return QStringLiteral("1");
+  }
+  return {};
+}
+
 namespace {
 
 const char* OperatorText(CompareOp op) {
@@ -27,22 +43,6 @@ const char* OperatorText(CompareOp op) {
     return ">=";
   }
   return "=";
-}
-
-QString BlankTest(const QString& field, CompareOp op) {
-  switch (op) {
-  case CompareOp::Equal:
-  case CompareOp::LessEqual:
-    return "(" + field + " IS NULL OR " + field + " = '')";
-  case CompareOp::NotEqual:
-  case CompareOp::Greater:
-    return "(" + field + " IS NOT NULL AND " + field + " <> '')";
-  case CompareOp::Less:
-    return QStringLiteral("0");
-  case CompareOp::GreaterEqual:
-    return QStringLiteral("1");
-  }
-  return {};
 }
 
 bool IsBlank(const Operand& value, const std::vector<QString>& blankParams) {

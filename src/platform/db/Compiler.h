@@ -61,3 +61,5 @@ CompiledStatement Compile(const Statement& statement, const std::vector<QString>
 
 // "PISMA" -> "\"PISMA\"".
 QString QuoteName(const QString& name);
+// The blank rule: a comparison of a (quoted) field with the empty text, as SQLite tests it.
+QString BlankTest(const QString& field, CompareOp op);

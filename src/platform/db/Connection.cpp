@@ -77,17 +77,21 @@ void Connection::Accept() {
   sqlite3* db = OpenFile(path_, SQLITE_OPEN_READWRITE);
   // The log is cut back to 4 MB whenever a checkpoint has emptied it.
   Prepare(db, path_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;");
-  // A store made before an index was named gets it now; a write-protected one goes without.
+  // A store made before an index or its counts were named gets them now; a write-protected one
+  // goes without.
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
+  keepsCounts_ = layout && ::KeepsCounts(db, *layout);
   if (layout && !sqlite3_db_readonly(db, "main")) {
     QString error = AddMissingIndexes(db, *layout);
-    if (error.isEmpty()) error = AddMissingCounts(db, *layout);
+    if (error.isEmpty() && !keepsCounts_) {
+      error = AddMissingCounts(db, *layout);
+      keepsCounts_ = ::KeepsCounts(db, *layout);
+    }
     if (!error.isEmpty()) {
       sqlite3_close(db);
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
     }
   }
-  keepsCounts_ = layout && ::KeepsCounts(db, *layout);
   for (auto& [sql, cached] : statements_)
     sqlite3_finalize(cached.stmt);
   statements_.clear();

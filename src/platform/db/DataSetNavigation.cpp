@@ -96,16 +96,11 @@ bool TDataSet::Cursor::Locate(const QString& fieldName, const QString& value) {
   }
   const int n = int(bound_.size());
   const QString column = QuoteName(defs_[fi].Name);
-  // Put together in one step: a name may hold what arg() would read as a place marker.
-  const QString test = value.isEmpty() ? "(" + column + " IS NULL OR " + column + " = '')"
-                                       : column + " = ?" + QString::number(n + 3);
-  Connection::Query find(connection_.get(), "SELECT rowid, * FROM " + source_.compiled.table + " WHERE " +
-                                                CondSql() + " AND " + test + " AND rowid > ?" +
-                                                QString::number(n + 1) + " AND rowid <= ?" +
-                                                QString::number(n + 2) + " ORDER BY rowid LIMIT 1");
-  BindCondition(find);
-  find.Bind(n + 1, kNoRowid);
-  find.Bind(n + 2, snapshotMax_);
+  const QString test =
+      value.isEmpty() ? BlankTest(column, CompareOp::Equal) : column + " = ?" + QString::number(n + 3);
+  Connection::Query find(connection_.get(),
+                         RangeSql("SELECT rowid, *", "AND " + test + " ORDER BY rowid LIMIT 1"));
+  BindRange(find, kNoRowid, snapshotMax_);
   if (!value.isEmpty()) find.Bind(n + 3, wanted);
   if (find.Step()) {
     const Pos pos = PosOfRowid(find.Int64(0), true, &find);

@@ -80,14 +80,11 @@ int TDataSet::Cursor::RecNoOf(Pos pos) {
       // and the far rows lie nearer its end by rowid, the rows from them to the end are.
       const qint64 lastRead = rowids_.empty() ? kNoRowid : rowids_.back();
       const bool fromEnd = snapshotTotal_ && snapshotMax_ - far_.front() < far_.front() - lastRead;
-      const QString n = QString::number(bound_.size() + 1), m = QString::number(bound_.size() + 2);
-      Connection::Query count(connection_.get(), "SELECT count(*) FROM " + source_.compiled.table +
-                                                     " WHERE " + CondSql() +
-                                                     (fromEnd ? " AND rowid >= ?" + n + " AND rowid <= ?" + m
-                                                              : " AND rowid > ?" + n + " AND rowid < ?" + m));
-      BindCondition(count);
-      count.Bind(int(bound_.size()) + 1, fromEnd ? far_.front() : lastRead);
-      count.Bind(int(bound_.size()) + 2, fromEnd ? snapshotMax_ : far_.front());
+      Connection::Query count(connection_.get(), RangeSql("SELECT count(*)"));
+      if (fromEnd)
+        BindRange(count, far_.front() - 1, snapshotMax_);
+      else
+        BindRange(count, lastRead, far_.front() - 1);
       count.Step();
       farBefore_ = fromEnd ? *snapshotTotal_ - int(count.Int64(0)) : int(rowids_.size() + count.Int64(0));
     }

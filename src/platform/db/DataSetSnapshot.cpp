@@ -19,6 +19,19 @@ void TDataSet::Cursor::BindCondition(Connection::Query& query, int first) const 
     query.Bind(first + int(i), bound_[i]);
 }
 
+QString TDataSet::Cursor::RangeSql(const QString& select, const QString& rest) const {
+  const int n = int(bound_.size());
+  return select + " FROM " + source_.compiled.table + " WHERE " + CondSql() + " AND rowid > ?" +
+         QString::number(n + 1) + " AND rowid <= ?" + QString::number(n + 2) +
+         (rest.isEmpty() ? "" : " " + rest);
+}
+
+void TDataSet::Cursor::BindRange(Connection::Query& query, qint64 low, qint64 high) const {
+  BindCondition(query);
+  query.Bind(int(bound_.size()) + 1, low);
+  query.Bind(int(bound_.size()) + 2, high);
+}
+
 void TDataSet::Cursor::BindValues(Connection::Query& query, const std::vector<QVariant>& values) {
   for (size_t i = 0; i < values.size(); ++i)
     query.Bind(int(i) + 1, values[i]);
@@ -229,13 +242,8 @@ int TDataSet::Cursor::SnapshotCount() {
     snapshotTotal_ = int(rowids_.size() + count.Int64(0));
   }
   if (!snapshotTotal_) {
-    Connection::Query count(connection_.get(), "SELECT count(*) FROM " + source_.compiled.table + " WHERE " +
-                                                   CondSql() + " AND rowid > ?" +
-                                                   QString::number(bound_.size() + 1) + " AND rowid <= ?" +
-                                                   QString::number(bound_.size() + 2));
-    BindCondition(count);
-    count.Bind(int(bound_.size()) + 1, rowids_.empty() ? kNoRowid : rowids_.back());
-    count.Bind(int(bound_.size()) + 2, snapshotMax_);
+    Connection::Query count(connection_.get(), RangeSql("SELECT count(*)"));
+    BindRange(count, rowids_.empty() ? kNoRowid : rowids_.back(), snapshotMax_);
     count.Step();
     snapshotTotal_ = int(rowids_.size() + count.Int64(0));
   }
@@ -254,18 +262,11 @@ const std::vector<QVariant>& TDataSet::Cursor::ValuesOfRowid(qint64 rowid) {
 
 bool TDataSet::Cursor::LoadTail(int limit) {
   if (snapshotDone_) return false;
-  const int n = int(bound_.size());
-  Connection::Query page(connection_.get(),
-                         QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 AND rowid > ?%3 AND rowid <= ?%4 "
-                                        "ORDER BY rowid DESC LIMIT ?%5")
-                             .arg(source_.compiled.table, CondSql())
-                             .arg(n + 1)
-                             .arg(n + 2)
-                             .arg(n + 3));
-  BindCondition(page);
-  page.Bind(n + 1, rowids_.empty() ? kNoRowid : rowids_.back());
-  page.Bind(n + 2, BelowTail());
-  page.Bind(n + 3, limit);
+  const int limitIndex = int(bound_.size()) + 3;
+  Connection::Query page(connection_.get(), RangeSql("SELECT rowid, *", "ORDER BY rowid DESC LIMIT ?" +
+                                                                            QString::number(limitIndex)));
+  BindRange(page, rowids_.empty() ? kNoRowid : rowids_.back(), BelowTail());
+  page.Bind(limitIndex, limit);
   int read = 0;
   while (page.Step()) {
     const qint64 rowid = page.Int64(0);

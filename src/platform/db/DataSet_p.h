@@ -119,6 +119,12 @@ private:
   // when they answer it.
   std::optional<KeptCount> KeptCountOf(const QString& countField) const;
   QString CondSql() const { return source_.compiled.where.sql; }
+  // "<select> FROM <table> WHERE <condition> AND rowid > ?a AND rowid <= ?b <rest>", the range's
+  // two placeholders after the condition's; put together in one step, since a name may hold
+  // what arg() would read as a place marker. BindRange binds the condition and the range
+  // (low, high].
+  QString RangeSql(const QString& select, const QString& rest = {}) const;
+  void BindRange(Connection::Query& query, qint64 low, qint64 high) const;
 
   // Snapshot reading.
   // Forgets every row read or written, as after Close.

@@ -14,7 +14,7 @@ bool Names(const std::vector<QString>& fields, const QString& field) {
 }
 
 // The test of a kept count row that a blank test of a counted field becomes.
-QString BlankTest(const TableLayout& layout, const QString& field, CompareOp op) {
+QString KeptBlankTest(const TableLayout& layout, const QString& field, CompareOp op) {
   const QString column = QuoteName(field);
   const bool valueField = Names(layout.countedValues, field);
   switch (op) {
@@ -72,13 +72,13 @@ std::optional<KeptCount> CompileKeptCount(const TableLayout& layout, const Condi
   QStringList tests;
   if (!countField.isEmpty()) {
     if (!counted(countField)) return std::nullopt;
-    tests << BlankTest(layout, countField, CompareOp::NotEqual);
+    tests << KeptBlankTest(layout, countField, CompareOp::NotEqual);
   }
   for (const Comparison& comparison : condition) {
     if (!counted(comparison.field)) return std::nullopt;
     const Operand& operand = comparison.value;
     if (operand.kind == Operand::Kind::Text && operand.text.isEmpty()) {
-      tests << BlankTest(layout, comparison.field, comparison.op);
+      tests << KeptBlankTest(layout, comparison.field, comparison.op);
       continue;
     }
     if (comparison.op != CompareOp::Equal || !Names(layout.countedValues, comparison.field))
@@ -86,7 +86,7 @@ std::optional<KeptCount> CompileKeptCount(const TableLayout& layout, const Condi
     const QVariant value = ComparedValue(operand, params);
     if (!value.isValid()) return std::nullopt;
     kept.values.push_back(value);
-    tests << QStringLiteral("%1 = ?%2").arg(QuoteName(comparison.field)).arg(kept.values.size());
+    tests << QuoteName(comparison.field) + " = ?" + QString::number(kept.values.size());
   }
   kept.sql = QStringLiteral("SELECT coalesce(sum(N), 0) FROM %1 WHERE %2")
                  .arg(QuoteName(CountsTableName(layout)),

@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "Dialogs.h"
+#include "InputEvents.h"
 #include "TForm.h"
 #include "platform/db/EDatabaseError.h"
 
@@ -11,20 +12,6 @@ TApplication* Application = nullptr;
 
 namespace {
 
-bool IsInput(const QEvent* event) {
-  switch (event->type()) {
-  case QEvent::ShortcutOverride:
-  case QEvent::KeyPress:
-  case QEvent::KeyRelease:
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonRelease:
-  case QEvent::MouseButtonDblClick:
-    return true;
-  default:
-    return false;
-  }
-}
-
 // The backstop of the event boundary: handlers are invoked through TApplication::Invoke, and
 // anything else that throws out of an event is shown the same way instead of ending the process.
 // Posted messages are handled before input is delivered: a key reaches the window first (a
@@ -33,7 +20,7 @@ class DeskQApplication : public QApplication {
 public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    if (Application && IsInput(event)) Application->DispatchPosted();
+    if (Application && IsUserInput(event)) Application->DispatchPosted();
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

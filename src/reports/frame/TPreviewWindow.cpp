@@ -7,6 +7,7 @@
 #include "TQuickRep.h"
 #include "TReportPreparation.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/InputEvents.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -36,30 +37,16 @@ constexpr qint64 kLongestSlice = 16;
 const char* const kPagesFilter = "Pripremljene strane (*.qrp)";
 const char* const kPdfFilter = "PDF (*.pdf)";
 
-bool IsUserInput(const QEvent* event) {
-  switch (event->type()) {
-  case QEvent::ShortcutOverride:
-  case QEvent::KeyPress:
-  case QEvent::KeyRelease:
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonRelease:
-  case QEvent::MouseButtonDblClick:
-  case QEvent::Wheel:
-  case QEvent::Close:
-    return true;
-  default:
-    return false;
-  }
-}
-
-// While a preview prepares its pages, input meant for another window first lets it finish.
+// While a preview prepares its pages, input meant for another window, or its closing, first
+// lets it finish.
 class OtherWindowsWait : public QObject {
 public:
   explicit OtherWindowsWait(TPreviewWindow* preview) : preview_(preview) { qApp->installEventFilter(this); }
   ~OtherWindowsWait() override { qApp->removeEventFilter(this); }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (IsUserInput(event) && !ForPreview(receiver)) preview_->FinishPreparation();
+    if ((IsUserInput(event) || event->type() == QEvent::Close) && !ForPreview(receiver))
+      preview_->FinishPreparation();
     return false;
   }
 
@@ -266,7 +253,6 @@ QString TPreviewWindow::AskSaveName(const QString& title, const QString& filter,
 }
 
 void TPreviewWindow::Save() {
-  FinishPreparation();
   const QString fileName = AskSaveName("SACUVAJ STRANE", kPagesFilter, "qrp");
   if (!fileName.isEmpty()) SaveTo(fileName);
 }
@@ -277,7 +263,6 @@ void TPreviewWindow::Load() {
 }
 
 void TPreviewWindow::SavePdf() {
-  FinishPreparation();
   const QString fileName = AskSaveName("PDF", kPdfFilter, "pdf");
   if (!fileName.isEmpty()) WritePdfTo(fileName);
 }

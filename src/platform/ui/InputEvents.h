@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QEvent>
+
+// The clerk's input as Qt delivers it: keys (with their shortcut check) and mouse buttons and
+// wheel. Posted messages are handled before it, and a preview lets its preparation finish before
+// it reaches another window.
+inline bool IsUserInput(const QEvent* event) {
+  switch (event->type()) {
+  case QEvent::ShortcutOverride:
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::Wheel:
+    return true;
+  default:
+    return false;
+  }
+}
