@@ -1,5 +1,6 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TTable.h"
+#include "platform/ui/TApplication.h"
 #include "platform/ui/TDBCheckBox.h"
 #include "platform/ui/TDBComboBox.h"
 #include "platform/ui/TDBEdit.h"
@@ -10,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -48,6 +50,27 @@ struct Fixture {
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
   }
 };
+
+// A window whose description declares its grid's columns one call at a time and whose
+// FormCreate notes what the grid has by then.
+class GridForm : public TForm {
+public:
+  GridForm() {
+    SetBounds(0, 0, 600, 400);
+    DBGrid1 = new TDBGrid(this);
+    DBGrid1->AddColumn("BROJPOSILJKE", {}, 138);
+    DBGrid1->AddColumn("PRPOSTA", "POSTA");
+    DBGrid1->AddColumn("PRIMALAC", "PRIMALAC POSILJKE", 10);
+    OnCreate = [this] {
+      for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
+        atCreate << DBGrid1->model()->headerData(c, Qt::Horizontal).toString() + " " +
+                        QString::number(DBGrid1->horizontalHeader()->sectionSize(c));
+    };
+  }
+  TDBGrid* DBGrid1;
+  QStringList atCreate;
+};
+GridForm* GRIDFORM = nullptr;
 
 QStringList Stored(const QString& columns) {
   return QueryRaw("PISMA.DB", "SELECT " + columns + " FROM PISMA ORDER BY rowid");
@@ -315,6 +338,24 @@ private slots:
     QCOMPARE(model->index(2, 0).data().toString(), QString("RA3"));
   }
 
+  // Created by the application, a window lays out its grid's columns once its description is
+  // loaded: its FormCreate finds every column with its width, a title wider than the stored
+  // width widening its column; a column added afterwards is there at once.
+  void aGridHasItsColumnsWhenItsWindowIsCreated() {
+    DeskFolder folder;
+    Application->CreateForm(GRIDFORM);
+    const auto destroy = qScopeGuard([] { Application->DestroyForms(); });
+    const QFontMetrics metrics(GRIDFORM->DBGrid1->horizontalHeader()->font());
+    const int margins = 2 * GRIDFORM->DBGrid1->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    QCOMPARE(GRIDFORM->atCreate,
+             (QStringList{"BROJPOSILJKE 138", "POSTA 64",
+                          "PRIMALAC POSILJKE " +
+                              QString::number(metrics.horizontalAdvance("PRIMALAC POSILJKE") + margins)}));
+    GRIDFORM->DBGrid1->AddColumn("VRSTA");
+    QCOMPARE(GRIDFORM->DBGrid1->model()->columnCount(), 4);
+    QCOMPARE(GRIDFORM->DBGrid1->model()->headerData(3, Qt::Horizontal).toString(), QString("VRSTA"));
+  }
+
   // The grid has every row of a long result from the start while only its first page is read,
   // and the row being entered is the line after the last row of the whole result.
   void aRowBeingEnteredFollowsTheWholeResult() {
@@ -322,7 +363,7 @@ private slots:
     ExecRaw("PISMA.DB", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
                         "INSERT INTO PISMA (BROJPOSILJKE) SELECT 'RA' || i FROM n");
     TDBGridModel model(nullptr, [&] { return f.table.get(); });
-    model.AddColumn({"BROJPOSILJKE", {}, -1});
+    model.AddColumns({{"BROJPOSILJKE", {}, -1}});
     f.table->Open();
     model.Update();
     QCOMPARE(model.rowCount(), 100);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QScopedValueRollback>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -27,7 +28,10 @@ public:
 
   // Creates one object and sets its global reference. The first form created is the main form.
   template <class T> void CreateForm(T*& reference) {
-    reference = new T();
+    {
+      const QScopedValueRollback loading(loadingForm_, true);
+      reference = new T();
+    }
     destroyers_.push_back([&reference] {
       delete reference;
       reference = nullptr;
@@ -57,6 +61,8 @@ public:
   void FormActivated(TForm* form);
   void FormHidden(TForm* form);
   TForm* ActiveForm() const { return activeForm_; }
+  // True while CreateForm runs a form's constructor, which loads its description.
+  bool LoadingForm() const { return loadingForm_; }
 
 private:
   void Created(TForm* form);
@@ -67,6 +73,7 @@ private:
   TForm* activeForm_ = nullptr;
   std::vector<TForm*> zOrder_; // visible forms, topmost last
   std::deque<std::function<void()>> posted_;
+  bool loadingForm_ = false;
 };
 
 extern TApplication* Application;

@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // The width of a column that sets none, in design pixels.
@@ -16,7 +17,7 @@ constexpr int defaultColumnWidth = 64;
 } // namespace
 
 TDBGrid::TDBGrid(TForm* owner)
-    : QTableView(owner->ClientArea()), model_(new TDBGridModel(this, [this] { return link_.DataSet(); })),
+    : QTableView(owner->ClientArea()), owner_(owner), model_(new TDBGridModel(this, [this] { return link_.DataSet(); })),
       link_([this](TDataEvent) { DataChanged(); }) {
   setModel(model_);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -35,8 +36,15 @@ TDBGrid::TDBGrid(TForm* owner)
 }
 
 void TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width) {
-  model_->AddColumn({fieldName, title, width});
-  FitColumnToTitle(model_->columnCount() - 1);
+  pendingColumns_.push_back({fieldName, title, width});
+  if (pendingColumns_.size() == 1) owner_->WhenLoaded([this] { AddPendingColumns(); });
+}
+
+void TDBGrid::AddPendingColumns() {
+  const int first = model_->columnCount();
+  model_->AddColumns(std::exchange(pendingColumns_, {}));
+  for (int c = first; c < model_->columnCount(); ++c)
+    FitColumnToTitle(c);
   QStringList titles;
   for (int c = 0; c < model_->columnCount(); ++c)
     titles << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();

@@ -37,8 +37,12 @@ private:
   void CurrentRowChanged(const QModelIndex& current);
   void ShowCurrentRow();
   void FitColumnToTitle(int column);
+  void AddPendingColumns();
 
+  TForm* owner_;
   TDBGridModel* model_;
+  // Columns of the description not yet in the model: the view lays out the header once for all.
+  std::vector<TColumn> pendingColumns_;
   TDBFieldLink link_;
   // Set while the grid itself moves the dataset or follows it, so neither echoes the other.
   bool moving_ = false;

@@ -6,14 +6,16 @@
 
 #include <QScopedValueRollback>
 #include <cstdlib>
+#include <iterator>
 
 TDBGridModel::TDBGridModel(QObject* parent, std::function<TDataSet*()> dataSet)
     : QAbstractTableModel(parent), dataSet_(std::move(dataSet)) {}
 
-void TDBGridModel::AddColumn(TColumn column) {
+void TDBGridModel::AddColumns(std::vector<TColumn> columns) {
+  if (columns.empty()) return;
   const int at = int(columns_.size());
-  beginInsertColumns({}, at, at);
-  columns_.push_back(std::move(column));
+  beginInsertColumns({}, at, at + int(columns.size()) - 1);
+  std::move(columns.begin(), columns.end(), std::back_inserter(columns_));
   endInsertColumns();
 }
 

@@ -24,7 +24,8 @@ public:
   // `dataSet` gives the dataset shown, or null.
   TDBGridModel(QObject* parent, std::function<TDataSet*()> dataSet);
 
-  void AddColumn(TColumn column);
+  // Columns added at the end, announced to the view once.
+  void AddColumns(std::vector<TColumn> columns);
   const std::vector<TColumn>& Columns() const { return columns_; }
 
   // Follows the dataset after one of its events: lines added or removed at the end, every

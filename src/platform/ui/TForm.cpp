@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // A Windows frame at 96 dpi: 4-pixel borders and a 19-pixel caption.
@@ -18,7 +19,7 @@ constexpr int frameBorder = 4;
 constexpr int frameCaption = 19;
 } // namespace
 
-TForm::TForm() : client_(new QWidget(this)) {
+TForm::TForm() : client_(new QWidget(this)), loading_(Application && Application->LoadingForm()) {
   setCentralWidget(client_);
   setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -72,7 +73,17 @@ void TForm::Hidden() {
   Application->FormHidden(this);
 }
 
+void TForm::WhenLoaded(std::function<void()> step) {
+  if (loading_)
+    whenLoaded_.push_back(std::move(step));
+  else
+    step();
+}
+
 void TForm::Loaded() {
+  loading_ = false;
+  for (const std::function<void()>& step : std::exchange(whenLoaded_, {}))
+    step();
   std::vector<QWidget*> ordered;
   for (QWidget* child : client_->findChildren<QWidget*>())
     if (TabOrderOf(child) >= 0) ordered.push_back(child);

@@ -39,8 +39,12 @@ public:
   TBitBtn* CancelButton() const { return cancelButton_; }
   void SetCancelButton(TBitBtn* button) { cancelButton_ = button; }
 
-  // Called once the form's description is loaded: links the tab order.
+  // Called once the form's description is loaded: runs the steps put off while it loaded, then
+  // links the tab order.
   void Loaded();
+  // Runs `step` once the description is loaded, or now when it is. A control that builds up in
+  // several calls of the description (a grid's columns) lays itself out once, not once a call.
+  void WhenLoaded(std::function<void()> step);
 
   // Before its activation step a form re-reads the datasets its data-aware controls show when
   // a statement has deleted rows of their files since they read (as the end of day does), so
@@ -59,6 +63,9 @@ private:
   void Hidden();
 
   QWidget* client_;
+  // Set while the application loads the form's description.
+  bool loading_;
+  std::vector<std::function<void()>> whenLoaded_;
   std::vector<TBitBtn*> defaultButtons_;
   TBitBtn* cancelButton_ = nullptr;
 };
