@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -32,15 +33,29 @@ QString CreateTableSql(const TableLayout& layout) {
 
 } // namespace
 
+namespace {
+
+bool LacksIndex(sqlite3* db, const TableLayout& layout, const QString& field) {
+  return HasColumn(db, layout.name, field) && !HasSchemaEntry(db, "index", IndexName(layout, field));
+}
+
+} // namespace
+
 QString AddMissingIndexes(sqlite3* db, const TableLayout& layout) {
-  QString sql;
-  for (const QString& field : layout.indexed)
-    if (HasColumn(db, layout.name, field) && !HasSchemaEntry(db, "index", IndexName(layout, field)))
-      sql += CreateIndexSql(layout, field);
-  if (sql.isEmpty()) return {};
-  const QString error = Exec(db, "BEGIN IMMEDIATE;" + sql + " COMMIT;");
-  if (!error.isEmpty()) Exec(db, "ROLLBACK;");
-  return error;
+  for (const QString& field : layout.indexed) {
+    if (!LacksIndex(db, layout, field)) continue;
+    const QString error = Exec(db, "BEGIN IMMEDIATE;" + CreateIndexSql(layout, field) + " COMMIT;");
+    if (!error.isEmpty()) {
+      Exec(db, "ROLLBACK;");
+      return error;
+    }
+  }
+  return {};
+}
+
+bool HasEveryIndex(sqlite3* db, const TableLayout& layout) {
+  return std::none_of(layout.indexed.begin(), layout.indexed.end(),
+                      [&](const QString& field) { return LacksIndex(db, layout, field); });
 }
 
 QString CreateTableFile(const QString& path, const TableLayout& layout) {

@@ -18,7 +18,10 @@ QString CreateTableFile(const QString& path, const TableLayout& layout);
 QString CreateEmptyStore(const QString& dir);
 
 // Adds the indexes of the layout's indexed fields that an open table file lacks, as a store made
-// before they were named does; the table's fields stay as they are. One immediate transaction,
-// so two processes opening the file at once take turns and the second finds nothing to add.
-// A field the table does not have gets no index. Returns an empty text on success.
+// before they were named does; the table's fields stay as they are. One immediate transaction
+// an index, so two processes opening the file at once take turns and the second finds nothing
+// to add, and another writer waits for one index at most. A field the table does not have gets
+// no index. Returns an empty text on success, the indexes added before a failure staying.
 QString AddMissingIndexes(sqlite3* db, const TableLayout& layout);
+// True when the file has the index of every indexed field its table has.
+bool HasEveryIndex(sqlite3* db, const TableLayout& layout);

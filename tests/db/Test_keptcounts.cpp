@@ -3,6 +3,7 @@
 // writes by another tool and by the desk, blanks (NULL and '') included.
 #include "Fixture.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -164,6 +165,49 @@ private slots:
       live.SetRequestLive(true);
       live.Open();
       if (!live.IsEmpty()) live.Delete();
+    }
+    QCOMPARE(store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'"), tables);
+  }
+
+  // A large store made by another tool, its table alone, opens without waiting for its indexes
+  // and counts, which it gets in the background: every count is right before and after they
+  // are there, a row the desk enters meanwhile is counted, and the table's fields stay.
+  void aLargeStoreMadeElsewhereIsUpgradedInTheBackground() {
+    Fixture store;
+    ForgetCounts(store);
+    for (const char* index : {"PISMA VRSTA", "PISMA BROJPOSILJKE", "PISMA PRIMALAC"})
+      QCOMPARE(store.Sql(QStringLiteral("DROP INDEX \"%1\"").arg(index)), QStringList{});
+    QCOMPARE(store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                       "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRIMALAC, \"VAN VRECE\", PRPOSTA) SELECT "
+                       "CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'RR' || i END, "
+                       "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN '1-VV' WHEN 3 THEN '2-CC' "
+                       "WHEN 4 THEN '4-PE' ELSE '0' END, "
+                       "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN '0' ELSE 'PETROVIC' END, "
+                       "CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN 'DA' ELSE 'NE' END, "
+                       "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 24680 END FROM n"),
+             QStringList{});
+    const QStringList tables = store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'");
+    const QString additions = "SELECT count(*) FROM sqlite_master WHERE name LIKE 'PISMA %'";
+    {
+      TTable table("Table1");
+      table.SetTableName("PISMA.DB");
+      table.Open();
+      table.Insert();
+      table.FieldByName("BROJPOSILJKE")->SetAsString("RR0");
+      table.FieldByName("VRSTA")->SetAsString("1-VV");
+      table.Post();
+      CompareEveryCount(store);
+      if (QTest::currentTestFailed()) return;
+      // Three indexes, the counts table and its three triggers.
+      QTRY_COMPARE_WITH_TIMEOUT(store.Sql(additions), QStringList{"7"}, 60000);
+      CompareEveryCount(store);
+      if (QTest::currentTestFailed()) return;
+      // From then on the desk reads the kept counts.
+      store.Sql("UPDATE \"PISMA COUNTS\" SET N = N + 100");
+      TQuery count("Query2");
+      count.SQL()->Add("select count(brojposiljke) as suma from pisma");
+      const QString plain = store.Sql("SELECT count(*) FROM PISMA WHERE " + kNumbered).value(0);
+      QTRY_VERIFY_WITH_TIMEOUT((count.Close(), count.Open(), count.Fields(0)->AsString().toInt() > plain.toInt()), 10000);
     }
     QCOMPARE(store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'"), tables);
   }

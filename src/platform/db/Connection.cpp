@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "EDatabaseError.h"
+#include "StoreUpgrade.h"
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
 
@@ -77,11 +78,14 @@ void Connection::Accept() {
   sqlite3* db = OpenFile(path_, SQLITE_OPEN_READWRITE);
   // The log is cut back to 4 MB whenever a checkpoint has emptied it.
   Prepare(db, path_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;");
-  // A store made before an index or its counts were named gets them now; a write-protected one
-  // goes without.
+  // A store made before an index or its counts were named, or by another tool, gets them now, a
+  // large one in the background; a write-protected one goes without.
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
   keepsCounts_ = layout && ::KeepsCounts(db, *layout);
-  if (layout && !sqlite3_db_readonly(db, "main")) {
+  const bool lacking = layout && !sqlite3_db_readonly(db, "main") && (!keepsCounts_ || !HasEveryIndex(db, *layout));
+  if (lacking && StoreUpgrade::InBackground(db, *layout)) {
+    upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_);
+  } else if (lacking) {
     QString error = AddMissingIndexes(db, *layout);
     if (error.isEmpty() && !keepsCounts_) {
       error = AddMissingCounts(db, *layout);
@@ -106,6 +110,8 @@ void Connection::Checkpoint() {
 }
 
 Connection::~Connection() {
+  // Ended first: the closing checkpoint would wait for its transaction.
+  upgrade_.reset();
   for (auto& [sql, cached] : statements_)
     sqlite3_finalize(cached.stmt);
   Checkpoint();

@@ -2,12 +2,14 @@
 
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class StoreUpgrade;
 
 // One shared SQLite connection per table file, found by its absolute path and kept while any
 // dataset or statement holds it. Opening never creates a file and only reads it: the file is
@@ -28,7 +30,8 @@ public:
   // Called after the file's table and columns have been checked.
   void Accept();
   sqlite3* Handle() const { return db_; }
-  // True when the file keeps the counts of its rows (store/ItemCounts.h), as seen at open.
+  // True when the file keeps the counts of its rows (store/ItemCounts.h): when it was accepted,
+  // or once the upgrade of a large store made elsewhere has given it them (StoreUpgrade.h).
   bool KeepsCounts() const { return keepsCounts_; }
 
   struct Column {
@@ -79,7 +82,8 @@ private:
   explicit Connection(QString path);
   QString path_;
   sqlite3* db_ = nullptr;
-  bool keepsCounts_ = false;
+  std::atomic<bool> keepsCounts_ = false;
+  std::unique_ptr<StoreUpgrade> upgrade_;
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
     bool busy = false;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <thread>
+
+struct sqlite3;
+struct TableLayout;
+
+// Gives a large store made by an earlier version or by another tool what it lacks of the desk's
+// additions to its file: the indexes of the desk's lists and the counts it keeps of its rows
+// (store/ItemCounts.h). Added at once, they would keep the desk from showing for seconds (about
+// five at 1,000,000 items), so they are added in the background instead, on a connection and a
+// thread of their own, one immediate transaction an addition: a write of the desk waits for one
+// addition at most (about a second at 1,000,000 items). Until then the desk counts from the
+// rows and searches by scanning, with the same results. A failure leaves the file as it was,
+// and the next opening tries again.
+class StoreUpgrade {
+public:
+  // A store with at least this many rows is upgraded in the background, a smaller one at once.
+  static constexpr qint64 kBackgroundRows = 20000;
+  // True when the table of `layout` in the open file `db` has kBackgroundRows rows or more.
+  static bool InBackground(sqlite3* db, const TableLayout& layout);
+
+  // Starts upgrading the file at `path`; `countsKept` is set once its counts are kept.
+  StoreUpgrade(QString path, const TableLayout& layout, std::atomic<bool>& countsKept);
+  // Waits for the upgrade to end, so that a store is upgraded once however short the session
+  // that began it: closing the desk meanwhile takes its windows away at once, and the process
+  // ends when the upgrade is done.
+  ~StoreUpgrade();
+  StoreUpgrade(const StoreUpgrade&) = delete;
+  StoreUpgrade& operator=(const StoreUpgrade&) = delete;
+
+private:
+  void Run();
+
+  QString path_;
+  const TableLayout& layout_;
+  std::atomic<bool>& countsKept_;
+  std::thread thread_;
+};
