@@ -5,6 +5,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -127,6 +128,26 @@ void ForgetCounts(const Fixture& store) {
     QCOMPARE(store.Sql(sql), QStringList{});
 }
 
+// A store of 30,000 items as another tool makes it: the desk's table alone, without the
+// indexes and counts the desk adds.
+void MakeLargeStoreMadeElsewhere(const Fixture& store) {
+  ForgetCounts(store);
+  for (const char* index : {"PISMA VRSTA", "PISMA BROJPOSILJKE", "PISMA PRIMALAC"})
+    QCOMPARE(store.Sql(QStringLiteral("DROP INDEX \"%1\"").arg(index)), QStringList{});
+  QCOMPARE(store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                     "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRIMALAC, \"VAN VRECE\", PRPOSTA) SELECT "
+                     "CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'RR' || i END, "
+                     "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN '1-VV' WHEN 3 THEN '2-CC' "
+                     "WHEN 4 THEN '4-PE' ELSE '0' END, "
+                     "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN '0' ELSE 'PETROVIC' END, "
+                     "CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN 'DA' ELSE 'NE' END, "
+                     "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 24680 END FROM n"),
+           QStringList{});
+}
+
+// How many of the desk's additions the item file holds.
+const QString kAdditions = "SELECT count(*) FROM sqlite_master WHERE name LIKE 'PISMA %'";
+
 } // namespace
 
 class Test_keptcounts : public QObject {
@@ -174,20 +195,8 @@ private slots:
   // are there, a row the desk enters meanwhile is counted, and the table's fields stay.
   void aLargeStoreMadeElsewhereIsUpgradedInTheBackground() {
     Fixture store;
-    ForgetCounts(store);
-    for (const char* index : {"PISMA VRSTA", "PISMA BROJPOSILJKE", "PISMA PRIMALAC"})
-      QCOMPARE(store.Sql(QStringLiteral("DROP INDEX \"%1\"").arg(index)), QStringList{});
-    QCOMPARE(store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                       "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRIMALAC, \"VAN VRECE\", PRPOSTA) SELECT "
-                       "CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'RR' || i END, "
-                       "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN '1-VV' WHEN 3 THEN '2-CC' "
-                       "WHEN 4 THEN '4-PE' ELSE '0' END, "
-                       "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN '0' ELSE 'PETROVIC' END, "
-                       "CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN 'DA' ELSE 'NE' END, "
-                       "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 24680 END FROM n"),
-             QStringList{});
+    MakeLargeStoreMadeElsewhere(store);
     const QStringList tables = store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'");
-    const QString additions = "SELECT count(*) FROM sqlite_master WHERE name LIKE 'PISMA %'";
     {
       TTable table("Table1");
       table.SetTableName("PISMA.DB");
@@ -199,7 +208,7 @@ private slots:
       CompareEveryCount(store);
       if (QTest::currentTestFailed()) return;
       // Three indexes, the counts table and its three triggers.
-      QTRY_COMPARE_WITH_TIMEOUT(store.Sql(additions), QStringList{"7"}, 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(store.Sql(kAdditions), QStringList{"7"}, 60000);
       CompareEveryCount(store);
       if (QTest::currentTestFailed()) return;
       // From then on the desk reads the kept counts.
@@ -210,6 +219,28 @@ private slots:
       QTRY_VERIFY_WITH_TIMEOUT((count.Close(), count.Open(), count.Fields(0)->AsString().toInt() > plain.toInt()), 10000);
     }
     QCOMPARE(store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'"), tables);
+  }
+
+  // A desk closed while the upgrade waits for another process's write ends at once, leaving the
+  // store as it was for its next opening.
+  void anUpgradeWaitingForAnotherWriterGivesUpWhenTheDeskCloses() {
+    Fixture store;
+    MakeLargeStoreMadeElsewhere(store);
+    sqlite3* other = nullptr;
+    sqlite3_open_v2(QFile::encodeName(store.Path("PISMA.DB")).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer closing;
+    {
+      TTable table("Table1");
+      table.SetTableName("PISMA.DB");
+      table.Open();
+      QTest::qWait(300);
+      closing.start();
+    }
+    QVERIFY2(closing.elapsed() < 5000, qPrintable(QString::number(closing.elapsed())));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(store.Sql(kAdditions), QStringList{"0"});
   }
 
   // The counts are read from the kept table, not from the rows: a count the store did not keep

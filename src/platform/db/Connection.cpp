@@ -114,6 +114,8 @@ Connection::~Connection() {
   upgrade_.reset();
   for (auto& [sql, cached] : statements_)
     sqlite3_finalize(cached.stmt);
+  // Closing waits for no other writer; the log is emptied by a later checkpoint then.
+  sqlite3_busy_timeout(db_, 0);
   Checkpoint();
   sqlite3_close(db_);
   auto& registry = Registry();

@@ -24,18 +24,20 @@ public:
 
   // Starts upgrading the file at `path`; `countsKept` is set once its counts are kept.
   StoreUpgrade(QString path, const TableLayout& layout, std::atomic<bool>& countsKept);
-  // Waits for the upgrade to end, so that a store is upgraded once however short the session
-  // that began it: closing the desk meanwhile takes its windows away at once, and the process
-  // ends when the upgrade is done.
+  // Lets the upgrade end, so that a store is upgraded once however short the session that began
+  // it: closing the desk meanwhile takes its windows away at once, and the process ends when
+  // the upgrade is done. An upgrade waiting for another process's write gives up instead.
   ~StoreUpgrade();
   StoreUpgrade(const StoreUpgrade&) = delete;
   StoreUpgrade& operator=(const StoreUpgrade&) = delete;
 
 private:
   void Run();
+  static int Busy(void* self, int attempts);
 
   QString path_;
   const TableLayout& layout_;
   std::atomic<bool>& countsKept_;
+  std::atomic<bool> closing_ = false;
   std::thread thread_;
 };
