@@ -76,23 +76,23 @@ int main(int argc, char** argv) {
   double unused = 0;
   StartUp(application, upgraded.path(), unused); // gives it the additions
   std::vector<double> upgrades;
-  const std::vector<Figures> figures = AlternatingTimed(7, {[&] {
-                                                              CopyStore(elsewhere.path(), first.path());
-                                                              double upgrade = 0;
-                                                              const double ms =
-                                                                  StartUp(application, first.path(), upgrade);
-                                                              upgrades.push_back(ms + upgrade);
-                                                              return ms;
-                                                            },
-                                                            [&] { return StartUp(application, upgraded.path(), unused); }});
+  const std::vector<Figures> figures =
+      AlternatingTimed(7, {[&] {
+                             CopyStore(elsewhere.path(), first.path());
+                             double upgrade = 0;
+                             const double ms = StartUp(application, first.path(), upgrade);
+                             upgrades.push_back(ms + upgrade);
+                             return ms;
+                           },
+                           [&] { return StartUp(application, upgraded.path(), unused); }});
   const Figures upgrade = FiguresOf(upgrades);
   std::printf("start-up to the main window painted, %d items      median [low..high] ms\n", items);
   std::printf("first, on the store made elsewhere               %9.1f [%9.1f..%9.1f]\n", figures[0].median,
               figures[0].low, figures[0].high);
   std::printf("on the same store once upgraded                  %9.1f [%9.1f..%9.1f]   ratio %.2f\n",
               figures[1].median, figures[1].low, figures[1].high, figures[0].median / figures[1].median);
-  std::printf("its upgrade done, after start-up began           %9.1f [%9.1f..%9.1f]\n", upgrade.median, upgrade.low,
-              upgrade.high);
+  std::printf("its upgrade done, after start-up began           %9.1f [%9.1f..%9.1f]\n", upgrade.median,
+              upgrade.low, upgrade.high);
   QDir::setCurrent(previous);
   return 0;
 }

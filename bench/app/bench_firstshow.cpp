@@ -49,19 +49,23 @@ template <class Chooser> TForm* Pick(Chooser* chooser, TForm* list) {
 
 const std::vector<Showing>& Showings() {
   static const std::vector<Showing> showings = {
-      {"DOSTAVA / UNOS", [] {}, [] {
+      {"DOSTAVA / UNOS", [] {},
+       [] {
          NAVIGATOR->UNOS1->trigger();
          return static_cast<TForm*>(DOSTAVAUNOS);
        }},
-      {"ISPORUKA / ISPORUCI", [] {}, [] {
+      {"ISPORUKA / ISPORUCI", [] {},
+       [] {
          NAVIGATOR->ISPORUCI1->trigger();
          return static_cast<TForm*>(ISPORUKA);
        }},
-      {"KARTOVANJE / UNOS PISAMA", [] {}, [] {
+      {"KARTOVANJE / UNOS PISAMA", [] {},
+       [] {
          NAVIGATOR->UNOS2->trigger();
          return static_cast<TForm*>(KARTOVANJEUNOS);
        }},
-      {"KARTOVANJE / UNOS VRECA", [] {}, [] {
+      {"KARTOVANJE / UNOS VRECA", [] {},
+       [] {
          NAVIGATOR->UNOSVRECA1->trigger();
          return static_cast<TForm*>(VRECE);
        }},

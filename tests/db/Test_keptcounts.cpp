@@ -216,7 +216,8 @@ private slots:
       TQuery count("Query2");
       count.SQL()->Add("select count(brojposiljke) as suma from pisma");
       const QString plain = store.Sql("SELECT count(*) FROM PISMA WHERE " + kNumbered).value(0);
-      QTRY_VERIFY_WITH_TIMEOUT((count.Close(), count.Open(), count.Fields(0)->AsString().toInt() > plain.toInt()), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(
+          (count.Close(), count.Open(), count.Fields(0)->AsString().toInt() > plain.toInt()), 10000);
     }
     QCOMPARE(store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'"), tables);
   }
@@ -227,7 +228,8 @@ private slots:
     Fixture store;
     MakeLargeStoreMadeElsewhere(store);
     sqlite3* other = nullptr;
-    sqlite3_open_v2(QFile::encodeName(store.Path("PISMA.DB")).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(store.Path("PISMA.DB")).constData(), &other, SQLITE_OPEN_READWRITE,
+                    nullptr);
     QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     QElapsedTimer closing;
     {

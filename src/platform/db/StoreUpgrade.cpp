@@ -20,11 +20,14 @@ constexpr int kBusySteps = 60000;
 bool StoreUpgrade::InBackground(sqlite3* db, const TableLayout& layout) {
   QString table = layout.name;
   table.replace('"', QStringLiteral("\"\""));
-  const QByteArray sql =
-      QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM \"%1\" LIMIT %2)").arg(table).arg(kBackgroundRows).toUtf8();
+  const QByteArray sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM \"%1\" LIMIT %2)")
+                             .arg(table)
+                             .arg(kBackgroundRows)
+                             .toUtf8();
   sqlite3_stmt* stmt = nullptr;
   bool large = false;
-  if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
     large = sqlite3_column_int64(stmt, 0) >= kBackgroundRows;
   sqlite3_finalize(stmt);
   return large;
@@ -46,10 +49,11 @@ int StoreUpgrade::Busy(void* self, int attempts) {
 
 void StoreUpgrade::Run() {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK) {
     sqlite3_busy_handler(db, &Busy, this);
-    if (sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;", nullptr, nullptr, nullptr) ==
-            SQLITE_OK &&
+    if (sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;", nullptr, nullptr,
+                     nullptr) == SQLITE_OK &&
         AddMissingIndexes(db, layout_).isEmpty() && AddMissingCounts(db, layout_).isEmpty() &&
         KeepsCounts(db, layout_)) {
       countsKept_ = true;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QApplication>
-#include <QString>
 #include <QScopedValueRollback>
+#include <QString>
 #include <deque>
 #include <exception>
 #include <functional>

@@ -17,7 +17,8 @@ constexpr int defaultColumnWidth = 64;
 } // namespace
 
 TDBGrid::TDBGrid(TForm* owner)
-    : QTableView(owner->ClientArea()), owner_(owner), model_(new TDBGridModel(this, [this] { return link_.DataSet(); })),
+    : QTableView(owner->ClientArea()), owner_(owner),
+      model_(new TDBGridModel(this, [this] { return link_.DataSet(); })),
       link_([this](TDataEvent) { DataChanged(); }) {
   setModel(model_);
   setSelectionMode(QAbstractItemView::SingleSelection);
