@@ -2,6 +2,7 @@
 #include "RawSql.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -84,12 +85,16 @@ bool KeepsCounts(sqlite3* db, const TableLayout& layout) {
   return true;
 }
 
-QString AddMissingCounts(sqlite3* db, const TableLayout& layout) {
+bool CanKeepCounts(sqlite3* db, const TableLayout& layout) {
   const std::vector<QString> fields = CountedNames(layout);
-  if (fields.empty()) return {};
-  for (const QString& field : fields)
-    if (!HasColumn(db, layout.name, field)) return {};
-  if (KeepsCounts(db, layout)) return {};
+  return !fields.empty() && std::all_of(fields.begin(), fields.end(), [&](const QString& field) {
+    return HasColumn(db, layout.name, field);
+  });
+}
+
+QString AddMissingCounts(sqlite3* db, const TableLayout& layout) {
+  if (!CanKeepCounts(db, layout) || KeepsCounts(db, layout)) return {};
+  const std::vector<QString> fields = CountedNames(layout);
   QString error = Exec(db, "BEGIN IMMEDIATE;");
   if (!error.isEmpty()) return error;
   // Another process may have added them while this one waited for the write lock.

@@ -26,5 +26,7 @@ QString CreateCountsSql(const TableLayout& layout);
 // triggers, in one immediate transaction; the table's fields stay as they are. A layout without
 // counted fields, or a table without one of them, gets none. Returns an empty text on success.
 QString AddMissingCounts(sqlite3* db, const TableLayout& layout);
+// True when the layout counts by some fields and the file's table has every one of them.
+bool CanKeepCounts(sqlite3* db, const TableLayout& layout);
 // True when the file holds the counts table and all its triggers.
 bool KeepsCounts(sqlite3* db, const TableLayout& layout);

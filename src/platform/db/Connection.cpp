@@ -82,8 +82,8 @@ void Connection::Accept() {
   // large one in the background; a write-protected one goes without.
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
   keepsCounts_ = layout && ::KeepsCounts(db, *layout);
-  const bool lacking =
-      layout && !sqlite3_db_readonly(db, "main") && (!keepsCounts_ || !HasEveryIndex(db, *layout));
+  const bool lacking = layout && !sqlite3_db_readonly(db, "main") &&
+                       (!HasEveryIndex(db, *layout) || (!keepsCounts_ && CanKeepCounts(db, *layout)));
   if (lacking && StoreUpgrade::InBackground(db, *layout)) {
     upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_);
   } else if (lacking) {
