@@ -41,7 +41,13 @@ bool LacksIndex(sqlite3* db, const TableLayout& layout, const QString& field) {
 
 } // namespace
 
-QString AddMissingIndexes(sqlite3* db, const TableLayout& layout) {
+bool NeedsUpgrade(sqlite3* db, const TableLayout& layout) {
+  return std::any_of(layout.indexed.begin(), layout.indexed.end(),
+                     [&](const QString& field) { return LacksIndex(db, layout, field); }) ||
+         (CanKeepCounts(db, layout) && !KeepsCounts(db, layout));
+}
+
+QString UpgradeTableFile(sqlite3* db, const TableLayout& layout) {
   for (const QString& field : layout.indexed) {
     if (!LacksIndex(db, layout, field)) continue;
     const QString error = Exec(db, "BEGIN IMMEDIATE;" + CreateIndexSql(layout, field) + " COMMIT;");
@@ -50,12 +56,12 @@ QString AddMissingIndexes(sqlite3* db, const TableLayout& layout) {
       return error;
     }
   }
-  return {};
+  return AddMissingCounts(db, layout);
 }
 
-bool HasEveryIndex(sqlite3* db, const TableLayout& layout) {
-  return std::none_of(layout.indexed.begin(), layout.indexed.end(),
-                      [&](const QString& field) { return LacksIndex(db, layout, field); });
+bool HoldsAtLeast(sqlite3* db, const TableLayout& layout, qint64 rows) {
+  return HasRow(
+      db, "SELECT 1 FROM " + QuotedName(layout.name) + " LIMIT 1 OFFSET " + QString::number(rows - 1), {});
 }
 
 QString CreateTableFile(const QString& path, const TableLayout& layout) {
@@ -89,15 +95,9 @@ namespace {
 // (an empty table, or a file without its table).
 bool HoldsRows(const QString& path, const TableLayout& layout) {
   sqlite3* db = nullptr;
-  bool rows = false;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = ("SELECT count(*) FROM " + QuotedName(layout.name)).toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-      rows = sqlite3_column_int64(stmt, 0) > 0;
-    sqlite3_finalize(stmt);
-  }
+  const bool rows =
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      HoldsAtLeast(db, layout, 1);
   sqlite3_close(db);
   return rows;
 }

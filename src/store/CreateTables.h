@@ -17,11 +17,16 @@ QString CreateTableFile(const QString& path, const TableLayout& layout);
 // one of them without the other, saying what to delete. Returns an empty text on success.
 QString CreateEmptyStore(const QString& dir);
 
-// Adds the indexes of the layout's indexed fields that an open table file lacks, as a store made
-// before they were named does; the table's fields stay as they are. One immediate transaction
-// an index, so two processes opening the file at once take turns and the second finds nothing
-// to add, and another writer waits for one index at most. A field the table does not have gets
-// no index. Returns an empty text on success, the indexes added before a failure staying.
-QString AddMissingIndexes(sqlite3* db, const TableLayout& layout);
-// True when the file has the index of every indexed field its table has.
-bool HasEveryIndex(sqlite3* db, const TableLayout& layout);
+// What a table file of this version holds beside its table: the indexes of the layout's indexed
+// fields and, where the layout counts its rows, the kept counts (ItemCounts.h). A store made
+// before they were named, or by another tool, lacks some of them; a field the table does not
+// have gets no index, and a table lacking a counted field no counts.
+// True when the open file lacks one of them.
+bool NeedsUpgrade(sqlite3* db, const TableLayout& layout);
+// Adds what the open file lacks, the table's fields staying as they are: each index in an
+// immediate transaction of its own, then the counts in one, so two processes upgrading the file
+// at once take turns and the second finds nothing to add, and another writer waits for one
+// addition at most. Returns an empty text on success; what was added before a failure stays.
+QString UpgradeTableFile(sqlite3* db, const TableLayout& layout);
+// True when the table of `layout` in the open file has at least `rows` rows.
+bool HoldsAtLeast(sqlite3* db, const TableLayout& layout, qint64 rows);

@@ -82,19 +82,14 @@ void Connection::Accept() {
   // large one in the background; a write-protected one goes without.
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
   keepsCounts_ = layout && ::KeepsCounts(db, *layout);
-  const bool lacking = layout && !sqlite3_db_readonly(db, "main") &&
-                       (!HasEveryIndex(db, *layout) || (!keepsCounts_ && CanKeepCounts(db, *layout)));
-  if (lacking && StoreUpgrade::InBackground(db, *layout)) {
-    upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_);
-  } else if (lacking) {
-    QString error = AddMissingIndexes(db, *layout);
-    if (error.isEmpty() && !keepsCounts_) {
-      error = AddMissingCounts(db, *layout);
-      keepsCounts_ = ::KeepsCounts(db, *layout);
-    }
-    if (!error.isEmpty()) {
+  if (layout && !sqlite3_db_readonly(db, "main") && NeedsUpgrade(db, *layout)) {
+    if (HoldsAtLeast(db, *layout, StoreUpgrade::kBackgroundRows)) {
+      upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_);
+    } else if (const QString error = UpgradeTableFile(db, *layout); !error.isEmpty()) {
       sqlite3_close(db);
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
+    } else {
+      keepsCounts_ = ::KeepsCounts(db, *layout);
     }
   }
   for (auto& [sql, cached] : statements_)

@@ -17,22 +17,6 @@ constexpr int kBusySteps = 60000;
 
 } // namespace
 
-bool StoreUpgrade::InBackground(sqlite3* db, const TableLayout& layout) {
-  QString table = layout.name;
-  table.replace('"', QStringLiteral("\"\""));
-  const QByteArray sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM \"%1\" LIMIT %2)")
-                             .arg(table)
-                             .arg(kBackgroundRows)
-                             .toUtf8();
-  sqlite3_stmt* stmt = nullptr;
-  bool large = false;
-  if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK &&
-      sqlite3_step(stmt) == SQLITE_ROW)
-    large = sqlite3_column_int64(stmt, 0) >= kBackgroundRows;
-  sqlite3_finalize(stmt);
-  return large;
-}
-
 StoreUpgrade::StoreUpgrade(QString path, const TableLayout& layout, std::atomic<bool>& countsKept)
     : path_(std::move(path)), layout_(layout), countsKept_(countsKept), thread_([this] { Run(); }) {}
 
@@ -54,9 +38,8 @@ void StoreUpgrade::Run() {
     sqlite3_busy_handler(db, &Busy, this);
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;", nullptr, nullptr,
                      nullptr) == SQLITE_OK &&
-        AddMissingIndexes(db, layout_).isEmpty() && AddMissingCounts(db, layout_).isEmpty() &&
-        KeepsCounts(db, layout_)) {
-      countsKept_ = true;
+        UpgradeTableFile(db, layout_).isEmpty()) {
+      countsKept_ = KeepsCounts(db, layout_);
       // The log of the additions goes into the file now, not when the desk closes.
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }

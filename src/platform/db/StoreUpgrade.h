@@ -4,7 +4,6 @@
 #include <atomic>
 #include <thread>
 
-struct sqlite3;
 struct TableLayout;
 
 // Gives a large store made by an earlier version or by another tool what it lacks of the desk's
@@ -19,8 +18,6 @@ class StoreUpgrade {
 public:
   // A store with at least this many rows is upgraded in the background, a smaller one at once.
   static constexpr qint64 kBackgroundRows = 20000;
-  // True when the table of `layout` in the open file `db` has kBackgroundRows rows or more.
-  static bool InBackground(sqlite3* db, const TableLayout& layout);
 
   // Starts upgrading the file at `path`; `countsKept` is set once its counts are kept.
   StoreUpgrade(QString path, const TableLayout& layout, std::atomic<bool>& countsKept);
