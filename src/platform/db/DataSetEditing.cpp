@@ -101,8 +101,7 @@ void TDataSet::Cursor::Write() {
       const QString test = RowTest(rowid, edit_.AsRead(), bindings);
       Connection::Query update(connection_.get(), "UPDATE " + source_.compiled.table + " SET " +
                                                       assignments.join(", ") + " WHERE " + test);
-      for (size_t k = 0; k < bindings.size(); ++k)
-        update.Bind(int(k) + 1, bindings[k]);
+      BindValues(update, bindings);
       update.Step();
     }
     if (connection_->Changes() != 1) RefuseStale(rowid);
@@ -116,11 +115,15 @@ void TDataSet::Cursor::Write() {
         (*values)[changed[k]] = converted[k];
     if (!InView(rowid)) RemoveFromView(current_);
   }
+  bof_ = eof_ = current_.seg == Pos::None;
+  EndEdit();
+  Notify(inserting ? TDataEvent::DataSetChange : TDataEvent::RecordChange);
+}
+
+void TDataSet::Cursor::EndEdit() {
   const TDataSetState before = edit_.State();
   edit_.Clear();
-  bof_ = eof_ = current_.seg == Pos::None;
   StateChanged(before);
-  Notify(inserting ? TDataEvent::DataSetChange : TDataEvent::RecordChange);
 }
 
 QString TDataSet::Cursor::RowTest(qint64 rowid, const std::vector<QVariant>& values,
@@ -130,7 +133,7 @@ QString TDataSet::Cursor::RowTest(qint64 rowid, const std::vector<QVariant>& val
   for (size_t i = 0; i < values.size(); ++i) {
     const QString column = QuoteName(defs_[i].Name);
     if (!values[i].isValid() || values[i].isNull()) {
-      test += " AND (" + column + " IS NULL OR " + column + " = '')";
+      test += " AND " + BlankTest(column, CompareOp::Equal);
       continue;
     }
     bindings.push_back(StoredValue(values[i]));
@@ -146,20 +149,16 @@ void TDataSet::Cursor::RefuseStale(qint64 rowid) {
     row.Bind(1, rowid);
     exists = row.Step();
   }
-  const TDataSetState before = edit_.State();
-  edit_.Clear();
-  StateChanged(before);
+  EndEdit();
   Reread(rowid);
   throw EDatabaseError(QString::fromLatin1(exists ? kRecordChanged : kRecordDeleted));
 }
 
 void TDataSet::Cursor::DropEdit() {
-  const TDataSetState before = edit_.State();
-  const bool inserting = before == TDataSetState::dsInsert;
+  const bool inserting = edit_.State() == TDataSetState::dsInsert;
   if (inserting) current_ = edit_.Before();
-  edit_.Clear();
   bof_ = eof_ = current_.seg == Pos::None;
-  StateChanged(before);
+  EndEdit();
   Notify(inserting ? TDataEvent::DataSetChange : TDataEvent::RecordChange);
 }
 
@@ -215,8 +214,7 @@ void TDataSet::Cursor::Delete() {
     std::vector<QVariant> bindings;
     const QString test = RowTest(rowid, read, bindings);
     Connection::Query erase(connection_.get(), "DELETE FROM " + source_.compiled.table + " WHERE " + test);
-    for (size_t k = 0; k < bindings.size(); ++k)
-      erase.Bind(int(k) + 1, bindings[k]);
+    BindValues(erase, bindings);
     erase.Step();
   }
   if (connection_->Changes() != 1) RefuseStale(rowid);

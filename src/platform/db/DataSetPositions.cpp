@@ -78,7 +78,7 @@ int TDataSet::Cursor::RecNoOf(Pos pos) {
     if (!farBefore_) {
       // The rows before the far ones are counted, or, when the length of the snapshot is known
       // and the far rows lie nearer its end by rowid, the rows from them to the end are.
-      const qint64 lastRead = rowids_.empty() ? kNoRowid : rowids_.back();
+      const qint64 lastRead = LastRead();
       const bool fromEnd = snapshotTotal_ && snapshotMax_ - far_.front() < far_.front() - lastRead;
       Connection::Query count(connection_.get(), RangeSql("SELECT count(*)"));
       if (fromEnd)

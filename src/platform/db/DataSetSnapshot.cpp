@@ -132,42 +132,37 @@ void TDataSet::Cursor::CacheRow(qint64 rowid, std::vector<QVariant> values) {
   cacheOrder_.push_back(rowid);
 }
 
-bool TDataSet::Cursor::LoadPage() {
-  if (snapshotDone_) return false;
-  Connection::Query page(connection_.get(), source_.compiled.sql);
-  BindCondition(page);
-  const int next = int(bound_.size()) + 1;
-  page.Bind(next, rowids_.empty() ? kNoRowid : rowids_.back());
-  page.Bind(next + 1, BelowTail());
-  const int limit = rowids_.empty() ? kFirstPageSize : kPageSize;
-  page.Bind(next + 2, limit);
+int TDataSet::Cursor::ReadRows(Connection::Query& query, std::vector<qint64>& into) {
   int read = 0;
-  while (page.Step()) {
-    const qint64 rowid = page.Int64(0);
-    rowids_.push_back(rowid);
-    CacheRow(rowid, ReadValues(page, 1));
-    ++read;
+  for (; query.Step(); ++read) {
+    const qint64 rowid = query.Int64(0);
+    into.push_back(rowid);
+    CacheRow(rowid, ReadValues(query, 1));
   }
-  if (read < limit) JoinTail();
-  if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();
-  return read > 0;
+  return read;
 }
 
-bool TDataSet::Cursor::LoadFar(qint64 after, int limit) {
+int TDataSet::Cursor::ReadPage(qint64 after, int limit, std::vector<qint64>& into) {
   Connection::Query page(connection_.get(), source_.compiled.sql);
   BindCondition(page);
   const int next = int(bound_.size()) + 1;
   page.Bind(next, after);
   page.Bind(next + 1, BelowTail());
   page.Bind(next + 2, limit);
-  bool read = false;
-  while (page.Step()) {
-    const qint64 rowid = page.Int64(0);
-    far_.push_back(rowid);
-    CacheRow(rowid, ReadValues(page, 1));
-    read = true;
-  }
-  return read;
+  return ReadRows(page, into);
+}
+
+bool TDataSet::Cursor::LoadPage() {
+  if (snapshotDone_) return false;
+  const int limit = rowids_.empty() ? kFirstPageSize : kPageSize;
+  const int read = ReadPage(LastRead(), limit, rowids_);
+  if (read < limit) JoinTail();
+  if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();
+  return read > 0;
+}
+
+bool TDataSet::Cursor::LoadFar(qint64 after, int limit) {
+  return ReadPage(after, limit, far_) > 0;
 }
 
 void TDataSet::Cursor::MergeFar() {
@@ -230,7 +225,7 @@ int TDataSet::Cursor::SnapshotCount() {
   if (!snapshotTotal_ && source_.where.empty()) {
     // Without a condition SQLite counts a whole table from its pages alone; the rows already
     // read and those written after the snapshot are taken off by rowid range.
-    const qint64 lastRead = rowids_.empty() ? kNoRowid : rowids_.back();
+    const qint64 lastRead = LastRead();
     Connection::Query count(
         connection_.get(),
         QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 WHERE rowid <= ?1) "
@@ -243,7 +238,7 @@ int TDataSet::Cursor::SnapshotCount() {
   }
   if (!snapshotTotal_) {
     Connection::Query count(connection_.get(), RangeSql("SELECT count(*)"));
-    BindRange(count, rowids_.empty() ? kNoRowid : rowids_.back(), snapshotMax_);
+    BindRange(count, LastRead(), snapshotMax_);
     count.Step();
     snapshotTotal_ = int(rowids_.size() + count.Int64(0));
   }
@@ -265,15 +260,9 @@ bool TDataSet::Cursor::LoadTail(int limit) {
   const int limitIndex = int(bound_.size()) + 3;
   Connection::Query page(connection_.get(), RangeSql("SELECT rowid, *", "ORDER BY rowid DESC LIMIT ?" +
                                                                             QString::number(limitIndex)));
-  BindRange(page, rowids_.empty() ? kNoRowid : rowids_.back(), BelowTail());
+  BindRange(page, LastRead(), BelowTail());
   page.Bind(limitIndex, limit);
-  int read = 0;
-  while (page.Step()) {
-    const qint64 rowid = page.Int64(0);
-    tail_.push_back(rowid);
-    CacheRow(rowid, ReadValues(page, 1));
-    ++read;
-  }
+  const int read = ReadRows(page, tail_);
   if (read < limit) JoinTail();
   return read > 0;
 }

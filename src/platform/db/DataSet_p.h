@@ -131,6 +131,13 @@ private:
   void ClearRows();
   void StartSnapshot();
   bool LoadPage();
+  // Steps a "rowid, *" query through its rows, appending their rowids to `into` and caching
+  // their values; the number of rows.
+  int ReadRows(Connection::Query& query, std::vector<qint64>& into);
+  // Up to `limit` rows of the view after `after` and below the tail, appended to `into`.
+  int ReadPage(qint64 after, int limit, std::vector<qint64>& into);
+  // The last rowid read from the start, or kNoRowid.
+  qint64 LastRead() const { return rowids_.empty() ? kNoRowid : rowids_.back(); }
   bool HasSnapshotRow(int index);
   int SnapshotCount();
   const std::vector<QVariant>& SnapshotValues(int index);
@@ -179,6 +186,8 @@ private:
   // A write through a row no longer as read: nothing was written; drops the edit, re-reads
   // and fails saying whether the row was changed or deleted.
   [[noreturn]] void RefuseStale(qint64 rowid);
+  // Back to browsing: the row being entered or edited is gone, and the data sources are told.
+  void EndEdit();
   QVariant Convert(int fieldIndex, const QString& text) const;
 
   TDataSet* owner_;
