@@ -9,6 +9,13 @@ QString QuoteName(const QString& name) {
   return '"' + quoted + '"';
 }
 
+const QVariant* FindParam(const std::vector<std::pair<QString, QVariant>>& params, const QString& name) {
+  const auto it = std::find_if(params.begin(), params.end(), [&](const auto& param) {
+    return param.first.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  return it == params.end() ? nullptr : &it->second;
+}
+
 QString BlankTest(const QString& field, CompareOp op) {
   switch (op) {
   case CompareOp::Equal:

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 // The statement tree compiled to SQLite text. Every constant and parameter is a numbered
@@ -58,6 +59,10 @@ inline constexpr int kPageSize = 200;
 inline constexpr int kFirstPageSize = 40;
 
 CompiledStatement Compile(const Statement& statement, const std::vector<QString>& blankParams = {});
+
+// The value of the statement parameter `name` (without regard to case) among `params`, or
+// null when none has that name.
+const QVariant* FindParam(const std::vector<std::pair<QString, QVariant>>& params, const QString& name);
 
 // "PISMA" -> "\"PISMA\"".
 QString QuoteName(const QString& name);

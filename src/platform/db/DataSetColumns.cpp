@@ -82,12 +82,10 @@ std::vector<QVariant> ResolveBindings(const std::vector<Binding>& bindings,
       continue;
     QVariant value = binding.value;
     if (binding.kind == Binding::Kind::Param) {
-      auto it = std::find_if(params.begin(), params.end(), [&](const auto& param) {
-        return param.first.compare(binding.param, Qt::CaseInsensitive) == 0;
-      });
-      if (it == params.end() || !it->second.isValid())
+      const QVariant* given = FindParam(params, binding.param);
+      if (!given || !given->isValid())
         throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(binding.param));
-      value = it->second;
+      value = *given;
     }
     const Connection::Column* column = FindColumn(columns, binding.field);
     const bool dateField = column && ColumnDef(*column).DataType == TFieldType::ftDate;

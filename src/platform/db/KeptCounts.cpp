@@ -43,18 +43,15 @@ QVariant ComparedValue(const Operand& operand, const std::vector<std::pair<QStri
   case Operand::Kind::Param:
     break;
   }
-  const auto it = std::find_if(params.begin(), params.end(), [&](const auto& param) {
-    return param.first.compare(operand.text, Qt::CaseInsensitive) == 0;
-  });
-  if (it == params.end()) return {};
-  const QVariant& value = it->second;
-  switch (value.typeId()) {
+  const QVariant* value = FindParam(params, operand.text);
+  if (!value) return {};
+  switch (value->typeId()) {
   case QMetaType::QString:
-    return value.toString().isEmpty() ? QVariant() : value;
+    return value->toString().isEmpty() ? QVariant() : *value;
   case QMetaType::Double:
   case QMetaType::Int:
   case QMetaType::LongLong:
-    return value;
+    return *value;
   default:
     return {};
   }
