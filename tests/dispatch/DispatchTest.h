@@ -81,11 +81,6 @@ template <class Form> void Activate(Form* form) {
   Settle();
 }
 
-inline QStringList
-Items(const QString& columns = "BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, \"VAN VRECE\"") {
-  return QueryRaw("PISMA.DB", "SELECT " + columns + " FROM PISMA ORDER BY rowid");
-}
-
 // A scanner's burst into a busy window: every key of the text ('\r' is Enter) waits in the
 // window's queue before the first is handled, then all are let through at once.
 inline void Burst(const QString& text) {
