@@ -48,10 +48,9 @@ void Click(QWidget* control) {
 }
 
 QString Insert(const QString& number, const QString& kind, const QString& date, const QString& recipient) {
-  auto text = [](const QString& v) { return v.isEmpty() ? QString("NULL") : "'" + v + "'"; };
   return QString("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC) VALUES (%1, %2, %3, "
                  "24680, %4)")
-      .arg(text(number), text(kind), text(date), text(recipient));
+      .arg(SqlLiteral(number), SqlLiteral(kind), SqlLiteral(date), SqlLiteral(recipient));
 }
 
 } // namespace
