@@ -42,11 +42,6 @@ QStringList ListShown() {
   return rows;
 }
 
-void Click(QWidget* control) {
-  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
-  Settle();
-}
-
 QString Insert(const QString& number, const QString& kind, const QString& date, const QString& recipient) {
   return QString("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC) VALUES (%1, %2, %3, "
                  "24680, %4)")

@@ -31,11 +31,6 @@ void OpenCounter() {
   Settle();
 }
 
-void Click(QWidget* control) {
-  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
-  Settle();
-}
-
 void ClickRow(int row) {
   TDBGrid* grid = ISPORUKA->DBGrid1;
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},

@@ -74,6 +74,13 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   Settle();
 }
 
+// The clerk clicks a control near its left edge, where a check box has its box; what the click
+// posted runs before the next step.
+inline void Click(QWidget* control) {
+  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+  Settle();
+}
+
 // The clerk brings a window to the front (clicks it, or its menu command shows it).
 template <class Form> void Activate(Form* form) {
   form->Show();

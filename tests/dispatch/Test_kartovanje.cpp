@@ -38,10 +38,6 @@ QStringList ListShown() {
   return rows;
 }
 
-void Click(QWidget* control) {
-  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
-}
-
 } // namespace
 
 class TestKartovanje : public QObject {
@@ -252,7 +248,6 @@ private slots:
     Press(Qt::Key_Return);
     QCOMPARE(Items("PRPOSTA"), QStringList{"35700.0"});
     Click(KARTOVANJE->DBEdit5);
-    Settle();
     QCOMPARE(KARTOVANJE->DBEdit5->Text(), QString("24680"));
   }
 
@@ -261,7 +256,6 @@ private slots:
     Choose("1-VV");
     Type("RR123456789RS");
     Click(KARTOVANJE->BitBtn1);
-    Settle();
     QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"), QStringList{"RR123456789RS|<null>"});
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
     QCOMPARE(ListShown(), QStringList());
@@ -422,7 +416,6 @@ private slots:
     QTest::mouseClick(KARTOVANJE->DBGrid1->viewport(), Qt::LeftButton, {},
                       KARTOVANJE->DBGrid1->visualRect(KARTOVANJE->DBGrid1->model()->index(1, 0)).center());
     Click(KARTOVANJE->BitBtn2);
-    Settle();
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));
     QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("2"));
@@ -463,7 +456,6 @@ private slots:
     QTest::mouseClick(KARTOVANJE->DBGrid1->viewport(), Qt::LeftButton, {},
                       KARTOVANJE->DBGrid1->visualRect(KARTOVANJE->DBGrid1->model()->index(1, 0)).center());
     Click(KARTOVANJE->BitBtn2);
-    Settle();
     QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordChanged});
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));
     QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
@@ -487,7 +479,6 @@ private slots:
     Choose("1-VV");
     Type("RR000000002RS");
     Click(KARTOVANJE->BitBtn2);
-    Settle();
     QCOMPARE(Items("BROJPOSILJKE"), QStringList());
     QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("RR000000002RS"));
     QVERIFY(KARTOVANJE->Table1->Modified());
@@ -497,7 +488,6 @@ private slots:
     Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '2-CC', 24680)"});
     Choose("1-VV");
     Click(KARTOVANJE->BitBtn2);
-    Settle();
     QCOMPARE(desk.dialogs.Errors(), QStringList{"Cannot perform this operation on an empty dataset"});
     QCOMPARE(Items("BROJPOSILJKE"), QStringList{"RR000000001RS"});
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("0"));
@@ -534,7 +524,6 @@ private slots:
     Activate(NAVIGATOR);
     Activate(KARTOVANJE);
     Click(KARTOVANJE->BitBtn1);
-    Settle();
     QCOMPARE(desk.dialogs.Texts(), QStringList{refused});
     QCOMPARE(Items(), QStringList());
     QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString());
