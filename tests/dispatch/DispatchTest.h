@@ -88,6 +88,14 @@ template <class Form> void Activate(Form* form) {
   Settle();
 }
 
+// The clerk runs the end of day from the main window and confirms it.
+inline void EndOfDay(Desk& desk) {
+  Activate(NAVIGATOR);
+  desk.dialogs.Answer(TModalResult::mrYes);
+  NAVIGATOR->KRAJDANA1->trigger();
+  Settle();
+}
+
 // A scanner's burst into a busy window: every key of the text ('\r' is Enter) waits in the
 // window's queue before the first is handled, then all are let through at once.
 inline void Burst(const QString& text) {

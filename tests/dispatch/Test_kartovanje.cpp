@@ -465,10 +465,7 @@ private slots:
     Desk desk;
     Choose("1-VV");
     Register("RR000000001RS");
-    Activate(NAVIGATOR);
-    desk.dialogs.Answer(TModalResult::mrYes);
-    NAVIGATOR->KRAJDANA1->trigger();
-    Settle();
+    EndOfDay(desk);
     Activate(KARTOVANJE);
     QCOMPARE(ListShown(), QStringList());
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("0"));

@@ -32,14 +32,6 @@ QStringList Lines() {
   return lines;
 }
 
-// The clerk runs the end of day from the main window and confirms it.
-void EndOfDay(Desk& desk) {
-  Activate(NAVIGATOR);
-  desk.dialogs.Answer(TModalResult::mrYes);
-  NAVIGATOR->KRAJDANA1->trigger();
-  Settle();
-}
-
 // The clerk types over the value of a grid cell and confirms it with Enter.
 void TypeIntoCell(int row, int column, const QString& text) {
   TDBGrid* grid = VRECE->DBGrid1;
