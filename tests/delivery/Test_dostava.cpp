@@ -34,12 +34,9 @@ void TypeFields(const QStringList& texts) {
     Type(text + "+");
 }
 
+// Number and recipient of every listed item.
 QStringList ListShown() {
-  QStringList rows;
-  const QAbstractItemModel* model = PISMADOSTAVA->DBGrid1->model();
-  for (int r = 0; r < model->rowCount(); ++r)
-    rows << model->index(r, 2).data().toString() + "|" + model->index(r, 4).data().toString();
-  return rows;
+  return GridRows(PISMADOSTAVA->DBGrid1, {2, 4});
 }
 
 QString Insert(const QString& number, const QString& kind, const QString& date, const QString& recipient) {

@@ -40,11 +40,7 @@ void ClickRow(int row) {
 
 // The item numbers the grid lists, and the number of its current row.
 QStringList Listed() {
-  QStringList numbers;
-  const QAbstractItemModel* model = ISPORUKA->DBGrid1->model();
-  for (int r = 0; r < model->rowCount(); ++r)
-    numbers << model->index(r, 4).data().toString();
-  return numbers;
+  return GridRows(ISPORUKA->DBGrid1, {4});
 }
 
 QString Current() {

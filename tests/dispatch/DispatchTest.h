@@ -110,6 +110,23 @@ inline void Burst(const QString& text) {
   Settle();
 }
 
+// The rows a grid shows, each the texts of the given columns (of every column when none are
+// given) joined by '|'.
+inline QStringList GridRows(const QTableView* grid, const QList<int>& columns = {}) {
+  const QAbstractItemModel* model = grid->model();
+  QStringList rows;
+  for (int r = 0; r < model->rowCount(); ++r) {
+    QStringList cells;
+    if (columns.isEmpty())
+      for (int c = 0; c < model->columnCount(); ++c)
+        cells << model->index(r, c).data().toString();
+    for (const int c : columns)
+      cells << model->index(r, c).data().toString();
+    rows << cells.join('|');
+  }
+  return rows;
+}
+
 // A grid's column titles, and each column's width: its design width (design pixels, -1 for the
 // default of 64), widened no further than its title needs to show whole.
 inline void CompareColumns(QTableView* grid, const QStringList& titles, const QList<int>& designWidths) {

@@ -30,12 +30,9 @@ void Register(const QString& number) {
   Press(Qt::Key_Return);
 }
 
+// Number and office code of every listed item.
 QStringList ListShown() {
-  QStringList rows;
-  const QAbstractItemModel* model = KARTOVANJE->DBGrid1->model();
-  for (int r = 0; r < model->rowCount(); ++r)
-    rows << model->index(r, 0).data().toString() + "|" + model->index(r, 1).data().toString();
-  return rows;
+  return GridRows(KARTOVANJE->DBGrid1, {0, 1});
 }
 
 } // namespace

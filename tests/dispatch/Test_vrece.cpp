@@ -21,15 +21,7 @@ QStringList Rows() {
 }
 
 QStringList Lines() {
-  QStringList lines;
-  const QAbstractItemModel* model = VRECE->DBGrid1->model();
-  for (int r = 0; r < model->rowCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < model->columnCount(); ++c)
-      cells << model->index(r, c).data().toString();
-    lines << cells.join('|');
-  }
-  return lines;
+  return GridRows(VRECE->DBGrid1);
 }
 
 // The clerk types over the value of a grid cell and confirms it with Enter.
