@@ -347,9 +347,7 @@ private slots:
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("CC2", "2-CC", "2024-03-15", "BOB"),
                Insert("CC3", "2-CC", "2024-03-15", "")});
     ChooseKind("2-CC");
-    QTest::mouseClick(
-        PISMADOSTAVA->DBGrid1->viewport(), Qt::LeftButton, {},
-        PISMADOSTAVA->DBGrid1->visualRect(PISMADOSTAVA->DBGrid1->model()->index(1, 2)).center());
+    ClickCell(PISMADOSTAVA->DBGrid1, 1, 2);
     Click(PISMADOSTAVA->BitBtn2);
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"CC1", "CC3"}));
     QCOMPARE(ListShown(), QStringList{"CC1|ANA"});

@@ -32,9 +32,7 @@ void OpenCounter() {
 }
 
 void ClickRow(int row) {
-  TDBGrid* grid = ISPORUKA->DBGrid1;
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                    grid->visualRect(grid->model()->index(row, 4)).center());
+  ClickCell(ISPORUKA->DBGrid1, row, 4);
   Settle();
 }
 

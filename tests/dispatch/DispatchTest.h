@@ -81,6 +81,12 @@ inline void Click(QWidget* control) {
   Settle();
 }
 
+// The clerk clicks a cell of a grid.
+inline void ClickCell(QTableView* grid, int row, int column) {
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(row, column)).center());
+}
+
 // The clerk brings a window to the front (clicks it, or its menu command shows it).
 template <class Form> void Activate(Form* form) {
   form->Show();

@@ -410,8 +410,7 @@ private slots:
     Register("RR000000001RS");
     Register("RR000000002RS");
     Register("RR000000003RS");
-    QTest::mouseClick(KARTOVANJE->DBGrid1->viewport(), Qt::LeftButton, {},
-                      KARTOVANJE->DBGrid1->visualRect(KARTOVANJE->DBGrid1->model()->index(1, 0)).center());
+    ClickCell(KARTOVANJE->DBGrid1, 1, 0);
     Click(KARTOVANJE->BitBtn2);
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));
     QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
@@ -450,8 +449,7 @@ private slots:
     ExecRaw("PISMA.DB", "DELETE FROM PISMA WHERE BROJPOSILJKE = 'RR000000002RS'");
     ExecRaw("PISMA.DB",
             "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000003RS', '1-VV', 24680)");
-    QTest::mouseClick(KARTOVANJE->DBGrid1->viewport(), Qt::LeftButton, {},
-                      KARTOVANJE->DBGrid1->visualRect(KARTOVANJE->DBGrid1->model()->index(1, 0)).center());
+    ClickCell(KARTOVANJE->DBGrid1, 1, 0);
     Click(KARTOVANJE->BitBtn2);
     QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordChanged});
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));

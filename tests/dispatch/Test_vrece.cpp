@@ -102,8 +102,7 @@ private slots:
     VRECE->DBEdit5->selectAll();
     VRECE->DBEdit5->setFocus();
     Type("40");
-    QTest::mouseClick(VRECE->DBGrid1->viewport(), Qt::LeftButton, {},
-                      VRECE->DBGrid1->visualRect(VRECE->DBGrid1->model()->index(1, 0)).center());
+    ClickCell(VRECE->DBGrid1, 1, 0);
     Settle();
     QCOMPARE(Rows(), (QStringList{"1|2|3|40|5", "6|7|8|9|10"}));
     QCOMPARE(VRECE->DBEdit5->Text(), QString("9"));
