@@ -92,9 +92,7 @@ private slots:
                                                {"BitBtn1", w->BitBtn1}, {"BitBtn4", w->BitBtn4},
                                                {"BitBtn2", w->BitBtn2}, {"BitBtn3", w->BitBtn3}};
     QWidget* widget = controls.at(control);
-    const QRect scaled(Scaled(bounds.x()), Scaled(bounds.y()), Scaled(bounds.width()),
-                       Scaled(bounds.height()));
-    QCOMPARE(widget->geometry(), scaled);
+    QCOMPARE(widget->geometry(), Scaled(bounds));
     QCOMPARE(!widget->isHidden(), visible);
   }
 

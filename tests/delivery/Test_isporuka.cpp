@@ -87,8 +87,7 @@ private slots:
         {"DBGrid1", ISPORUKA->DBGrid1}, {"DBEdit1", ISPORUKA->DBEdit1}, {"DBEdit2", ISPORUKA->DBEdit2},
         {"Edit3", ISPORUKA->Edit3},     {"DBEdit3", ISPORUKA->DBEdit3}};
     QWidget* widget = controls.at(control);
-    QCOMPARE(widget->geometry(),
-             QRect(Scaled(bounds.x()), Scaled(bounds.y()), Scaled(bounds.width()), Scaled(bounds.height())));
+    QCOMPARE(widget->geometry(), Scaled(bounds));
     QCOMPARE(TabOrderOf(widget), tabOrder);
     OpenCounter();
     QCOMPARE(widget->isVisible(), visible);

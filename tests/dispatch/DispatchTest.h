@@ -45,6 +45,11 @@ struct Desk {
   }
 };
 
+// A rectangle of a form's description, in screen pixels.
+inline QRect Scaled(const QRect& design) {
+  return QRect(Scaled(design.x()), Scaled(design.y()), Scaled(design.width()), Scaled(design.height()));
+}
+
 // Lets posted events run: the focus moves of WM_NEXTDLGCTL, window activation.
 inline void Settle() {
   for (int i = 0; i < 3; ++i)

@@ -74,8 +74,7 @@ private slots:
         {"Label1", KARTOVANJE->Label1},           {"DBEdit1", KARTOVANJE->DBEdit1},
         {"Label2", KARTOVANJE->Label2},           {"DBEdit2", KARTOVANJE->DBEdit2}};
     QWidget* widget = controls.at(control);
-    QCOMPARE(widget->geometry(),
-             QRect(Scaled(bounds.x()), Scaled(bounds.y()), Scaled(bounds.width()), Scaled(bounds.height())));
+    QCOMPARE(widget->geometry(), Scaled(bounds));
     Choose("1-VV");
     QCOMPARE(widget->isVisible(), visible);
   }
