@@ -139,13 +139,8 @@ private slots:
         {w->DBEdit9, "DBEdit9"},         {w->BitBtn1, "BitBtn1"},  {w->BitBtn2, "BitBtn2"},
         {w->DBEdit3, "DBEdit3"},         {w->BitBtn3, "BitBtn3"},  {w->BitBtn4, "BitBtn4"},
         {w->DBGrid1, "DBGrid1"},         {w->DBEdit10, "DBEdit10"}};
-    QStringList met;
     w->DBComboBox1->setFocus();
-    for (int i = 0; i < int(order.size()); ++i) {
-      met << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
-      Press(Qt::Key_Tab);
-    }
-    QCOMPARE(met, order);
+    QCOMPARE(TabWalk(names, int(order.size())), order);
   }
 
   void pickingAKindListsItsIncomingItemsOfEveryDate_data() {

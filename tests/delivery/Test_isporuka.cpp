@@ -317,13 +317,9 @@ private slots:
                                             {ISPORUKA->Edit1, "Edit1"},     {ISPORUKA->BitBtn3, "BitBtn3"},
                                             {ISPORUKA->BitBtn4, "BitBtn4"}, {ISPORUKA->Edit2, "Edit2"},
                                             {ISPORUKA->BitBtn2, "BitBtn2"}};
-    QStringList order;
     ISPORUKA->BitBtn1->setFocus();
-    for (int i = 0; i < 7; ++i) {
-      order << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
-      Press(Qt::Key_Tab);
-    }
-    QCOMPARE(order, (QStringList{"BitBtn1", "Edit1", "BitBtn3", "BitBtn4", "Edit2", "BitBtn2", "DBGrid1"}));
+    QCOMPARE(TabWalk(names, 7),
+             (QStringList{"BitBtn1", "Edit1", "BitBtn3", "BitBtn4", "Edit2", "BitBtn2", "DBGrid1"}));
   }
 };
 

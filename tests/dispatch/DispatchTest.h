@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
+#include <map>
 
 // 15 March 2024; in the C locale the desk writes it "15.03.2024".
 inline QDate Today() {
@@ -77,6 +78,17 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   QVERIFY2(target, "nothing has the focus");
   QTest::keyClick(target->window()->windowHandle(), key, modifiers);
   Settle();
+}
+
+// The controls the clerk meets pressing Tab `steps` times from the focused one, by their names
+// ("?" for a control without one).
+inline QStringList TabWalk(const std::map<QWidget*, QString>& names, int steps) {
+  QStringList met;
+  for (int i = 0; i < steps; ++i) {
+    met << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
+    Press(Qt::Key_Tab);
+  }
+  return met;
 }
 
 // The clerk clicks a control near its left edge, where a check box has its box; what the click

@@ -340,13 +340,9 @@ private slots:
     const std::map<QWidget*, QString> names{
         {KARTOVANJE->DBGrid1, "DBGrid1"}, {KARTOVANJE->DBEdit4, "DBEdit4"}, {KARTOVANJE->DBEdit5, "DBEdit5"},
         {KARTOVANJE->BitBtn1, "BitBtn1"}, {KARTOVANJE->BitBtn2, "BitBtn2"}, {KARTOVANJE->DBEdit3, "DBEdit3"}};
-    QStringList order;
     KARTOVANJE->DBEdit4->setFocus();
-    for (int i = 0; i < 6; ++i) {
-      order << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
-      Press(Qt::Key_Tab);
-    }
-    QCOMPARE(order, (QStringList{"DBEdit4", "DBEdit5", "BitBtn1", "BitBtn2", "DBEdit3", "DBGrid1"}));
+    QCOMPARE(TabWalk(names, 6),
+             (QStringList{"DBEdit4", "DBEdit5", "BitBtn1", "BitBtn2", "DBEdit3", "DBGrid1"}));
   }
 
   void aDateTypedIntoTheChooserAppliesUntilTheChooserIsActivatedAgain() {
