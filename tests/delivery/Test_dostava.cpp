@@ -7,10 +7,7 @@
 #include "delivery/Unit7.h"
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
-#include "platform/ui/Design.h"
 #include "reports/ReportTest.h"
-
-#include <QHeaderView>
 
 namespace {
 

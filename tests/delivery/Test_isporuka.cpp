@@ -3,8 +3,6 @@
 #include "delivery/Unit7.h"
 #include "platform/ui/Design.h"
 
-#include <QHeaderView>
-
 namespace {
 
 QString Quoted(QString text) {

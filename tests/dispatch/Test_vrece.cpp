@@ -5,8 +5,6 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/ui/Design.h"
 
-#include <QHeaderView>
-
 namespace {
 
 void Open() {
