@@ -15,12 +15,11 @@ QString Incoming(const QString& number, const QString& recipient, const QString&
       .arg(Quoted(number), date, Quoted(recipient));
 }
 
-// Three incoming items, the last two for the same recipient, and one outgoing item.
+const QString onlyOutgoing = "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('RR000000004RS', '2-CC')";
+// Three incoming items, the last two for the same recipient, and the outgoing item.
 const QStringList threeIncoming{Incoming("RR000000001RS", "PETROVIC MARKO", "2024-03-01"),
                                 Incoming("RR000000002RS", "ILIC ANA", "2024-03-02"),
-                                Incoming("RR000000003RS", "ILIC ANA", "2024-03-03"),
-                                "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('RR000000004RS', '2-CC')"};
-const QString onlyOutgoing = "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('RR000000004RS', '2-CC')";
+                                Incoming("RR000000003RS", "ILIC ANA", "2024-03-03"), onlyOutgoing};
 
 // The clerk chooses "ISPORUKA" then "ISPORUCI".
 void OpenCounter() {
