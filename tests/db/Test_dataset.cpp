@@ -2,7 +2,6 @@
 // texts into fields, errors, snapshots, paging and notifications.
 #include "Fixture.h"
 #include "platform/db/Conversions.h"
-#include "platform/db/EDatabaseError.h"
 #include "platform/db/StoreFields.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"

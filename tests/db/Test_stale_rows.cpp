@@ -7,7 +7,6 @@
 #include "platform/db/TTable.h"
 
 #include <QTest>
-#include <functional>
 
 namespace {
 

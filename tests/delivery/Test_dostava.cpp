@@ -7,10 +7,7 @@
 #include "delivery/Unit7.h"
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
-#include "platform/ui/Design.h"
 #include "reports/ReportTest.h"
-
-#include <QHeaderView>
 
 namespace {
 
@@ -34,24 +31,15 @@ void TypeFields(const QStringList& texts) {
     Type(text + "+");
 }
 
+// Number and recipient of every listed item.
 QStringList ListShown() {
-  QStringList rows;
-  const QAbstractItemModel* model = PISMADOSTAVA->DBGrid1->model();
-  for (int r = 0; r < model->rowCount(); ++r)
-    rows << model->index(r, 2).data().toString() + "|" + model->index(r, 4).data().toString();
-  return rows;
-}
-
-void Click(QWidget* control) {
-  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
-  Settle();
+  return GridRows(PISMADOSTAVA->DBGrid1, {2, 4});
 }
 
 QString Insert(const QString& number, const QString& kind, const QString& date, const QString& recipient) {
-  auto text = [](const QString& v) { return v.isEmpty() ? QString("NULL") : "'" + v + "'"; };
   return QString("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC) VALUES (%1, %2, %3, "
                  "24680, %4)")
-      .arg(text(number), text(kind), text(date), text(recipient));
+      .arg(SqlLiteral(number), SqlLiteral(kind), SqlLiteral(date), SqlLiteral(recipient));
 }
 
 } // namespace
@@ -101,9 +89,7 @@ private slots:
                                                {"BitBtn1", w->BitBtn1}, {"BitBtn4", w->BitBtn4},
                                                {"BitBtn2", w->BitBtn2}, {"BitBtn3", w->BitBtn3}};
     QWidget* widget = controls.at(control);
-    const QRect scaled(Scaled(bounds.x()), Scaled(bounds.y()), Scaled(bounds.width()),
-                       Scaled(bounds.height()));
-    QCOMPARE(widget->geometry(), scaled);
+    QCOMPARE(widget->geometry(), Scaled(bounds));
     QCOMPARE(!widget->isHidden(), visible);
   }
 
@@ -150,13 +136,8 @@ private slots:
         {w->DBEdit9, "DBEdit9"},         {w->BitBtn1, "BitBtn1"},  {w->BitBtn2, "BitBtn2"},
         {w->DBEdit3, "DBEdit3"},         {w->BitBtn3, "BitBtn3"},  {w->BitBtn4, "BitBtn4"},
         {w->DBGrid1, "DBGrid1"},         {w->DBEdit10, "DBEdit10"}};
-    QStringList met;
     w->DBComboBox1->setFocus();
-    for (int i = 0; i < int(order.size()); ++i) {
-      met << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
-      Press(Qt::Key_Tab);
-    }
-    QCOMPARE(met, order);
+    QCOMPARE(TabWalk(names, int(order.size())), order);
   }
 
   void pickingAKindListsItsIncomingItemsOfEveryDate_data() {
@@ -356,9 +337,7 @@ private slots:
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("CC2", "2-CC", "2024-03-15", "BOB"),
                Insert("CC3", "2-CC", "2024-03-15", "")});
     ChooseKind("2-CC");
-    QTest::mouseClick(
-        PISMADOSTAVA->DBGrid1->viewport(), Qt::LeftButton, {},
-        PISMADOSTAVA->DBGrid1->visualRect(PISMADOSTAVA->DBGrid1->model()->index(1, 2)).center());
+    ClickCell(PISMADOSTAVA->DBGrid1, 1, 2);
     Click(PISMADOSTAVA->BitBtn2);
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"CC1", "CC3"}));
     QCOMPARE(ListShown(), QStringList{"CC1|ANA"});

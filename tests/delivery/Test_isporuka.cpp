@@ -3,8 +3,6 @@
 #include "delivery/Unit7.h"
 #include "platform/ui/Design.h"
 
-#include <QHeaderView>
-
 namespace {
 
 QString Quoted(QString text) {
@@ -17,12 +15,11 @@ QString Incoming(const QString& number, const QString& recipient, const QString&
       .arg(Quoted(number), date, Quoted(recipient));
 }
 
-// Three incoming items, the last two for the same recipient, and one outgoing item.
+const QString onlyOutgoing = "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('RR000000004RS', '2-CC')";
+// Three incoming items, the last two for the same recipient, and the outgoing item.
 const QStringList threeIncoming{Incoming("RR000000001RS", "PETROVIC MARKO", "2024-03-01"),
                                 Incoming("RR000000002RS", "ILIC ANA", "2024-03-02"),
-                                Incoming("RR000000003RS", "ILIC ANA", "2024-03-03"),
-                                "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('RR000000004RS', '2-CC')"};
-const QString onlyOutgoing = "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('RR000000004RS', '2-CC')";
+                                Incoming("RR000000003RS", "ILIC ANA", "2024-03-03"), onlyOutgoing};
 
 // The clerk chooses "ISPORUKA" then "ISPORUCI".
 void OpenCounter() {
@@ -31,25 +28,14 @@ void OpenCounter() {
   Settle();
 }
 
-void Click(QWidget* control) {
-  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
-  Settle();
-}
-
 void ClickRow(int row) {
-  TDBGrid* grid = ISPORUKA->DBGrid1;
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                    grid->visualRect(grid->model()->index(row, 4)).center());
+  ClickCell(ISPORUKA->DBGrid1, row, 4);
   Settle();
 }
 
 // The item numbers the grid lists, and the number of its current row.
 QStringList Listed() {
-  QStringList numbers;
-  const QAbstractItemModel* model = ISPORUKA->DBGrid1->model();
-  for (int r = 0; r < model->rowCount(); ++r)
-    numbers << model->index(r, 4).data().toString();
-  return numbers;
+  return GridRows(ISPORUKA->DBGrid1, {4});
 }
 
 QString Current() {
@@ -98,8 +84,7 @@ private slots:
         {"DBGrid1", ISPORUKA->DBGrid1}, {"DBEdit1", ISPORUKA->DBEdit1}, {"DBEdit2", ISPORUKA->DBEdit2},
         {"Edit3", ISPORUKA->Edit3},     {"DBEdit3", ISPORUKA->DBEdit3}};
     QWidget* widget = controls.at(control);
-    QCOMPARE(widget->geometry(),
-             QRect(Scaled(bounds.x()), Scaled(bounds.y()), Scaled(bounds.width()), Scaled(bounds.height())));
+    QCOMPARE(widget->geometry(), Scaled(bounds));
     QCOMPARE(TabOrderOf(widget), tabOrder);
     OpenCounter();
     QCOMPARE(widget->isVisible(), visible);
@@ -329,13 +314,9 @@ private slots:
                                             {ISPORUKA->Edit1, "Edit1"},     {ISPORUKA->BitBtn3, "BitBtn3"},
                                             {ISPORUKA->BitBtn4, "BitBtn4"}, {ISPORUKA->Edit2, "Edit2"},
                                             {ISPORUKA->BitBtn2, "BitBtn2"}};
-    QStringList order;
     ISPORUKA->BitBtn1->setFocus();
-    for (int i = 0; i < 7; ++i) {
-      order << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
-      Press(Qt::Key_Tab);
-    }
-    QCOMPARE(order, (QStringList{"BitBtn1", "Edit1", "BitBtn3", "BitBtn4", "Edit2", "BitBtn2", "DBGrid1"}));
+    QCOMPARE(TabWalk(names, 7),
+             (QStringList{"BitBtn1", "Edit1", "BitBtn3", "BitBtn4", "Edit2", "BitBtn2", "DBGrid1"}));
   }
 };
 

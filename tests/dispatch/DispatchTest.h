@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
+#include <map>
 
 // 15 March 2024; in the C locale the desk writes it "15.03.2024".
 inline QDate Today() {
@@ -44,6 +45,11 @@ struct Desk {
     QCoreApplication::processEvents();
   }
 };
+
+// A rectangle of a form's description, in screen pixels.
+inline QRect Scaled(const QRect& design) {
+  return QRect(Scaled(design.x()), Scaled(design.y()), Scaled(design.width()), Scaled(design.height()));
+}
 
 // Lets posted events run: the focus moves of WM_NEXTDLGCTL, window activation.
 inline void Settle() {
@@ -74,6 +80,30 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
   Settle();
 }
 
+// The controls the clerk meets pressing Tab `steps` times from the focused one, by their names
+// ("?" for a control without one).
+inline QStringList TabWalk(const std::map<QWidget*, QString>& names, int steps) {
+  QStringList met;
+  for (int i = 0; i < steps; ++i) {
+    met << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
+    Press(Qt::Key_Tab);
+  }
+  return met;
+}
+
+// The clerk clicks a control near its left edge, where a check box has its box; what the click
+// posted runs before the next step.
+inline void Click(QWidget* control) {
+  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+  Settle();
+}
+
+// The clerk clicks a cell of a grid.
+inline void ClickCell(QTableView* grid, int row, int column) {
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(row, column)).center());
+}
+
 // The clerk brings a window to the front (clicks it, or its menu command shows it).
 template <class Form> void Activate(Form* form) {
   form->Show();
@@ -81,9 +111,12 @@ template <class Form> void Activate(Form* form) {
   Settle();
 }
 
-inline QStringList
-Items(const QString& columns = "BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, \"VAN VRECE\"") {
-  return QueryRaw("PISMA.DB", "SELECT " + columns + " FROM PISMA ORDER BY rowid");
+// The clerk runs the end of day from the main window and confirms it.
+inline void EndOfDay(Desk& desk) {
+  Activate(NAVIGATOR);
+  desk.dialogs.Answer(TModalResult::mrYes);
+  NAVIGATOR->KRAJDANA1->trigger();
+  Settle();
 }
 
 // A scanner's burst into a busy window: every key of the text ('\r' is Enter) waits in the
@@ -98,6 +131,23 @@ inline void Burst(const QString& text) {
       QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
   }
   Settle();
+}
+
+// The rows a grid shows, each the texts of the given columns (of every column when none are
+// given) joined by '|'.
+inline QStringList GridRows(const QTableView* grid, const QList<int>& columns = {}) {
+  const QAbstractItemModel* model = grid->model();
+  QStringList rows;
+  for (int r = 0; r < model->rowCount(); ++r) {
+    QStringList cells;
+    if (columns.isEmpty())
+      for (int c = 0; c < model->columnCount(); ++c)
+        cells << model->index(r, c).data().toString();
+    for (const int c : columns)
+      cells << model->index(r, c).data().toString();
+    rows << cells.join('|');
+  }
+  return rows;
 }
 
 // A grid's column titles, and each column's width: its design width (design pixels, -1 for the

@@ -30,16 +30,9 @@ void Register(const QString& number) {
   Press(Qt::Key_Return);
 }
 
+// Number and office code of every listed item.
 QStringList ListShown() {
-  QStringList rows;
-  const QAbstractItemModel* model = KARTOVANJE->DBGrid1->model();
-  for (int r = 0; r < model->rowCount(); ++r)
-    rows << model->index(r, 0).data().toString() + "|" + model->index(r, 1).data().toString();
-  return rows;
-}
-
-void Click(QWidget* control) {
-  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+  return GridRows(KARTOVANJE->DBGrid1, {0, 1});
 }
 
 } // namespace
@@ -81,8 +74,7 @@ private slots:
         {"Label1", KARTOVANJE->Label1},           {"DBEdit1", KARTOVANJE->DBEdit1},
         {"Label2", KARTOVANJE->Label2},           {"DBEdit2", KARTOVANJE->DBEdit2}};
     QWidget* widget = controls.at(control);
-    QCOMPARE(widget->geometry(),
-             QRect(Scaled(bounds.x()), Scaled(bounds.y()), Scaled(bounds.width()), Scaled(bounds.height())));
+    QCOMPARE(widget->geometry(), Scaled(bounds));
     Choose("1-VV");
     QCOMPARE(widget->isVisible(), visible);
   }
@@ -252,7 +244,6 @@ private slots:
     Press(Qt::Key_Return);
     QCOMPARE(Items("PRPOSTA"), QStringList{"35700.0"});
     Click(KARTOVANJE->DBEdit5);
-    Settle();
     QCOMPARE(KARTOVANJE->DBEdit5->Text(), QString("24680"));
   }
 
@@ -261,7 +252,6 @@ private slots:
     Choose("1-VV");
     Type("RR123456789RS");
     Click(KARTOVANJE->BitBtn1);
-    Settle();
     QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"), QStringList{"RR123456789RS|<null>"});
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
     QCOMPARE(ListShown(), QStringList());
@@ -350,13 +340,9 @@ private slots:
     const std::map<QWidget*, QString> names{
         {KARTOVANJE->DBGrid1, "DBGrid1"}, {KARTOVANJE->DBEdit4, "DBEdit4"}, {KARTOVANJE->DBEdit5, "DBEdit5"},
         {KARTOVANJE->BitBtn1, "BitBtn1"}, {KARTOVANJE->BitBtn2, "BitBtn2"}, {KARTOVANJE->DBEdit3, "DBEdit3"}};
-    QStringList order;
     KARTOVANJE->DBEdit4->setFocus();
-    for (int i = 0; i < 6; ++i) {
-      order << (names.count(Focused()) ? names.at(Focused()) : QString("?"));
-      Press(Qt::Key_Tab);
-    }
-    QCOMPARE(order, (QStringList{"DBEdit4", "DBEdit5", "BitBtn1", "BitBtn2", "DBEdit3", "DBGrid1"}));
+    QCOMPARE(TabWalk(names, 6),
+             (QStringList{"DBEdit4", "DBEdit5", "BitBtn1", "BitBtn2", "DBEdit3", "DBGrid1"}));
   }
 
   void aDateTypedIntoTheChooserAppliesUntilTheChooserIsActivatedAgain() {
@@ -419,10 +405,8 @@ private slots:
     Register("RR000000001RS");
     Register("RR000000002RS");
     Register("RR000000003RS");
-    QTest::mouseClick(KARTOVANJE->DBGrid1->viewport(), Qt::LeftButton, {},
-                      KARTOVANJE->DBGrid1->visualRect(KARTOVANJE->DBGrid1->model()->index(1, 0)).center());
+    ClickCell(KARTOVANJE->DBGrid1, 1, 0);
     Click(KARTOVANJE->BitBtn2);
-    Settle();
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));
     QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("2"));
@@ -460,10 +444,8 @@ private slots:
     ExecRaw("PISMA.DB", "DELETE FROM PISMA WHERE BROJPOSILJKE = 'RR000000002RS'");
     ExecRaw("PISMA.DB",
             "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000003RS', '1-VV', 24680)");
-    QTest::mouseClick(KARTOVANJE->DBGrid1->viewport(), Qt::LeftButton, {},
-                      KARTOVANJE->DBGrid1->visualRect(KARTOVANJE->DBGrid1->model()->index(1, 0)).center());
+    ClickCell(KARTOVANJE->DBGrid1, 1, 0);
     Click(KARTOVANJE->BitBtn2);
-    Settle();
     QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordChanged});
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));
     QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
@@ -473,10 +455,7 @@ private slots:
     Desk desk;
     Choose("1-VV");
     Register("RR000000001RS");
-    Activate(NAVIGATOR);
-    desk.dialogs.Answer(TModalResult::mrYes);
-    NAVIGATOR->KRAJDANA1->trigger();
-    Settle();
+    EndOfDay(desk);
     Activate(KARTOVANJE);
     QCOMPARE(ListShown(), QStringList());
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("0"));
@@ -487,7 +466,6 @@ private slots:
     Choose("1-VV");
     Type("RR000000002RS");
     Click(KARTOVANJE->BitBtn2);
-    Settle();
     QCOMPARE(Items("BROJPOSILJKE"), QStringList());
     QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("RR000000002RS"));
     QVERIFY(KARTOVANJE->Table1->Modified());
@@ -497,7 +475,6 @@ private slots:
     Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '2-CC', 24680)"});
     Choose("1-VV");
     Click(KARTOVANJE->BitBtn2);
-    Settle();
     QCOMPARE(desk.dialogs.Errors(), QStringList{"Cannot perform this operation on an empty dataset"});
     QCOMPARE(Items("BROJPOSILJKE"), QStringList{"RR000000001RS"});
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("0"));
@@ -534,7 +511,6 @@ private slots:
     Activate(NAVIGATOR);
     Activate(KARTOVANJE);
     Click(KARTOVANJE->BitBtn1);
-    Settle();
     QCOMPARE(desk.dialogs.Texts(), QStringList{refused});
     QCOMPARE(Items(), QStringList());
     QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString());

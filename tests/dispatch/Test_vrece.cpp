@@ -5,8 +5,6 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/ui/Design.h"
 
-#include <QHeaderView>
-
 namespace {
 
 void Open() {
@@ -21,23 +19,7 @@ QStringList Rows() {
 }
 
 QStringList Lines() {
-  QStringList lines;
-  const QAbstractItemModel* model = VRECE->DBGrid1->model();
-  for (int r = 0; r < model->rowCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < model->columnCount(); ++c)
-      cells << model->index(r, c).data().toString();
-    lines << cells.join('|');
-  }
-  return lines;
-}
-
-// The clerk runs the end of day from the main window and confirms it.
-void EndOfDay(Desk& desk) {
-  Activate(NAVIGATOR);
-  desk.dialogs.Answer(TModalResult::mrYes);
-  NAVIGATOR->KRAJDANA1->trigger();
-  Settle();
+  return GridRows(VRECE->DBGrid1);
 }
 
 // The clerk types over the value of a grid cell and confirms it with Enter.
@@ -118,8 +100,7 @@ private slots:
     VRECE->DBEdit5->selectAll();
     VRECE->DBEdit5->setFocus();
     Type("40");
-    QTest::mouseClick(VRECE->DBGrid1->viewport(), Qt::LeftButton, {},
-                      VRECE->DBGrid1->visualRect(VRECE->DBGrid1->model()->index(1, 0)).center());
+    ClickCell(VRECE->DBGrid1, 1, 0);
     Settle();
     QCOMPARE(Rows(), (QStringList{"1|2|3|40|5", "6|7|8|9|10"}));
     QCOMPARE(VRECE->DBEdit5->Text(), QString("9"));

@@ -19,15 +19,6 @@ void CapturingPreview::Show(TQuickRep& report, TReportPreparation& preparation) 
   }
 }
 
-namespace {
-
-QString Sql(const QString& text) {
-  if (text.isEmpty()) return "NULL";
-  return "'" + QString(text).replace("'", "''") + "'";
-}
-
-} // namespace
-
 void Choose(const QString& item) {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (auto* action = window->findChild<QAction*>(item)) {
@@ -42,8 +33,8 @@ void AddItems(const std::vector<Item>& items) {
   for (const Item& item : items)
     sql += QString("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA, PRIMALAC, \"VAN VRECE\") "
                    "VALUES (%1, %2, %3, %4, %5);")
-               .arg(Sql(item.number), Sql(item.kind), QString::number(item.office), Sql(item.recipient),
-                    Sql(item.outsideBag));
+               .arg(SqlLiteral(item.number), SqlLiteral(item.kind), QString::number(item.office),
+                    SqlLiteral(item.recipient), SqlLiteral(item.outsideBag));
   ExecRaw("PISMA.DB", sql + "COMMIT;");
 }
 

@@ -26,14 +26,9 @@ const Cell kColumn3Total{65.6, 76.2, 19.3};              // QRDBText7
 
 enum Command { V, PV, PE, PEPV };
 
-// What a cell shows: its text, "-" for nothing drawn, and a trailing "(white)" when hidden.
+// What a cell of the card's one page shows.
 QString Shows(const TPreparedDocument& document, const Cell& cell) {
-  const std::vector<Seen> seen = TextsAt(document, 1, cell.left, cell.top, cell.width);
-  if (seen.empty()) return "-";
-  QStringList texts;
-  for (const Seen& s : seen)
-    texts << s.text + (s.white ? " (white)" : "");
-  return texts.join(" / ");
+  return ::Shows(document, 1, cell.left, cell.top, cell.width);
 }
 
 } // namespace

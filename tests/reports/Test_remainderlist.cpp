@@ -5,7 +5,6 @@
 #include "reports/Unit8.h"
 
 #include <QFile>
-#include <cmath>
 #include <memory>
 
 namespace {

@@ -64,6 +64,11 @@ void ExecRaw(const QString& file, const QString& sql) {
   if (rc != SQLITE_OK) throw std::runtime_error(message);
 }
 
+QString SqlLiteral(const QString& text) {
+  if (text.isEmpty()) return "NULL";
+  return "'" + QString(text).replace("'", "''") + "'";
+}
+
 QStringList QueryRaw(const QString& file, const QString& sql) {
   sqlite3* db = OpenRaw(file);
   sqlite3_stmt* statement = nullptr;

@@ -74,6 +74,13 @@ private:
 void ExecRaw(const QString& file, const QString& sql);
 // The rows of a query on a table file, each row its columns joined by '|' (NULL as "<null>").
 QStringList QueryRaw(const QString& file, const QString& sql);
+// A text as an SQL literal, the empty text as NULL.
+QString SqlLiteral(const QString& text);
+// The stored items in store order, as QueryRaw shows them.
+inline QStringList
+Items(const QString& columns = "BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, \"VAN VRECE\"") {
+  return QueryRaw("PISMA.DB", "SELECT " + columns + " FROM PISMA ORDER BY rowid");
+}
 
 #define POSTDESK_TEST_MAIN(TestClass)                                                                        \
   int main(int argc, char** argv) {                                                                          \

@@ -72,10 +72,6 @@ public:
 };
 GridForm* GRIDFORM = nullptr;
 
-QStringList Stored(const QString& columns) {
-  return QueryRaw("PISMA.DB", "SELECT " + columns + " FROM PISMA ORDER BY rowid");
-}
-
 } // namespace
 
 class TestDBControls : public QObject {
@@ -107,7 +103,7 @@ private slots:
     QVERIFY(f.table->Modified());
     QCOMPARE(number->Text(), QString("RR1"));
     f.table->Post();
-    QCOMPARE(Stored("BROJPOSILJKE"), QStringList{"RR1"});
+    QCOMPARE(Items("BROJPOSILJKE"), QStringList{"RR1"});
   }
 
   void typingOverAStoredRowEditsIt() {
@@ -118,7 +114,7 @@ private slots:
     QTest::keyClicks(number, "X");
     QCOMPARE(f.table->State(), TDataSetState::dsEdit);
     f.table->Post();
-    QCOMPARE(Stored("BROJPOSILJKE"), QStringList{"RA1X"});
+    QCOMPARE(Items("BROJPOSILJKE"), QStringList{"RA1X"});
   }
 
   void textFromCodeChangesOnlyARowBeingEntered() {
@@ -133,7 +129,7 @@ private slots:
     QCOMPARE(f.table->State(), TDataSetState::dsInsert);
     QVERIFY(f.table->Modified());
     f.table->Post();
-    QCOMPARE(Stored("BROJPOSILJKE"), (QStringList{"RA1", "NEW"}));
+    QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RA1", "NEW"}));
   }
 
   void upperCaseForcesCapitalsAsTyped() {
@@ -268,7 +264,7 @@ private slots:
     for (int i = 0; i < clicks; ++i)
       QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     f.table->Post();
-    QCOMPARE(Stored("\"VAN VRECE\""), QStringList{stored});
+    QCOMPARE(Items("\"VAN VRECE\""), QStringList{stored});
   }
 
   void aCheckBoxSetFromCodeWritesNothing() {
@@ -285,7 +281,7 @@ private slots:
     QTest::keyClicks(number, "RA1");
     QCOMPARE(box->checkState(), Qt::Unchecked);
     f.table->Post();
-    QCOMPARE(Stored("\"VAN VRECE\""), QStringList{"<null>"});
+    QCOMPARE(Items("\"VAN VRECE\""), QStringList{"<null>"});
   }
 
   void aComboBoxTakesATypedOrPickedText() {
@@ -306,7 +302,7 @@ private slots:
     box->setCurrentIndex(2);
     emit box->textActivated("R");
     f.table->Post();
-    QCOMPARE(Stored("\"VAN VRECE\""), (QStringList{"ARS", "R"}));
+    QCOMPARE(Items("\"VAN VRECE\""), (QStringList{"ARS", "R"}));
   }
 
   void aGridShowsItsColumnsAndTheRowBeingEntered() {
@@ -409,7 +405,7 @@ private slots:
     QTest::keyClick(editor, '7');
     QTest::keyClick(editor, Qt::Key_Down);
     QCOMPARE(f.table->RecNo(), 2);
-    QCOMPARE(Stored("BROJPOSILJKE, PRPOSTA"), (QStringList{"RA1|77.0", "RA2|2.0"}));
+    QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"), (QStringList{"RA1|77.0", "RA2|2.0"}));
   }
 
   void aRefusedCellKeepsTheRowBeingEdited() {
