@@ -13,14 +13,12 @@
 #include "app/Desk.h"
 #include "app/Unit1.h"
 #include "platform/ui/TApplication.h"
-#include "reports/frame/TPreviewWindow.h"
+#include "support/PreviewWatch.h"
 #include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,48 +49,6 @@ const Command kCommands[] = {
     {"OSTATAK / R INO", &TNAVIGATOR::RINO1Click},
 };
 
-TPreviewWindow* OpenPreview() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TPreviewWindow*>(widget); window && window->isVisible()) return window;
-  return nullptr;
-}
-
-// Notes that a preview window painted.
-class PaintWatch : public QObject {
-public:
-  PaintWatch() { qApp->installEventFilter(this); }
-  ~PaintWatch() override { qApp->removeEventFilter(this); }
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      if (auto* widget = qobject_cast<QWidget*>(receiver);
-          widget && qobject_cast<TPreviewWindow*>(widget->window()))
-        painted = true;
-    return false;
-  }
-  bool painted = false;
-};
-
-// The command on the desk of `dir`, timed to its preview's first paint; the preview is closed then.
-double FirstPage(const QString& dir, const Command& command) {
-  QDir::setCurrent(dir);
-  QElapsedTimer timer;
-  double elapsed = 0;
-  const PaintWatch paint;
-  QTimer poll;
-  poll.setInterval(0);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    TPreviewWindow* window = OpenPreview();
-    if (!window || !paint.painted) return;
-    poll.stop();
-    elapsed = timer.nsecsElapsed() / 1e6;
-    window->close();
-  });
-  poll.start();
-  timer.start();
-  (NAVIGATOR->*command.handler)();
-  return elapsed;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +67,7 @@ int main(int argc, char** argv) {
       CreateDesk(application);
       NAVIGATOR->Show();
       QCoreApplication::processEvents();
-      const double ms = FirstPage(dir, command);
+      const double ms = UntilPreview([&] { (NAVIGATOR->*command.handler)(); }).ms;
       application.DestroyForms();
       return ms;
     };
