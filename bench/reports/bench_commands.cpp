@@ -15,11 +15,11 @@
 #include "platform/ui/TApplication.h"
 #include "support/PreviewWatch.h"
 #include "support/SampleStores.h"
+#include "support/ScaleTable.h"
 #include "support/Timing.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   const QString previous = QDir::currentPath();
   QTemporaryDir small, large;
   if (!MakeSampleStore(small.path(), 10000) || !MakeSampleStore(large.path(), 1000000)) return 1;
-  std::printf("%-34s %-16s median [low..high]       %-16s median [low..high]      ratio\n",
-              "to the first page", "1,000,000 items", "10,000 items");
+  const ScaleTable table{34, 5};
+  table.Header("to the first page");
   for (const Command& command : kCommands) {
     // Each side's desk is made anew for each command, untimed, so no command follows another's state.
     const auto side = [&](const QString& dir) {
@@ -73,10 +73,7 @@ int main(int argc, char** argv) {
     };
     const std::vector<Figures> figures =
         AlternatingTimed(runs, {[&] { return side(large.path()); }, [&] { return side(small.path()); }});
-    std::printf("%-34s %9.2f [%8.2f..%8.2f]     %9.2f [%8.2f..%8.2f]    %6.2f\n", command.name,
-                figures[0].median, figures[0].low, figures[0].high, figures[1].median, figures[1].low,
-                figures[1].high, figures[0].median / figures[1].median);
-    std::fflush(stdout);
+    table.Row(command.name, figures[0], figures[1]);
   }
   QDir::setCurrent(previous);
   return 0;
