@@ -35,7 +35,7 @@ namespace {
 
 struct Showing {
   const char* what;
-  // Untimed preparation on the fresh desk, then the timed step; both return the window shown.
+  // Untimed preparation on the fresh desk, then the timed step, which returns the window shown.
   std::function<void()> prepare;
   std::function<TForm*()> step;
 };
