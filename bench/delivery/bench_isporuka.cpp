@@ -21,11 +21,8 @@
 #include "support/Timing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -130,14 +127,9 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 3; ++run) {
       ISPORUKA->Table1->First();
       ISPORUKA->FormActivate(); // the grid holds its first page again
-      QElapsedTimer timer;
-      timer.start();
-      ISPORUKA->BitBtn3Click();
-      clicks.push_back(timer.nsecsElapsed() / 1e6);
+      clicks.push_back(ElapsedMs([] { ISPORUKA->BitBtn3Click(); }));
     }
-    std::sort(clicks.begin(), clicks.end());
-    const double click = clicks[1];
-    std::printf("  one click of PRETRAGA PO BROJU, grid included: %.1f ms\n", click);
+    std::printf("  one click of PRETRAGA PO BROJU, grid included: %.1f ms\n", FiguresOf(clicks).median);
 
     application.DestroyForms();
     QDir::setCurrent(previous);
