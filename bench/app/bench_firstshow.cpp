@@ -25,17 +25,17 @@
 #include "platform/ui/TForm.h"
 #include "platform/ui/TMainMenu.h"
 #include "support/SampleStores.h"
+#include "support/ScaleTable.h"
 #include "support/Timing.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
 
 struct Showing {
   const char* what;
-  // Untimed preparation on the fresh desk, then the timed step; both return the window shown.
+  // Untimed preparation on the fresh desk, then the timed step, which returns the window shown.
   std::function<void()> prepare;
   std::function<TForm*()> step;
 };
@@ -100,16 +100,13 @@ int main(int argc, char** argv) {
   const QString previous = QDir::currentPath();
   QTemporaryDir small, large;
   if (!MakeSampleStore(small.path(), 10000) || !MakeSampleStore(large.path(), 1000000)) return 1;
-  std::printf("%-28s %-16s median [low..high]        %-16s median [low..high]       ratio\n", "first showing",
-              "1,000,000 items", "10,000 items");
+  const ScaleTable table{28, 6};
+  table.Header("first showing");
   for (const Showing& showing : Showings()) {
     const std::vector<Figures> figures =
         AlternatingTimed(11, {[&] { return FirstShowing(application, large.path(), showing); },
                               [&] { return FirstShowing(application, small.path(), showing); }});
-    std::printf("%-28s %9.2f [%8.2f..%8.2f]      %9.2f [%8.2f..%8.2f]     %6.2f\n", showing.what,
-                figures[0].median, figures[0].low, figures[0].high, figures[1].median, figures[1].low,
-                figures[1].high, figures[0].median / figures[1].median);
-    std::fflush(stdout);
+    table.Row(showing.what, figures[0], figures[1]);
   }
   QDir::setCurrent(previous);
   return 0;

@@ -166,7 +166,6 @@ void GridJumps(const QString& dir) {
                                                              }});
   if (table.RecNo() != 1) std::printf("Ctrl+Home did not reach the first row\n");
   Row("grid of 1,000,000 rows", "Ctrl+End", figures[0], "Ctrl+Home", figures[1], "<= 2");
-  form.reset();
 }
 
 } // namespace

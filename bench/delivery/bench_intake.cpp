@@ -18,6 +18,7 @@
 #include "platform/ui/TApplication.h"
 #include "reports/frame/TPreviewService.h"
 #include "reports/frame/TReportPreparation.h"
+#include "support/RawStore.h"
 #include "support/SampleStores.h"
 #include "support/Timing.h"
 
@@ -42,21 +43,17 @@ public:
 class Raw {
 public:
   Raw() {
-    sqlite3_open_v2("PISMA.DB", &db_, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    insert_ = Prepare("INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA, PRIMALAC, DATUM, VRSTA) "
-                      "VALUES (?1, 24680, 'PETROVIC ANA', ?2, '2-CC')");
-    list_ = Prepare("SELECT rowid, * FROM PISMA WHERE VRSTA = ?1 AND PRIMALAC IS NOT NULL AND PRIMALAC <> '' "
-                    "ORDER BY rowid LIMIT 40");
-    count_ = Prepare("SELECT COUNT(BROJPOSILJKE) FROM PISMA WHERE PRIMALAC IS NOT NULL AND PRIMALAC <> '' "
-                     "AND VRSTA = ?1");
-    book_ = Prepare("SELECT rowid, * FROM PISMA WHERE DATUM = ?2 AND VRSTA = ?1 AND BROJPOSILJKE IS NOT NULL "
-                    "AND BROJPOSILJKE <> '' AND PRIMALAC IS NOT NULL AND PRIMALAC <> '' ORDER BY rowid");
-  }
-  ~Raw() {
-    for (sqlite3_stmt* statement : {insert_, list_, count_, book_})
-      sqlite3_finalize(statement);
-    sqlite3_close(db_);
+    insert_ = store_.Prepare("INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA, PRIMALAC, DATUM, VRSTA) "
+                             "VALUES (?1, 24680, 'PETROVIC ANA', ?2, '2-CC')");
+    list_ = store_.Prepare(
+        "SELECT rowid, * FROM PISMA WHERE VRSTA = ?1 AND PRIMALAC IS NOT NULL AND PRIMALAC <> '' "
+        "ORDER BY rowid LIMIT 40");
+    count_ =
+        store_.Prepare("SELECT COUNT(BROJPOSILJKE) FROM PISMA WHERE PRIMALAC IS NOT NULL AND PRIMALAC <> '' "
+                       "AND VRSTA = ?1");
+    book_ = store_.Prepare(
+        "SELECT rowid, * FROM PISMA WHERE DATUM = ?2 AND VRSTA = ?1 AND BROJPOSILJKE IS NOT NULL "
+        "AND BROJPOSILJKE <> '' AND PRIMALAC IS NOT NULL AND PRIMALAC <> '' ORDER BY rowid");
   }
 
   void Unos(int i) {
@@ -72,18 +69,13 @@ public:
   int Book(const QByteArray& date) { return Read(book_, "2-CC", date); }
 
 private:
-  sqlite3_stmt* Prepare(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
-    return statement;
-  }
   static int Read(sqlite3_stmt* statement, const char* first, const QByteArray& second = {}) {
     sqlite3_bind_text(statement, 1, first, -1, SQLITE_STATIC);
     if (!second.isNull()) sqlite3_bind_text(statement, 2, second.constData(), -1, SQLITE_TRANSIENT);
     return ReadAllRows(statement);
   }
 
-  sqlite3* db_ = nullptr;
+  RawStore store_;
   sqlite3_stmt *insert_, *list_, *count_, *book_;
 };
 

@@ -16,15 +16,13 @@
 #include "platform/db/StoreFields.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
+#include "support/RawStore.h"
 #include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -38,33 +36,11 @@ public:
   void ShowError(const QString&, const QString&) override {}
 };
 
-class Raw {
-public:
-  Raw() {
-    sqlite3_open_v2("PISMA.DB", &db_, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-  }
-  ~Raw() {
-    for (sqlite3_stmt* statement : statements_)
-      sqlite3_finalize(statement);
-    sqlite3_close(db_);
-  }
-  sqlite3_stmt* Prepare(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
-    statements_.push_back(statement);
-    return statement;
-  }
-  // Binds the searched value, if any, and reads every row; the number of rows.
-  static int Read(sqlite3_stmt* statement, const QByteArray& value = {}) {
-    if (!value.isNull()) sqlite3_bind_text(statement, 1, value.constData(), -1, SQLITE_TRANSIENT);
-    return ReadAllRows(statement);
-  }
-
-private:
-  sqlite3* db_ = nullptr;
-  std::vector<sqlite3_stmt*> statements_;
-};
+// Binds the searched value, if any, and reads every row; the number of rows.
+int Read(sqlite3_stmt* statement, const QByteArray& value = {}) {
+  if (!value.isNull()) sqlite3_bind_text(statement, 1, value.constData(), -1, SQLITE_TRANSIENT);
+  return ReadAllRows(statement);
+}
 
 const char* const kIncoming = "(PRIMALAC IS NOT NULL AND PRIMALAC <> '')";
 
@@ -92,7 +68,7 @@ int main(int argc, char** argv) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const int runs = 31;
-    Raw raw;
+    RawStore raw;
     // The sample's recipients repeat; the last incoming item gets one of its own, so that the
     // search by recipient finds the last item too.
     sqlite3_step(raw.Prepare(QStringLiteral("UPDATE PISMA SET PRIMALAC = 'POSLEDNJI PRIMALAC' WHERE rowid = "
@@ -122,7 +98,7 @@ int main(int argc, char** argv) {
                         .toUtf8()
                         .constData());
     const std::vector<Figures> activation =
-        Alternating(runs, {[] { ISPORUKA->FormActivate(); }, [&] { Raw::Read(firstPage); }});
+        Alternating(runs, {[] { ISPORUKA->FormActivate(); }, [&] { Read(firstPage); }});
     PrintRow("activation", activation[0], activation[1], nullptr);
 
     // The window's table, without the grid that follows it.
@@ -139,9 +115,9 @@ int main(int argc, char** argv) {
       sqlite3_stmt* scanned = raw.Prepare("SELECT rowid, * FROM PISMA NOT INDEXED " + where);
       const QString text = QString::fromUtf8(value);
       const std::vector<Figures> search =
-          Alternating(runs, {[&] { table.Locate(field, text); }, [&] { Raw::Read(indexed, value); }});
+          Alternating(runs, {[&] { table.Locate(field, text); }, [&] { Read(indexed, value); }});
       // Apart, so that its sweep of the caches does not slow the other two.
-      const Figures scan = Alternating(7, {[&] { Raw::Read(scanned, value); }}).front();
+      const Figures scan = Alternating(7, {[&] { Read(scanned, value); }}).front();
       PrintRow(field == QStringLiteral("PRIMALAC") ? "search by recipient" : "search by number", search[0],
                search[1], &scan);
     }
@@ -151,14 +127,9 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 3; ++run) {
       ISPORUKA->Table1->First();
       ISPORUKA->FormActivate(); // the grid holds its first page again
-      QElapsedTimer timer;
-      timer.start();
-      ISPORUKA->BitBtn3Click();
-      clicks.push_back(timer.nsecsElapsed() / 1e6);
+      clicks.push_back(ElapsedMs([] { ISPORUKA->BitBtn3Click(); }));
     }
-    std::sort(clicks.begin(), clicks.end());
-    const double click = clicks[1];
-    std::printf("  one click of PRETRAGA PO BROJU, grid included: %.1f ms\n", click);
+    std::printf("  one click of PRETRAGA PO BROJU, grid included: %.1f ms\n", FiguresOf(clicks).median);
 
     application.DestroyForms();
     QDir::setCurrent(previous);

@@ -13,15 +13,13 @@
 #include "app/Desk.h"
 #include "app/Unit1.h"
 #include "platform/ui/TApplication.h"
-#include "reports/frame/TPreviewWindow.h"
+#include "support/PreviewWatch.h"
 #include "support/SampleStores.h"
+#include "support/ScaleTable.h"
 #include "support/Timing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -51,48 +49,6 @@ const Command kCommands[] = {
     {"OSTATAK / R INO", &TNAVIGATOR::RINO1Click},
 };
 
-TPreviewWindow* OpenPreview() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TPreviewWindow*>(widget); window && window->isVisible()) return window;
-  return nullptr;
-}
-
-// Notes that a preview window painted.
-class PaintWatch : public QObject {
-public:
-  PaintWatch() { qApp->installEventFilter(this); }
-  ~PaintWatch() override { qApp->removeEventFilter(this); }
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      if (auto* widget = qobject_cast<QWidget*>(receiver);
-          widget && qobject_cast<TPreviewWindow*>(widget->window()))
-        painted = true;
-    return false;
-  }
-  bool painted = false;
-};
-
-// The command on the desk of `dir`, timed to its preview's first paint; the preview is closed then.
-double FirstPage(const QString& dir, const Command& command) {
-  QDir::setCurrent(dir);
-  QElapsedTimer timer;
-  double elapsed = 0;
-  const PaintWatch paint;
-  QTimer poll;
-  poll.setInterval(0);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    TPreviewWindow* window = OpenPreview();
-    if (!window || !paint.painted) return;
-    poll.stop();
-    elapsed = timer.nsecsElapsed() / 1e6;
-    window->close();
-  });
-  poll.start();
-  timer.start();
-  (NAVIGATOR->*command.handler)();
-  return elapsed;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,8 +58,8 @@ int main(int argc, char** argv) {
   const QString previous = QDir::currentPath();
   QTemporaryDir small, large;
   if (!MakeSampleStore(small.path(), 10000) || !MakeSampleStore(large.path(), 1000000)) return 1;
-  std::printf("%-34s %-16s median [low..high]       %-16s median [low..high]      ratio\n",
-              "to the first page", "1,000,000 items", "10,000 items");
+  const ScaleTable table{34, 5};
+  table.Header("to the first page");
   for (const Command& command : kCommands) {
     // Each side's desk is made anew for each command, untimed, so no command follows another's state.
     const auto side = [&](const QString& dir) {
@@ -111,16 +67,13 @@ int main(int argc, char** argv) {
       CreateDesk(application);
       NAVIGATOR->Show();
       QCoreApplication::processEvents();
-      const double ms = FirstPage(dir, command);
+      const double ms = UntilPreview([&] { (NAVIGATOR->*command.handler)(); }).ms;
       application.DestroyForms();
       return ms;
     };
     const std::vector<Figures> figures =
         AlternatingTimed(runs, {[&] { return side(large.path()); }, [&] { return side(small.path()); }});
-    std::printf("%-34s %9.2f [%8.2f..%8.2f]     %9.2f [%8.2f..%8.2f]    %6.2f\n", command.name,
-                figures[0].median, figures[0].low, figures[0].high, figures[1].median, figures[1].low,
-                figures[1].high, figures[0].median / figures[1].median);
-    std::fflush(stdout);
+    table.Row(command.name, figures[0], figures[1]);
   }
   QDir::setCurrent(previous);
   return 0;

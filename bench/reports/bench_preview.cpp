@@ -11,62 +11,30 @@
 #include "platform/ui/TApplication.h"
 #include "reports/Unit10.h"
 #include "reports/frame/TPreviewWindow.h"
+#include "support/PreviewWatch.h"
 #include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
-
-TPreviewWindow* OpenPreview() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TPreviewWindow*>(widget); window && window->isVisible()) return window;
-  return nullptr;
-}
-
-// Notes that a preview window painted its page.
-class PaintWatch : public QObject {
-public:
-  PaintWatch() { qApp->installEventFilter(this); }
-  ~PaintWatch() override { qApp->removeEventFilter(this); }
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      if (auto* widget = qobject_cast<QWidget*>(receiver);
-          widget && qobject_cast<TPreviewWindow*>(widget->window()))
-        painted = true;
-    return false;
-  }
-  bool painted = false;
-};
 
 // Runs the command; from inside its preview, once the first page is painted and a second page
 // is there (or the only page is), presses Page Down, repaints, and closes. Returns the
 // milliseconds from the command to that repaint.
 double FirstPageDown(void (TNAVIGATOR::*command)(), int* pagesShown) {
-  QElapsedTimer timer;
-  double elapsed = 0;
-  const PaintWatch paint;
-  QTimer poll;
-  poll.setInterval(0);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    TPreviewWindow* window = OpenPreview();
-    if (!window || !paint.painted || (window->PageCount() < 2 && !window->Prepared())) return;
-    poll.stop();
-    QTest::keyClick(window, Qt::Key_PageDown);
-    window->repaint();
-    elapsed = timer.nsecsElapsed() / 1e6;
-    *pagesShown = window->PageNumber();
-    window->close();
-  });
-  poll.start();
-  timer.start();
-  (NAVIGATOR->*command)();
-  return elapsed;
+  const PreviewReached reached =
+      UntilPreview([&] { (NAVIGATOR->*command)(); },
+                   [](const TPreviewWindow& window) { return window.PageCount() >= 2 || window.Prepared(); },
+                   [](TPreviewWindow& window) {
+                     QTest::keyClick(&window, Qt::Key_PageDown);
+                     window.repaint();
+                   });
+  *pagesShown = reached.page;
+  return reached.ms;
 }
 
 } // namespace

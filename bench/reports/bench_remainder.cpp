@@ -11,41 +11,23 @@
 #include "reports/frame/TPagePainter.h"
 #include "reports/frame/TPreviewService.h"
 #include "support/SampleStores.h"
+#include "support/Timing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
-struct Figure {
-  std::vector<double> ms;
-  void Time(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    ms.push_back(timer.nsecsElapsed() / 1e6);
-  }
-  double Median() const {
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-  double Min() const { return *std::min_element(ms.begin(), ms.end()); }
-  double Max() const { return *std::max_element(ms.begin(), ms.end()); }
-};
-
-void Print(const char* what, const Figure& ours, const char* baseline, const Figure& theirs, double target) {
+void Print(const char* what, const Figures& ours, const char* baseline, const Figures& theirs,
+           double target) {
   std::printf("  %-12s %9.1f ms [%.1f-%.1f]   %-22s %9.1f ms [%.1f-%.1f]   ratio %6.1fx (target >= %g)\n",
-              what, ours.Median(), ours.Min(), ours.Max(), baseline, theirs.Median(), theirs.Min(),
-              theirs.Max(), theirs.Median() / ours.Median(), target);
+              what, ours.median, ours.low, ours.high, baseline, theirs.median, theirs.low, theirs.high,
+              theirs.median / ours.median, target);
 }
 
 // Lets a command configure its report without showing it.
@@ -64,7 +46,7 @@ QString HtmlTable(int items) {
 } // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
   const int items = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
@@ -80,27 +62,27 @@ int main(int argc, char** argv) {
   const QString pdf = root.path() + "/remainder.pdf";
   const QString htmlPdf = root.path() + "/html.pdf";
 
-  Figure prepare, layout, pdfOut, print;
+  std::vector<double> prepare, layout, pdfOut, print;
   TPreparedDocument prepared;
   int htmlPages = 0;
   for (int run = 0; run < runs; ++run) {
     // The command "VREDNOSNA PISMA" opens its queries afresh before each preparation, untimed.
     NAVIGATOR->VREDNOSNAPISMA1Click();
-    prepare.Time([&] { prepared = OSTATAK->Prepare(); });
+    prepare.push_back(ElapsedMs([&] { prepared = OSTATAK->Prepare(); }));
     QTextDocument document;
-    layout.Time([&] {
+    layout.push_back(ElapsedMs([&] {
       document.setHtml(html);
       document.setPageSize(QPageSize(QPageSize::A4).size(QPageSize::Point));
       htmlPages = document.pageCount();
-    });
-    pdfOut.Time([&] { WritePdf(prepared, pdf); });
-    print.Time([&] {
+    }));
+    pdfOut.push_back(ElapsedMs([&] { WritePdf(prepared, pdf); }));
+    print.push_back(ElapsedMs([&] {
       QPrinter printer(QPrinter::HighResolution);
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(htmlPdf);
       printer.setPageSize(QPageSize(QPageSize::A4));
       document.print(&printer);
-    });
+    }));
   }
   SetPreviewService(nullptr);
   Application->DestroyForms();
@@ -108,7 +90,7 @@ int main(int argc, char** argv) {
 
   std::printf("remainder list of %d items, %d runs: %d pages; QTextDocument: %d pages\n", items, runs,
               prepared.PageCount(), htmlPages);
-  Print("preparation", prepare, "QTextDocument layout", layout, 30);
-  Print("PDF output", pdfOut, "QTextDocument print", print, 3);
+  Print("preparation", FiguresOf(prepare), "QTextDocument layout", FiguresOf(layout), 30);
+  Print("PDF output", FiguresOf(pdfOut), "QTextDocument print", FiguresOf(print), 3);
   return 0;
 }

@@ -8,12 +8,8 @@ namespace {
 
 std::vector<double> Times(int runs, const std::function<void(int)>& work) {
   std::vector<double> times;
-  for (int run = 0; run < runs; ++run) {
-    QElapsedTimer timer;
-    timer.start();
-    work(run);
-    times.push_back(timer.nsecsElapsed() / 1e6);
-  }
+  for (int run = 0; run < runs; ++run)
+    times.push_back(ElapsedMs([&] { work(run); }));
   std::sort(times.begin(), times.end());
   return times;
 }
