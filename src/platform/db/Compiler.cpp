@@ -16,14 +16,19 @@ const QVariant* FindParam(const std::vector<std::pair<QString, QVariant>>& param
   return it == params.end() ? nullptr : &it->second;
 }
 
-QString BlankTest(const QString& field, CompareOp op) {
+QString Placeholder(SqlDialect dialect, int index) {
+  return (dialect == SqlDialect::Postgres ? '$' : '?') + QString::number(index);
+}
+
+QString BlankTest(const QString& field, CompareOp op, SqlDialect dialect) {
+  const QString text = dialect == SqlDialect::Postgres ? field + "::text" : field;
   switch (op) {
   case CompareOp::Equal:
   case CompareOp::LessEqual:
-    return "(" + field + " IS NULL OR " + field + " = '')";
+    return "(" + field + " IS NULL OR " + text + " = '')";
   case CompareOp::NotEqual:
   case CompareOp::Greater:
-    return "(" + field + " IS NOT NULL AND " + field + " <> '')";
+    return "(" + field + " IS NOT NULL AND " + text + " <> '')";
   case CompareOp::Less:
     return QStringLiteral("0");
   case CompareOp::GreaterEqual:
@@ -62,7 +67,7 @@ bool IsBlank(const Operand& value, const std::vector<QString>& blankParams) {
 } // namespace
 
 CompiledCondition CompileCondition(const Condition& condition, int firstIndex,
-                                   const std::vector<QString>& blankParams) {
+                                   const std::vector<QString>& blankParams, SqlDialect dialect) {
   CompiledCondition compiled;
   QStringList parts;
   int index = firstIndex;
@@ -70,7 +75,7 @@ CompiledCondition CompileCondition(const Condition& condition, int firstIndex,
     const QString field = QuoteName(comparison.field);
     const Operand& value = comparison.value;
     if (IsBlank(value, blankParams)) {
-      parts << BlankTest(field, comparison.op);
+      parts << BlankTest(field, comparison.op, dialect);
       continue;
     }
     Binding binding;
@@ -87,26 +92,27 @@ CompiledCondition CompileCondition(const Condition& condition, int firstIndex,
       binding.param = value.text;
       break;
     }
-    parts << field + ' ' + OperatorText(comparison.op) + " ?" + QString::number(index++);
+    parts << field + ' ' + OperatorText(comparison.op) + ' ' + Placeholder(dialect, index++);
     compiled.bindings.push_back(binding);
   }
   compiled.sql = parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "));
   return compiled;
 }
 
-CompiledStatement Compile(const Statement& statement, const std::vector<QString>& blankParams) {
+CompiledStatement Compile(const Statement& statement, const std::vector<QString>& blankParams,
+                          SqlDialect dialect) {
+  const auto p = [dialect](int index) { return Placeholder(dialect, index); };
   CompiledStatement compiled;
   compiled.table = QuoteName(statement.tableName);
-  compiled.where = CompileCondition(statement.where, 1, blankParams);
+  compiled.where = CompileCondition(statement.where, 1, blankParams, dialect);
   compiled.bindings = compiled.where.bindings;
   const int next = int(compiled.bindings.size()) + 1;
   const QString where = statement.where.empty() ? QString() : " WHERE " + compiled.where.sql;
   switch (statement.kind) {
   case StatementKind::SelectAll: {
     const QString condition = statement.where.empty() ? QString() : compiled.where.sql + " AND ";
-    compiled.sql = "SELECT rowid, * FROM " + compiled.table + " WHERE " + condition + "rowid > ?" +
-                   QString::number(next) + " AND rowid <= ?" + QString::number(next + 1) +
-                   " ORDER BY rowid LIMIT ?" + QString::number(next + 2);
+    compiled.sql = "SELECT rowid, * FROM " + compiled.table + " WHERE " + condition + "rowid > " + p(next) +
+                   " AND rowid <= " + p(next + 1) + " ORDER BY rowid LIMIT " + p(next + 2);
     Binding after, upTo, page;
     after.kind = Binding::Kind::RowidAfter;
     upTo.kind = Binding::Kind::RowidUpTo;
@@ -119,9 +125,10 @@ CompiledStatement Compile(const Statement& statement, const std::vector<QString>
   case StatementKind::SelectCount: {
     // Rows whose counted field is blank are not counted.
     const QString counted = QuoteName(statement.countField);
+    const QString countedText = dialect == SqlDialect::Postgres ? counted + "::text" : counted;
     const QString condition = statement.where.empty() ? QString() : compiled.where.sql + " AND ";
     compiled.sql = "SELECT count(*) AS " + QuoteName(statement.countAlias) + " FROM " + compiled.table +
-                   " WHERE " + condition + counted + " IS NOT NULL AND " + counted + " <> ''";
+                   " WHERE " + condition + counted + " IS NOT NULL AND " + countedText + " <> ''";
     break;
   }
   case StatementKind::Delete:

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "EDatabaseError.h"
+#include "SqlRowSource.h"
 #include "StoreUpgrade.h"
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
@@ -55,7 +56,7 @@ sqlite3* OpenFile(const QString& path, int flags) {
 }
 
 // Runs statements on a fresh handle; on failure closes it and fails naming the file.
-void Prepare(sqlite3* db, const QString& path, const char* sql) {
+void RunOnOpen(sqlite3* db, const QString& path, const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     const QString text = QString::fromUtf8(message);
@@ -70,14 +71,15 @@ void Prepare(sqlite3* db, const QString& path, const char* sql) {
 // Read only until a dataset or statement has accepted the file, so a refused file keeps its bytes.
 Connection::Connection(QString path) : path_(std::move(path)) {
   db_ = OpenFile(path_, SQLITE_OPEN_READONLY);
-  Prepare(db_, path_, "SELECT count(*) FROM sqlite_master;");
+  RunOnOpen(db_, path_, "SELECT count(*) FROM sqlite_master;");
 }
 
 void Connection::Accept() {
   if (accepted_) return;
   sqlite3* db = OpenFile(path_, SQLITE_OPEN_READWRITE);
   // The log is cut back to 4 MB whenever a checkpoint has emptied it.
-  Prepare(db, path_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;");
+  RunOnOpen(db, path_,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;");
   // A store made before an index or its counts were named, or by another tool, gets them now, a
   // large one in the background; a write-protected one goes without.
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
@@ -124,17 +126,17 @@ void Connection::Fail() const {
       QStringLiteral("%1: %2").arg(QFileInfo(path_).fileName(), QString::fromUtf8(sqlite3_errmsg(db_))));
 }
 
-const std::vector<Connection::Column>& Connection::Columns(const QString& table) {
+const std::vector<StoreColumn>& Connection::Columns(const QString& table) {
   const QString key = table.toUpper();
   auto it = columns_.find(key);
   if (it != columns_.end()) return it->second;
-  std::vector<Column> columns;
+  std::vector<StoreColumn> columns;
   {
     QString quoted = table;
     quoted.replace('"', QStringLiteral("\"\""));
     Query info(this, QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted));
     while (info.Step())
-      columns.push_back({info.Text(1), info.Text(2).toUpper()});
+      columns.push_back({info.Text(1), info.Text(2).toUpper(), false});
   }
   if (columns.empty()) throw EDatabaseError(QStringLiteral("Table '%1' not found in %2").arg(table, path_));
   return columns_.emplace(key, std::move(columns)).first->second;
@@ -241,4 +243,61 @@ qint64 Connection::Query::Int64(int column) const {
 
 int Connection::Query::Type(int column) const {
   return sqlite3_column_type(stmt_, column);
+}
+
+namespace {
+
+// A cached statement of the connection, as the row source runs it.
+class SqliteQuery : public SqlLink::Query {
+public:
+  SqliteQuery(Connection* connection, const QString& sql) : query_(connection, sql) {}
+  void Bind(int index, const QVariant& value) override { query_.Bind(index, value); }
+  bool Step() override { return query_.Step(); }
+  QVariant Stored(int column) const override {
+    switch (query_.Type(column)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_INTEGER:
+      return query_.Int64(column);
+    case SQLITE_FLOAT:
+      return query_.Double(column);
+    default:
+      return query_.Text(column);
+    }
+  }
+  QString Text(int column) const override { return query_.Text(column); }
+
+private:
+  Connection::Query query_;
+};
+
+} // namespace
+
+std::unique_ptr<SqlLink::Query> Connection::Prepare(const QString& sql) {
+  return std::make_unique<SqliteQuery>(this, sql);
+}
+
+std::unique_ptr<RowSource> Connection::OpenRows(const RowQuery& query) {
+  return std::make_unique<SqlRowSource>(*this, query);
+}
+
+void Connection::Rollback() {
+  // After a failed statement SQLite may have ended the transaction itself.
+  if (!sqlite3_get_autocommit(db_)) Exec(QStringLiteral("ROLLBACK"));
+}
+
+int Connection::Delete(const Statement& statement, const std::vector<QString>& blankParams,
+                       const std::vector<QVariant>& values) {
+  const CompiledStatement compiled = Compile(statement, blankParams);
+  {
+    Query run(this, compiled.sql);
+    for (size_t i = 0; i < values.size(); ++i)
+      run.Bind(int(i) + 1, values[i]);
+    run.Step();
+  }
+  const int deleted = Changes();
+  if (deleted == 0) return 0;
+  ++statementDeletions_;
+  Checkpoint();
+  return deleted;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SqlLink.h"
+#include "Store.h"
+
 #include <QString>
 #include <QVariant>
 #include <atomic>
@@ -11,35 +14,41 @@ struct sqlite3;
 struct sqlite3_stmt;
 class StoreUpgrade;
 
-// One shared SQLite connection per table file, found by its absolute path and kept while any
-// dataset or statement holds it. Opening never creates a file and only reads it: the file is
-// written to, with WAL, synchronous=FULL and a busy timeout turned on, once a dataset or
-// statement has checked its layout and accepted it. Internal to the database layer.
-class Connection {
+// The folder's store: one shared SQLite connection per table file, found by its absolute path
+// and kept while any dataset or statement holds it. Opening never creates a file and only
+// reads it: the file is written to, with WAL, synchronous=FULL and a busy timeout turned on,
+// once a dataset or statement has checked its layout and accepted it. Its rows are read and
+// written by the SQL row source (SqlRowSource.h). Internal to the database layer.
+class Connection : public Store, public SqlLink {
 public:
   // `fileName` as a table object or statement names it ("PISMA.DB", "pisma.DB"), relative to
   // the working directory; matched without regard to case when no file has the exact name.
   // Fails with EDatabaseError naming the file when it does not exist or is no database.
   static std::shared_ptr<Connection> Acquire(const QString& fileName);
-  ~Connection();
+  ~Connection() override;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   const QString& Path() const { return path_; }
   // Reopens the file for writing, turning on WAL and synchronous=FULL; once per connection.
   // Called after the file's table and columns have been checked.
-  void Accept();
+  void Accept() override;
   sqlite3* Handle() const { return db_; }
   // True when the file keeps the counts of its rows (store/ItemCounts.h): when it was accepted,
   // or once the upgrade of a large store made elsewhere has given it them (StoreUpgrade.h).
-  bool KeepsCounts() const { return keepsCounts_; }
+  bool KeepsCounts() const override { return keepsCounts_; }
 
-  struct Column {
-    QString name;
-    QString declaredType; // as the table declares it, upper case: "VARCHAR(50)"
-  };
-  // The columns of a table in stored order; fails naming the file when it has no such table.
-  const std::vector<Column>& Columns(const QString& table);
+  const std::vector<StoreColumn>& Columns(const QString& table) override;
+  std::unique_ptr<RowSource> OpenRows(const RowQuery& query) override;
+  int Delete(const Statement& statement, const std::vector<QString>& blankParams,
+             const std::vector<QVariant>& values) override;
+  quint64 Deletions() override { return statementDeletions_; }
+
+  SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
+  std::unique_ptr<SqlLink::Query> Prepare(const QString& sql) override;
+  void Begin() override { Exec(QStringLiteral("BEGIN IMMEDIATE")); }
+  void Commit() override { Exec(QStringLiteral("COMMIT")); }
+  void Rollback() override;
 
   // A prepared statement, reused across calls; reset when the handle goes.
   class Query {
@@ -70,10 +79,6 @@ public:
   qint64 LastInsertRowid() const;
   int Changes() const;
   [[noreturn]] void Fail() const;
-  // How many statements (ExecSQL) have deleted rows through this connection: a dataset that
-  // read before the last of them may show rows that are gone.
-  quint64 StatementDeletions() const { return statementDeletions_; }
-  void CountStatementDeletion() { ++statementDeletions_; }
   // Copies the log into the file and empties it (a truncating checkpoint), so the log of a
   // bulk deletion does not stay on disk; done after a statement deleted rows and at close.
   void Checkpoint();
@@ -89,7 +94,7 @@ private:
     bool busy = false;
   };
   std::map<QString, CachedStatement> statements_;
-  std::map<QString, std::vector<Column>> columns_;
+  std::map<QString, std::vector<StoreColumn>> columns_;
   quint64 statementDeletions_ = 0;
   bool accepted_ = false;
 };

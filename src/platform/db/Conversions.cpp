@@ -131,3 +131,24 @@ std::optional<double> TextToFloat(const QString& text) {
   if (!ok) return std::nullopt;
   return value;
 }
+
+QString DisplayOf(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return {};
+  switch (value.typeId()) {
+  case QMetaType::QDate:
+    return DateToText(value.toDate());
+  case QMetaType::Double:
+    return FloatToText(value.toDouble());
+  default:
+    return value.toString();
+  }
+}
+
+QString StoredDate(const QDate& date) {
+  return date.toString(Qt::ISODate);
+}
+
+QVariant StoredValue(const QVariant& value) {
+  if (value.typeId() == QMetaType::QDate) return StoredDate(value.toDate());
+  return value;
+}

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // The desk's one short date format, written and read the same way everywhere: the locale's
@@ -16,3 +17,11 @@ std::optional<QDate> TextToDate(const QString& text);
 // Numbers in general notation with the locale's decimal separator (24680, not 24680.00).
 QString FloatToText(double value);
 std::optional<double> TextToFloat(const QString& text);
+
+// The text a field shows for a value: blank, a date in the short date format, a number in
+// general notation.
+QString DisplayOf(const QVariant& value);
+// A date as stored: 'yyyy-MM-dd'.
+QString StoredDate(const QDate& date);
+// What a field value is written as.
+QVariant StoredValue(const QVariant& value);

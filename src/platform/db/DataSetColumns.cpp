@@ -1,6 +1,7 @@
 // How a dataset reads its table's columns and values: field definitions from declared types,
 // the values bound to a condition, and the display and stored forms of a value.
 
+#include "Compiler.h"
 #include "Conversions.h"
 #include "DataSet_p.h"
 #include "EDatabaseError.h"
@@ -12,34 +13,13 @@ void FieldNotFound(const QString& dataSetName, const QString& field) {
   throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(dataSetName, field));
 }
 
-const Connection::Column* FindColumn(const std::vector<Connection::Column>& columns, const QString& name) {
-  for (const Connection::Column& column : columns)
-    if (column.name.compare(name, Qt::CaseInsensitive) == 0) return &column;
+const StoreColumn* FindColumn(const std::vector<StoreColumn>& columns, const QString& name) {
+  for (const StoreColumn& column : columns)
+    if (!column.hidden && column.name.compare(name, Qt::CaseInsensitive) == 0) return &column;
   return nullptr;
 }
 
-QString DisplayOf(const QVariant& value) {
-  if (!value.isValid() || value.isNull()) return {};
-  switch (value.typeId()) {
-  case QMetaType::QDate:
-    return DateToText(value.toDate());
-  case QMetaType::Double:
-    return FloatToText(value.toDouble());
-  default:
-    return value.toString();
-  }
-}
-
-QString StoredDate(const QDate& date) {
-  return date.toString(Qt::ISODate);
-}
-
-QVariant StoredValue(const QVariant& value) {
-  if (value.typeId() == QMetaType::QDate) return StoredDate(value.toDate());
-  return value;
-}
-
-TFieldDef ColumnDef(const Connection::Column& column) {
+TFieldDef ColumnDef(const StoreColumn& column) {
   static const QRegularExpression chars(QStringLiteral("^(?:VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)$"));
   const QString type = column.declaredType.trimmed();
   if (const QRegularExpressionMatch match = chars.match(type); match.hasMatch())
@@ -67,19 +47,17 @@ QString TypeText(const TFieldDef& def) {
 }
 
 void CheckConditionFields(const QString& dataSetName, const Condition& condition,
-                          const std::vector<Connection::Column>& columns) {
+                          const std::vector<StoreColumn>& columns) {
   for (const Comparison& comparison : condition)
     if (!FindColumn(columns, comparison.field)) FieldNotFound(dataSetName, comparison.field);
 }
 
-std::vector<QVariant> ResolveBindings(const std::vector<Binding>& bindings,
+std::vector<QVariant> ResolveBindings(const Condition& condition,
                                       const std::vector<std::pair<QString, QVariant>>& params,
-                                      const std::vector<Connection::Column>& columns) {
+                                      const std::vector<QString>& blankParams,
+                                      const std::vector<StoreColumn>& columns) {
   std::vector<QVariant> values;
-  for (const Binding& binding : bindings) {
-    if (binding.kind == Binding::Kind::RowidAfter || binding.kind == Binding::Kind::RowidUpTo ||
-        binding.kind == Binding::Kind::PageSize)
-      continue;
+  for (const Binding& binding : CompileCondition(condition, 1, blankParams).bindings) {
     QVariant value = binding.value;
     if (binding.kind == Binding::Kind::Param) {
       const QVariant* given = FindParam(params, binding.param);
@@ -87,7 +65,7 @@ std::vector<QVariant> ResolveBindings(const std::vector<Binding>& bindings,
         throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(binding.param));
       value = *given;
     }
-    const Connection::Column* column = FindColumn(columns, binding.field);
+    const StoreColumn* column = FindColumn(columns, binding.field);
     const bool dateField = column && ColumnDef(*column).DataType == TFieldType::ftDate;
     if (value.typeId() == QMetaType::QDate) {
       value = StoredDate(value.toDate());

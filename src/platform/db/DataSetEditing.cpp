@@ -4,37 +4,43 @@
 #include "DataSet_p.h"
 #include "EDatabaseError.h"
 
-#include <QStringList>
-#include <algorithm>
-
-bool TDataSet::Cursor::Modified() const {
-  return edit_.Modified();
+bool TDataSet::Modified() const {
+  return cursor_->edit.Modified();
 }
 
-QVariant TDataSet::Cursor::FieldValue(int fieldIndex) {
+QVariant TDataSet::FieldValue(int fieldIndex) {
+  return CurrentValue(fieldIndex);
+}
+
+QString TDataSet::FieldText(int fieldIndex) {
+  return CurrentText(fieldIndex);
+}
+
+QVariant TDataSet::CurrentValue(int fieldIndex) const {
   if (!Active()) return {};
-  if (const std::optional<QString>& given = edit_.Given(fieldIndex)) return *given;
-  if (edit_.State() == TDataSetState::dsInsert) return {};
-  const std::vector<QVariant>* values = ValuesAt(current_);
+  const EditBuffer& edit = cursor_->edit;
+  if (const std::optional<QString>& given = edit.Given(fieldIndex)) return *given;
+  if (edit.State() == TDataSetState::dsInsert) return {};
+  const std::vector<QVariant>* values = rows_->snapshot.ValuesAt(cursor_->current);
   return values ? (*values)[fieldIndex] : QVariant();
 }
 
-QString TDataSet::Cursor::FieldText(int fieldIndex) {
-  if (const std::optional<QString>& given = edit_.Given(fieldIndex)) return *given;
-  return DisplayOf(FieldValue(fieldIndex));
+QString TDataSet::CurrentText(int fieldIndex) const {
+  if (const std::optional<QString>& given = cursor_->edit.Given(fieldIndex)) return *given;
+  return DisplayOf(CurrentValue(fieldIndex));
 }
 
-void TDataSet::Cursor::SetFieldText(int fieldIndex, const QString& text) {
-  if (!Active() || !edit_.Editing())
+void TDataSet::SetFieldText(int fieldIndex, const QString& text) {
+  if (!Active() || !cursor_->edit.Editing())
     throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
   // Giving a field the text it already shows changes nothing.
-  if (FieldText(fieldIndex) == text) return;
-  edit_.Give(fieldIndex, text);
+  if (CurrentText(fieldIndex) == text) return;
+  cursor_->edit.Give(fieldIndex, text);
   Notify(TDataEvent::RecordChange);
 }
 
-QVariant TDataSet::Cursor::Convert(int fieldIndex, const QString& text) const {
-  const TFieldDef& def = defs_[fieldIndex];
+QVariant TDataSet::Convert(int fieldIndex, const QString& text) const {
+  const TFieldDef& def = rows_->defs[fieldIndex];
   if (text.isEmpty()) return {};
   switch (def.DataType) {
   case TFieldType::ftString:
@@ -57,201 +63,150 @@ QVariant TDataSet::Cursor::Convert(int fieldIndex, const QString& text) const {
   return {};
 }
 
-void TDataSet::Cursor::Write() {
+void TDataSet::Write() {
+  Cursor& cursor = *cursor_;
+  RowSnapshot& snapshot = rows_->snapshot;
   std::vector<int> changed;
   std::vector<QVariant> converted;
-  for (int i = 0; i < edit_.FieldCount(); ++i)
-    if (const std::optional<QString>& given = edit_.Given(i)) {
+  for (int i = 0; i < cursor.edit.FieldCount(); ++i)
+    if (const std::optional<QString>& given = cursor.edit.Given(i)) {
       changed.push_back(i);
       converted.push_back(Convert(i, *given));
     }
-  QStringList columns, placeholders;
-  for (size_t k = 0; k < changed.size(); ++k) {
-    columns << QuoteName(defs_[changed[k]].Name);
-    placeholders << QStringLiteral("?%1").arg(k + 1);
-  }
-  const bool inserting = edit_.State() == TDataSetState::dsInsert;
+  const bool inserting = cursor.edit.State() == TDataSetState::dsInsert;
   if (inserting) {
-    {
-      Connection::Query insert(connection_.get(),
-                               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(source_.compiled.table, columns.join(", "), placeholders.join(", ")));
-      for (size_t k = 0; k < converted.size(); ++k)
-        insert.Bind(int(k) + 1, StoredValue(converted[k]));
-      insert.Step();
-    }
-    Row row{connection_->LastInsertRowid(), std::vector<QVariant>(defs_.size())};
+    RowSource::Row row{rows_->rows->Insert(changed, converted), std::vector<QVariant>(rows_->defs.size())};
     for (size_t k = 0; k < changed.size(); ++k)
       row.values[changed[k]] = converted[k];
-    if (InView(row.rowid)) {
-      own_.push_back(std::move(row));
-      current_ = {Pos::Own, int(own_.size()) - 1};
-    } else {
-      current_ = edit_.Before();
-    }
+    if (rows_->rows->InView(row.rowid))
+      cursor.current = snapshot.AddOwn(std::move(row));
+    else
+      cursor.current = cursor.edit.Before();
   } else {
-    const qint64 rowid = RowidAt(current_);
-    {
-      QStringList assignments;
-      std::vector<QVariant> bindings;
-      for (int k = 0; k < columns.size(); ++k) {
-        assignments << columns[k] + " = " + placeholders[k];
-        bindings.push_back(StoredValue(converted[k]));
-      }
-      const QString test = RowTest(rowid, edit_.AsRead(), bindings);
-      Connection::Query update(connection_.get(), "UPDATE " + source_.compiled.table + " SET " +
-                                                      assignments.join(", ") + " WHERE " + test);
-      BindValues(update, bindings);
-      update.Step();
-    }
-    if (connection_->Changes() != 1) RefuseStale(rowid);
-    std::vector<QVariant>* values = nullptr;
-    if (current_.seg == Pos::Own)
-      values = &own_[current_.index].values;
-    else if (auto it = values_.find(rowid); it != values_.end())
-      values = &it->second;
-    if (values)
-      for (size_t k = 0; k < changed.size(); ++k)
-        (*values)[changed[k]] = converted[k];
-    if (!InView(rowid)) RemoveFromView(current_);
+    const qint64 rowid = snapshot.RowidAt(cursor.current);
+    const RowSource::WriteResult result =
+        rows_->rows->Update(rowid, cursor.edit.AsRead(), changed, converted);
+    if (result != RowSource::WriteResult::Written)
+      RefuseStale(rowid, result == RowSource::WriteResult::Deleted);
+    snapshot.Written(cursor.current, changed, converted);
+    if (!rows_->rows->InView(rowid)) snapshot.Remove(cursor.current);
   }
-  bof_ = eof_ = current_.seg == Pos::None;
+  cursor.bof = cursor.eof = cursor.current.seg == RowPos::None;
   EndEdit();
   Notify(inserting ? TDataEvent::DataSetChange : TDataEvent::RecordChange);
 }
 
-void TDataSet::Cursor::EndEdit() {
-  const TDataSetState before = edit_.State();
-  edit_.Clear();
+void TDataSet::EndEdit() {
+  const TDataSetState before = cursor_->edit.State();
+  cursor_->edit.Clear();
   StateChanged(before);
 }
 
-QString TDataSet::Cursor::RowTest(qint64 rowid, const std::vector<QVariant>& values,
-                                  std::vector<QVariant>& bindings) const {
-  bindings.push_back(rowid);
-  QString test = "rowid = ?" + QString::number(bindings.size());
-  for (size_t i = 0; i < values.size(); ++i) {
-    const QString column = QuoteName(defs_[i].Name);
-    if (!values[i].isValid() || values[i].isNull()) {
-      test += " AND " + BlankTest(column, CompareOp::Equal);
-      continue;
-    }
-    bindings.push_back(StoredValue(values[i]));
-    test += " AND " + column + " = ?" + QString::number(bindings.size());
-  }
-  return test;
-}
-
-void TDataSet::Cursor::RefuseStale(qint64 rowid) {
-  bool exists = false;
-  {
-    Connection::Query row(connection_.get(), "SELECT 1 FROM " + source_.compiled.table + " WHERE rowid = ?1");
-    row.Bind(1, rowid);
-    exists = row.Step();
-  }
+void TDataSet::RefuseStale(qint64 rowid, bool deleted) {
   EndEdit();
   Reread(rowid);
-  throw EDatabaseError(QString::fromLatin1(exists ? kRecordChanged : kRecordDeleted));
+  throw EDatabaseError(QString::fromLatin1(deleted ? kRecordDeleted : kRecordChanged));
 }
 
-void TDataSet::Cursor::DropEdit() {
-  const bool inserting = edit_.State() == TDataSetState::dsInsert;
-  if (inserting) current_ = edit_.Before();
-  bof_ = eof_ = current_.seg == Pos::None;
+void TDataSet::DropEdit() {
+  Cursor& cursor = *cursor_;
+  const bool inserting = cursor.edit.State() == TDataSetState::dsInsert;
+  if (inserting) cursor.current = cursor.edit.Before();
+  cursor.bof = cursor.eof = cursor.current.seg == RowPos::None;
   EndEdit();
   Notify(inserting ? TDataEvent::DataSetChange : TDataEvent::RecordChange);
 }
 
-void TDataSet::Cursor::Finish() {
-  if (!edit_.Editing()) return;
+void TDataSet::Finish() {
+  if (!cursor_->edit.Editing()) return;
   if (Modified())
     Write();
   else
     DropEdit();
 }
 
-void TDataSet::Cursor::Insert() {
+void TDataSet::Insert() {
   CheckActive();
   CheckModifiable();
   Finish();
-  edit_.Enter(int(defs_.size()), current_);
-  bof_ = eof_ = false;
+  cursor_->edit.Enter(int(rows_->defs.size()), cursor_->current);
+  cursor_->bof = cursor_->eof = false;
   StateChanged(TDataSetState::dsBrowse);
   Notify(TDataEvent::DataSetChange);
 }
 
-void TDataSet::Cursor::Edit() {
+void TDataSet::Edit() {
   CheckActive();
-  if (edit_.Editing()) return;
+  if (cursor_->edit.Editing()) return;
   CheckModifiable();
-  if (current_.seg == Pos::None) {
+  if (cursor_->current.seg == RowPos::None) {
     Insert();
     return;
   }
-  edit_.Edit(*ValuesAt(current_));
+  cursor_->edit.Edit(*rows_->snapshot.ValuesAt(cursor_->current));
   StateChanged(TDataSetState::dsBrowse);
 }
 
-void TDataSet::Cursor::Post() {
+void TDataSet::Post() {
   CheckActive();
   Finish();
 }
 
-void TDataSet::Cursor::Delete() {
+void TDataSet::Delete() {
   CheckActive();
-  if (edit_.State() == TDataSetState::dsInsert) {
+  Cursor& cursor = *cursor_;
+  if (cursor.edit.State() == TDataSetState::dsInsert) {
     DropEdit();
     return;
   }
-  if (current_.seg == Pos::None)
+  if (cursor.current.seg == RowPos::None)
     throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   CheckModifiable();
-  const qint64 rowid = RowidAt(current_);
-  const bool editing = edit_.State() == TDataSetState::dsEdit;
-  const std::vector<QVariant> read = editing ? edit_.AsRead() : *ValuesAt(current_);
+  RowSnapshot& snapshot = rows_->snapshot;
+  const qint64 rowid = snapshot.RowidAt(cursor.current);
+  const bool editing = cursor.edit.State() == TDataSetState::dsEdit;
+  const std::vector<QVariant> read = editing ? cursor.edit.AsRead() : *snapshot.ValuesAt(cursor.current);
   if (editing) DropEdit();
-  {
-    std::vector<QVariant> bindings;
-    const QString test = RowTest(rowid, read, bindings);
-    Connection::Query erase(connection_.get(), "DELETE FROM " + source_.compiled.table + " WHERE " + test);
-    BindValues(erase, bindings);
-    erase.Step();
-  }
-  if (connection_->Changes() != 1) RefuseStale(rowid);
-  RemoveFromView(current_);
+  const RowSource::WriteResult result = rows_->rows->Delete(rowid, read);
+  if (result != RowSource::WriteResult::Written)
+    RefuseStale(rowid, result == RowSource::WriteResult::Deleted);
+  snapshot.Remove(cursor.current);
+  cursor.bof = cursor.eof = cursor.current.seg == RowPos::None;
   Notify(TDataEvent::DataSetChange);
 }
 
-void TDataSet::Cursor::Refresh() {
+void TDataSet::Refresh() {
   CheckActive();
   Finish();
-  Reread(RowidAt(current_));
+  Reread(rows_->snapshot.RowidAt(cursor_->current));
 }
 
-void TDataSet::Cursor::Reread(qint64 keep) {
+void TDataSet::Reread(qint64 keep) {
   StartSnapshot();
+  Cursor& cursor = *cursor_;
+  RowSnapshot& snapshot = rows_->snapshot;
   if (keep == kNoRowid) {
-    current_ = FirstPos();
+    cursor.current = snapshot.First();
   } else {
-    current_ = PosOfRowid(keep, false);
-    if (current_.seg == Pos::None) current_ = LastPos();
+    cursor.current = snapshot.OfRowid(keep, false);
+    if (cursor.current.seg == RowPos::None) cursor.current = snapshot.Last();
   }
-  edit_.Before() = current_;
-  bof_ = eof_ = current_.seg == Pos::None;
+  cursor.edit.Before() = cursor.current;
+  cursor.bof = cursor.eof = cursor.current.seg == RowPos::None;
   Notify(TDataEvent::DataSetChange);
 }
 
-bool TDataSet::Cursor::Stale() const {
-  return Active() && connection_->StatementDeletions() != deletionsSeen_;
+bool TDataSet::Stale() const {
+  return Active() && rows_->store->Deletions() != rows_->deletionsSeen;
 }
 
 // A row being entered keeps its texts; an unchanged edit is dropped first; a changed row being
 // edited is left as it is, as its write is checked against the row as read.
-void TDataSet::Cursor::Resync() {
+void TDataSet::Resync() {
   CheckActive();
-  if (edit_.State() == TDataSetState::dsEdit) {
+  if (cursor_->edit.State() == TDataSetState::dsEdit) {
     if (Modified()) return;
     DropEdit();
   }
-  Reread(RowidAt(current_));
+  Reread(rows_->snapshot.RowidAt(cursor_->current));
 }

@@ -3,117 +3,128 @@
 #include "Conversions.h"
 #include "DataSet_p.h"
 
-#include <algorithm>
+void TDataSet::MoveTo(const RowPos& pos, bool bof, bool eof) {
+  Cursor& cursor = *cursor_;
+  cursor.current = pos;
+  cursor.bof = bof || pos.seg == RowPos::None;
+  cursor.eof = eof || pos.seg == RowPos::None;
+  Notify(TDataEvent::RecordChange);
+}
 
-bool TDataSet::Cursor::IsEmpty() {
+bool TDataSet::IsEmpty() const {
   if (!Active()) return true;
-  return State() != TDataSetState::dsInsert && FirstPos().seg == Pos::None;
+  return State() != TDataSetState::dsInsert && rows_->snapshot.First().seg == RowPos::None;
 }
 
-void TDataSet::Cursor::First() {
-  CheckActive();
-  Finish();
-  MoveTo(FirstPos(), true, false);
+bool TDataSet::Bof() const {
+  return cursor_->bof;
 }
 
-void TDataSet::Cursor::Next() {
+bool TDataSet::Eof() const {
+  return cursor_->eof;
+}
+
+void TDataSet::First() {
   CheckActive();
   Finish();
-  const Pos next = current_.seg == Pos::None ? Pos{} : NextPos(current_);
-  if (next.seg == Pos::None) {
-    eof_ = true;
+  MoveTo(rows_->snapshot.First(), true, false);
+}
+
+void TDataSet::Next() {
+  CheckActive();
+  Finish();
+  const RowPos& current = cursor_->current;
+  const RowPos next = current.seg == RowPos::None ? RowPos{} : rows_->snapshot.Next(current);
+  if (next.seg == RowPos::None) {
+    cursor_->eof = true;
     return;
   }
   MoveTo(next, false, false);
 }
 
-void TDataSet::Cursor::Prior() {
+void TDataSet::Prior() {
   CheckActive();
   Finish();
-  const Pos prior = current_.seg == Pos::None ? Pos{} : PriorPos(current_);
-  if (prior.seg == Pos::None) {
-    bof_ = true;
+  const RowPos& current = cursor_->current;
+  const RowPos prior = current.seg == RowPos::None ? RowPos{} : rows_->snapshot.Prior(current);
+  if (prior.seg == RowPos::None) {
+    cursor_->bof = true;
     return;
   }
   MoveTo(prior, false, false);
 }
 
-void TDataSet::Cursor::Last() {
+void TDataSet::Last() {
   CheckActive();
   Finish();
-  MoveTo(LastPos(), false, true);
+  MoveTo(rows_->snapshot.Last(), false, true);
 }
 
-int TDataSet::Cursor::RecordCount() {
+int TDataSet::RecordCount() const {
   if (!Active()) return 0;
-  return SnapshotCount() + int(own_.size());
+  return rows_->snapshot.Count();
 }
 
-int TDataSet::Cursor::ReadRecordCount() {
+int TDataSet::ReadRecordCount() const {
   if (!Active()) return 0;
-  return snapshotDone_ ? RecordCount() : int(rowids_.size());
+  return rows_->snapshot.ReadCount();
 }
 
-bool TDataSet::Cursor::AllRecordsRead() const {
-  return !Active() || snapshotDone_;
+bool TDataSet::AllRecordsRead() const {
+  return !Active() || rows_->snapshot.AllRead();
 }
 
-int TDataSet::Cursor::RecNo() {
+int TDataSet::RecNo() const {
   if (!Active()) return 0;
   if (State() == TDataSetState::dsInsert) return RecordCount() + 1;
-  return RecNoOf(current_);
+  return rows_->snapshot.RecNoOf(cursor_->current);
 }
 
-void TDataSet::Cursor::SetRecNo(int recNo) {
+void TDataSet::SetRecNo(int recNo) {
   CheckActive();
   Finish();
-  const Pos pos = PosOfRecNo(recNo);
-  if (pos.seg != Pos::None) MoveTo(pos, false, false);
+  const RowPos pos = rows_->snapshot.OfRecNo(recNo);
+  if (pos.seg != RowPos::None) MoveTo(pos, false, false);
 }
 
-QString TDataSet::Cursor::DisplayText(int recNo, int fieldIndex) {
-  if (!Active() || fieldIndex < 0 || fieldIndex >= int(defs_.size())) return {};
-  if (State() != TDataSetState::dsBrowse && recNo == RecNo()) return FieldText(fieldIndex);
-  const std::vector<QVariant>* values = ValuesAt(PosOfRecNo(recNo));
+QString TDataSet::DisplayText(int recNo, int fieldIndex) const {
+  if (!Active() || fieldIndex < 0 || fieldIndex >= int(rows_->defs.size())) return {};
+  if (State() != TDataSetState::dsBrowse && recNo == RecNo()) return CurrentText(fieldIndex);
+  const std::vector<QVariant>* values = rows_->snapshot.ValuesAt(rows_->snapshot.OfRecNo(recNo));
   return values ? DisplayOf((*values)[fieldIndex]) : QString();
 }
 
-bool TDataSet::Cursor::Locate(const QString& fieldName, const QString& value) {
+bool TDataSet::Locate(const QString& fieldName, const QString& value) {
   CheckActive();
   TField* field = FindField(fieldName);
-  if (!field) FieldNotFound(owner_->Name(), fieldName);
+  if (!field) FieldNotFound(Name(), fieldName);
   Finish();
   const int fi = field->Index();
-  QVariant wanted = value;
-  if (!value.isEmpty() && defs_[fi].DataType == TFieldType::ftDate) {
+  const TFieldType type = rows_->defs[fi].DataType;
+  QVariant wanted; // blank
+  if (!value.isEmpty() && type == TFieldType::ftDate) {
     const std::optional<QDate> date = TextToDate(value);
     if (!date) return false;
     wanted = StoredDate(*date);
-  } else if (!value.isEmpty() && defs_[fi].DataType != TFieldType::ftString) {
+  } else if (!value.isEmpty() && type != TFieldType::ftString) {
     const std::optional<double> number = TextToFloat(value);
     if (!number) return false;
     wanted = *number;
+  } else if (!value.isEmpty()) {
+    wanted = value;
   }
-  const int n = int(bound_.size());
-  const QString column = QuoteName(defs_[fi].Name);
-  const QString test =
-      value.isEmpty() ? BlankTest(column, CompareOp::Equal) : column + " = ?" + QString::number(n + 3);
-  Connection::Query find(connection_.get(),
-                         RangeSql("SELECT rowid, *", "AND " + test + " ORDER BY rowid LIMIT 1"));
-  BindRange(find, kNoRowid, snapshotMax_);
-  if (!value.isEmpty()) find.Bind(n + 3, wanted);
-  if (find.Step()) {
-    const Pos pos = PosOfRowid(find.Int64(0), true, &find);
-    if (pos.seg != Pos::None) {
+  RowSnapshot& snapshot = rows_->snapshot;
+  if (const std::optional<RowSource::Row> found = rows_->rows->Find(fi, wanted, snapshot.LastRowid())) {
+    const RowPos pos = snapshot.OfRowid(found->rowid, true, &*found);
+    if (pos.seg != RowPos::None) {
       MoveTo(pos, false, false);
-      edit_.Before() = current_;
+      cursor_->edit.Before() = cursor_->current;
       return true;
     }
   }
-  for (int i = 0; i < int(own_.size()); ++i)
-    if (DisplayOf(own_[i].values[fi]) == value) {
-      MoveTo({Pos::Own, i}, false, false);
-      return true;
-    }
+  if (const RowPos own = snapshot.FindOwn(fi, value); own.seg != RowPos::None) {
+    MoveTo(own, false, false);
+    return true;
+  }
   return false;
 }

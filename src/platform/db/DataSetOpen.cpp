@@ -1,134 +1,190 @@
-// The cursor's opening and closing, its fields, and telling data sources of changes.
+// The dataset's opening and closing, its fields, and telling data sources of changes.
 
 #include "DataSet_p.h"
 #include "EDatabaseError.h"
 
 #include <algorithm>
 
-void TDataSet::Cursor::Notify(TDataEvent event) const {
-  const std::vector<TDataSource*> sources = owner_->sources_;
+void TDataSet::Notify(TDataEvent event) const {
+  const std::vector<TDataSource*> sources = sources_;
   for (TDataSource* source : sources)
     source->Notify(event);
 }
 
-void TDataSet::Cursor::StateChanged(TDataSetState before) const {
+void TDataSet::StateChanged(TDataSetState before) const {
   if (State() != before) Notify(TDataEvent::StateChange);
 }
 
-void TDataSet::Cursor::CheckActive() const {
+void TDataSet::CheckActive() const {
   if (!Active())
-    throw EDatabaseError(
-        QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(owner_->Name()));
+    throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
 }
 
-void TDataSet::Cursor::CheckModifiable() const {
-  if (!source_.canModify) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+void TDataSet::CheckModifiable() const {
+  if (!rows_->source.canModify) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
-void TDataSet::Cursor::UseDeclaredFields() {
-  defs_ = owner_->declaredFields_;
-  columns_.assign(defs_.size(), 0);
+bool TDataSet::Active() const {
+  return cursor_->open;
+}
+
+TDataSetState TDataSet::State() const {
+  return cursor_->open ? cursor_->edit.State() : TDataSetState::dsInactive;
+}
+
+bool TDataSet::CanModify() const {
+  return Active() && rows_->source.canModify;
+}
+
+void TDataSet::SetFieldDefs(std::vector<TFieldDef> defs) {
+  declaredFields_ = std::move(defs);
+  if (!Active()) UseDeclaredFields();
+}
+
+void TDataSet::UseDeclaredFields() {
+  rows_->defs = declaredFields_;
+  rows_->columns.assign(declaredFields_.size(), 0);
   MakeFields();
 }
 
-void TDataSet::Cursor::MakeFields() {
+void TDataSet::MakeFields() {
   fields_.clear();
-  for (int i = 0; i < int(defs_.size()); ++i) {
-    const TFieldDef& def = defs_[i];
+  const std::vector<TFieldDef>& defs = rows_->defs;
+  for (int i = 0; i < int(defs.size()); ++i) {
+    const TFieldDef& def = defs[i];
     auto it = std::find_if(allFields_.begin(), allFields_.end(), [&](const auto& field) {
       return field->Index() == i && field->FieldName() == def.Name && field->DataType() == def.DataType &&
              field->Size() == def.Size;
     });
     if (it == allFields_.end()) {
-      allFields_.push_back(std::make_unique<TField>(owner_, this, def, i));
+      allFields_.push_back(std::make_unique<TField>(this, static_cast<TFieldValues*>(this), def, i));
       it = allFields_.end() - 1;
     }
     fields_.push_back(it->get());
   }
 }
 
-void TDataSet::Cursor::BuildFields(const std::vector<Connection::Column>& columns) {
+void TDataSet::BuildFields(const std::vector<StoreColumn>& columns, const QString& storeName) {
   std::vector<TFieldDef> available;
-  for (const Connection::Column& column : columns)
-    available.push_back(ColumnDef(column));
+  std::vector<int> places;
+  for (int i = 0; i < int(columns.size()); ++i)
+    if (!columns[i].hidden) {
+      available.push_back(ColumnDef(columns[i]));
+      places.push_back(i);
+    }
   std::vector<TFieldDef> defs;
   std::vector<int> positions;
-  if (owner_->declaredFields_.empty()) {
+  if (declaredFields_.empty()) {
     defs = available;
-    for (int i = 0; i < int(defs.size()); ++i)
-      positions.push_back(i);
+    positions = places;
   } else {
-    for (const TFieldDef& declared : owner_->declaredFields_) {
+    for (const TFieldDef& declared : declaredFields_) {
       auto it = std::find_if(available.begin(), available.end(), [&](const TFieldDef& def) {
         return def.Name.compare(declared.Name, Qt::CaseInsensitive) == 0;
       });
-      if (it == available.end()) FieldNotFound(owner_->Name(), declared.Name);
+      if (it == available.end()) FieldNotFound(Name(), declared.Name);
       if (it->DataType != declared.DataType || it->Size != declared.Size)
-        throw EDatabaseError(
-            QStringLiteral("%1: Field '%2' is %3 in %4, expected %5")
-                .arg(owner_->Name(), declared.Name, TypeText(*it), source_.fileName, TypeText(declared)));
+        throw EDatabaseError(QStringLiteral("%1: Field '%2' is %3 in %4, expected %5")
+                                 .arg(Name(), declared.Name, TypeText(*it), storeName, TypeText(declared)));
       defs.push_back(declared);
-      positions.push_back(int(it - available.begin()));
+      positions.push_back(places[it - available.begin()]);
     }
   }
-  defs_ = defs;
-  columns_ = positions;
+  rows_->defs = defs;
+  rows_->columns = positions;
   MakeFields();
 }
 
-void TDataSet::Cursor::Open() {
+void TDataSet::StartSnapshot() {
+  Rows& rows = *rows_;
+  rows.deletionsSeen = rows.store->Deletions();
+  rows.snapshot.Use(rows.rows.get(), int(rows.defs.size()));
+  if (rows.source.kind == StatementKind::SelectCount)
+    rows.snapshot.StartWith({0, {QVariant(rows.rows->CountResult())}});
+  else
+    rows.snapshot.Start();
+}
+
+void TDataSet::Open() {
   if (Active()) return;
-  Source source = owner_->Describe();
-  std::shared_ptr<Connection> connection = Connection::Acquire(source.fileName);
-  const std::vector<Connection::Column>& columns = connection->Columns(source.tableName);
-  CheckConditionFields(owner_->Name(), source.where, columns);
-  std::vector<QVariant> bound = ResolveBindings(source.compiled.where.bindings, source.params, columns);
-  source_ = std::move(source);
-  if (source_.kind == StatementKind::SelectCount) {
-    if (!FindColumn(columns, source_.countField)) FieldNotFound(owner_->Name(), source_.countField);
-    BuildFields({{source_.countAlias, QStringLiteral("INTEGER")}});
+  Source source = Describe();
+  std::shared_ptr<Store> store = Store::Acquire(source.fileName);
+  const std::vector<StoreColumn>& columns = store->Columns(source.tableName);
+  CheckConditionFields(Name(), source.where, columns);
+  std::vector<QVariant> bound = ResolveBindings(source.where, source.params, source.blankParams, columns);
+  if (source.kind == StatementKind::SelectCount) {
+    if (!FindColumn(columns, source.countField)) FieldNotFound(Name(), source.countField);
+    BuildFields({{source.countAlias, QStringLiteral("INTEGER"), false}}, source.fileName);
   } else {
-    BuildFields(columns);
+    BuildFields(columns, source.fileName);
   }
-  connection->Accept();
-  connection_ = std::move(connection);
-  bound_ = std::move(bound);
+  store->Accept();
+  RowQuery query;
+  query.tableName = source.tableName;
+  query.kind = source.kind;
+  query.where = source.where;
+  query.blankParams = source.blankParams;
+  query.params = source.params;
+  query.bound = std::move(bound);
+  query.countField = source.countField;
+  query.countAlias = source.countAlias;
+  query.defs = rows_->defs;
+  query.columns = rows_->columns;
+  rows_->rows = store->OpenRows(query);
+  rows_->store = std::move(store);
+  rows_->source = std::move(source);
   try {
     StartSnapshot();
   } catch (...) {
-    connection_.reset();
+    rows_->rows.reset();
+    rows_->store.reset();
+    rows_->snapshot.Clear();
     throw;
   }
-  current_ = FirstPos();
-  bof_ = true;
-  eof_ = current_.seg == Pos::None;
-  edit_.Clear();
-  open_ = true;
+  Cursor& cursor = *cursor_;
+  cursor.current = rows_->snapshot.First();
+  cursor.bof = true;
+  cursor.eof = cursor.current.seg == RowPos::None;
+  cursor.edit.Clear();
+  cursor.open = true;
   StateChanged(TDataSetState::dsInactive);
   Notify(TDataEvent::DataSetChange);
 }
 
-void TDataSet::Cursor::Close() {
+void TDataSet::Close() {
   if (!Active()) return;
   const TDataSetState before = State();
-  edit_.Clear();
-  connection_.reset();
-  ClearRows();
-  current_ = edit_.Before() = Pos{};
-  bof_ = eof_ = true;
-  open_ = false;
+  Cursor& cursor = *cursor_;
+  cursor.edit.Clear();
+  rows_->snapshot.Clear();
+  rows_->snapshot.Use(nullptr, 0);
+  rows_->rows.reset();
+  rows_->store.reset();
+  cursor.current = cursor.edit.Before() = RowPos{};
+  cursor.bof = cursor.eof = true;
+  cursor.open = false;
   StateChanged(before);
   Notify(TDataEvent::DataSetChange);
 }
 
-TField* TDataSet::Cursor::FindField(const QString& name) const {
+TField* TDataSet::FindField(const QString& fieldName) {
   for (TField* field : fields_)
-    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return field;
+    if (field->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return field;
   return nullptr;
 }
 
-TField* TDataSet::Cursor::Field(int index) const {
+TField* TDataSet::FieldByName(const QString& fieldName) {
+  TField* field = FindField(fieldName);
+  if (!field) FieldNotFound(name_, fieldName);
+  return field;
+}
+
+int TDataSet::FieldCount() const {
+  return int(fields_.size());
+}
+
+TField* TDataSet::Fields(int index) {
   if (index < 0 || index >= int(fields_.size()))
-    throw EDatabaseError(QStringLiteral("%1: Field index out of range").arg(owner_->Name()));
+    throw EDatabaseError(QStringLiteral("%1: Field index out of range").arg(Name()));
   return fields_[index];
 }

@@ -61,7 +61,8 @@ QVariant ComparedValue(const Operand& operand, const std::vector<std::pair<QStri
 
 std::optional<KeptCount> CompileKeptCount(const TableLayout& layout, const Condition& condition,
                                           const QString& countField,
-                                          const std::vector<std::pair<QString, QVariant>>& params) {
+                                          const std::vector<std::pair<QString, QVariant>>& params,
+                                          SqlDialect dialect) {
   const auto counted = [&](const QString& field) {
     return Names(layout.countedValues, field) || Names(layout.countedBlanks, field);
   };
@@ -83,7 +84,7 @@ std::optional<KeptCount> CompileKeptCount(const TableLayout& layout, const Condi
     const QVariant value = ComparedValue(operand, params);
     if (!value.isValid()) return std::nullopt;
     kept.values.push_back(value);
-    tests << QuoteName(comparison.field) + " = ?" + QString::number(kept.values.size());
+    tests << QuoteName(comparison.field) + " = " + Placeholder(dialect, int(kept.values.size()));
   }
   kept.sql = QStringLiteral("SELECT coalesce(sum(N), 0) FROM %1 WHERE %2")
                  .arg(QuoteName(CountsTableName(layout)),

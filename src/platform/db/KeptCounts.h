@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Statement.h"
+#include "Compiler.h"
 
 #include <QString>
 #include <QVariant>
@@ -24,4 +24,5 @@ struct KeptCount {
 
 std::optional<KeptCount> CompileKeptCount(const TableLayout& layout, const Condition& condition,
                                           const QString& countField,
-                                          const std::vector<std::pair<QString, QVariant>>& params);
+                                          const std::vector<std::pair<QString, QVariant>>& params,
+                                          SqlDialect dialect = SqlDialect::Sqlite);

@@ -8,10 +8,14 @@
 #include <vector>
 
 class TDataSource;
+struct RowPos;
+enum class TDataEvent;
+struct StoreColumn;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
-// A cursor over the rows of one table file, shared by TTable and TQuery.
+// A cursor over the rows of one table of a store (a table file of the folder, or a server's
+// table), shared by TTable and TQuery.
 //
 // Rows are shown as they were last read (Open, Refresh), in the store's own order, which is
 // registration order. Rows are read in pages as they are needed, so opening a large table reads
@@ -66,7 +70,7 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 // declared field list they exist before the first Open.
 //
 // Every failure is an EDatabaseError with the platform's text; a failure changes nothing.
-class TDataSet {
+class TDataSet : private TFieldValues {
 public:
   explicit TDataSet(QString name);
   virtual ~TDataSet();
@@ -146,9 +150,51 @@ protected:
   virtual Source Describe() = 0;
 
 private:
-  class Cursor;
+  // The position, bof/eof and the row being entered or edited (DataSet_p.h).
+  struct Cursor;
+  // The rows shown, read from the store through its row source (DataSet_p.h).
+  struct Rows;
+
+  // What the fields read and write through.
+  QVariant FieldValue(int fieldIndex) override;
+  QString FieldText(int fieldIndex) override;
+  void SetFieldText(int fieldIndex, const QString& text) override;
+
+  // The value and text of a field of the current row; the row being entered or edited shows
+  // the texts given to it.
+  QVariant CurrentValue(int fieldIndex) const;
+  QString CurrentText(int fieldIndex) const;
+  void Notify(TDataEvent event) const;
+  // Tells the data sources when the state is no longer `before`.
+  void StateChanged(TDataSetState before) const;
+  void CheckActive() const;
+  void CheckModifiable() const;
+  void UseDeclaredFields();
+  void MakeFields();
+  // The dataset's fields from the table's columns: the declared ones where there are, checked.
+  void BuildFields(const std::vector<StoreColumn>& columns, const QString& storeName);
+  // Reads a fresh snapshot of the rows (or the COUNT's one row).
+  void StartSnapshot();
+  void MoveTo(const RowPos& pos, bool bof, bool eof);
+  // Writes a changed row being entered or edited, drops an unchanged one.
+  void Finish();
+  void Write();
+  void DropEdit();
+  // Back to browsing: the row being entered or edited is gone, and the data sources are told.
+  void EndEdit();
+  // Re-reads the rows, keeping the row of that row id current where it still exists (else the
+  // following one), without touching the edit buffer.
+  void Reread(qint64 keep);
+  // A write through a row no longer as read: nothing was written; drops the edit, re-reads and
+  // fails saying whether the row was changed or deleted.
+  [[noreturn]] void RefuseStale(qint64 rowid, bool deleted);
+  QVariant Convert(int fieldIndex, const QString& text) const;
+
   QString name_;
   std::vector<TFieldDef> declaredFields_;
+  std::vector<std::unique_ptr<TField>> allFields_; // every TField ever made; pointers stay valid
+  std::vector<TField*> fields_;
   std::unique_ptr<Cursor> cursor_;
+  std::unique_ptr<Rows> rows_;
   std::vector<TDataSource*> sources_;
 };

@@ -61,7 +61,7 @@ TDataSet::Source TQuery::Describe() {
   source.where = statement.where;
   source.countField = statement.countField;
   source.countAlias = statement.countAlias;
-  source.compiled = Compile(statement, BlankParams(params_));
+  source.blankParams = BlankParams(params_);
   source.params = ParamValues(params_);
   source.canModify = statement.kind == StatementKind::SelectAll && requestLive_;
   return source;
@@ -73,17 +73,12 @@ void TQuery::ExecSQL() {
   if (statement.kind != StatementKind::Delete)
     throw EDatabaseError(
         QStringLiteral("%1: ExecSQL runs a DELETE statement; a SELECT is opened with Open").arg(Name()));
-  const std::shared_ptr<Connection> connection = Connection::Acquire(statement.fileName);
-  const std::vector<Connection::Column>& columns = connection->Columns(statement.tableName);
+  const std::shared_ptr<Store> store = Store::Acquire(statement.fileName);
+  const std::vector<StoreColumn>& columns = store->Columns(statement.tableName);
   CheckConditionFields(Name(), statement.where, columns);
-  const CompiledStatement compiled = Compile(statement, BlankParams(params_));
-  const std::vector<QVariant> values = ResolveBindings(compiled.bindings, ParamValues(params_), columns);
-  connection->Accept();
-  Connection::Query run(connection.get(), compiled.sql);
-  for (size_t i = 0; i < values.size(); ++i)
-    run.Bind(int(i) + 1, values[i]);
-  run.Step();
-  if (connection->Changes() == 0) return;
-  connection->CountStatementDeletion();
-  connection->Checkpoint();
+  const std::vector<QString> blankParams = BlankParams(params_);
+  const std::vector<QVariant> values =
+      ResolveBindings(statement.where, ParamValues(params_), blankParams, columns);
+  store->Accept();
+  store->Delete(statement, blankParams, values);
 }

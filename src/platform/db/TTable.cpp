@@ -45,7 +45,6 @@ TDataSet::Source TTable::Describe() {
   source.tableName = statement.tableName;
   source.kind = statement.kind;
   source.where = statement.where;
-  source.compiled = Compile(statement);
   source.canModify = true;
   return source;
 }

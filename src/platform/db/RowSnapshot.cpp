@@ -1,0 +1,385 @@
+#include "RowSnapshot.h"
+
+#include "Compiler.h"
+#include "Conversions.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kCacheLimit = 20000; // rows whose values a view keeps
+
+} // namespace
+
+void RowSnapshot::Use(RowSource* source, int fieldCount) {
+  source_ = source;
+  fieldCount_ = fieldCount;
+}
+
+void RowSnapshot::Clear() {
+  rowids_.clear();
+  values_.clear();
+  cacheOrder_.clear();
+  own_.clear();
+  far_.clear();
+  farBefore_.reset();
+  tail_.clear();
+  snapshotTotal_.reset();
+  snapshotDone_ = true;
+}
+
+void RowSnapshot::StartWith(Row row) {
+  Clear();
+  own_.push_back(std::move(row));
+}
+
+void RowSnapshot::Start() {
+  Clear();
+  const RowSource::Moment moment = source_->Begin();
+  snapshotMax_ = moment.lastRowid;
+  snapshotTotal_ = moment.lastRowid == kNoRowid ? std::optional<int>(0) : moment.total;
+  // Known empty: no page is looked for, which could take a scan of the table to find nothing.
+  if (snapshotMax_ == kNoRowid || snapshotTotal_ == 0) return;
+  snapshotDone_ = false;
+  LoadPage();
+}
+
+void RowSnapshot::CacheRow(qint64 rowid, std::vector<QVariant> values) {
+  while (values_.size() >= kCacheLimit && !cacheOrder_.empty()) {
+    values_.erase(cacheOrder_.front());
+    cacheOrder_.pop_front();
+  }
+  values_.insert_or_assign(rowid, std::move(values));
+  cacheOrder_.push_back(rowid);
+}
+
+int RowSnapshot::Keep(std::vector<Row> rows, std::vector<qint64>& into) {
+  for (Row& row : rows) {
+    into.push_back(row.rowid);
+    CacheRow(row.rowid, std::move(row.values));
+  }
+  return int(rows.size());
+}
+
+int RowSnapshot::ReadPage(qint64 after, int limit, std::vector<qint64>& into) {
+  return Keep(source_->Read(after, BelowTail(), limit, false), into);
+}
+
+bool RowSnapshot::LoadPage() {
+  if (snapshotDone_) return false;
+  const int limit = rowids_.empty() ? kFirstPageSize : kPageSize;
+  const int read = ReadPage(LastRead(), limit, rowids_);
+  if (read < limit) JoinTail();
+  if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();
+  return read > 0;
+}
+
+bool RowSnapshot::LoadFar(qint64 after, int limit) {
+  return ReadPage(after, limit, far_) > 0;
+}
+
+void RowSnapshot::MergeFar() {
+  std::vector<qint64> far;
+  far.swap(far_);
+  farBefore_.reset();
+  while (!snapshotDone_ && (rowids_.empty() || rowids_.back() < far.back()))
+    LoadPage();
+  // A far row that another object took out of the view meanwhile gives way to the next row.
+  const auto merge = [&](Pos& pos) {
+    if (pos.seg != Pos::Far) return;
+    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), far[pos.index]);
+    if (it != rowids_.end())
+      pos = {Pos::Snapshot, int(it - rowids_.begin())};
+    else if (!own_.empty())
+      pos = {Pos::Own, 0};
+    else
+      pos = rowids_.empty() ? Pos{} : Pos{Pos::Snapshot, int(rowids_.size()) - 1};
+  };
+  merge(*current_);
+  merge(*before_);
+}
+
+RowSnapshot::Pos RowSnapshot::OfRowid(qint64 rowid, bool exact, const Row* row) {
+  const auto find = [&](const std::vector<qint64>& rowids, Pos::Seg seg) {
+    const auto it = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+    if (it == rowids.end() || (exact && *it != rowid)) return Pos{};
+    return Pos{seg, int(it - rowids.begin())};
+  };
+  if (snapshotDone_ || (!rowids_.empty() && rowid <= rowids_.back())) return find(rowids_, Pos::Snapshot);
+  if (!tail_.empty() && rowid >= tail_.back()) {
+    const auto after =
+        std::partition_point(tail_.begin(), tail_.end(), [&](qint64 id) { return id >= rowid; });
+    if (after == tail_.begin() || (exact && after[-1] != rowid)) return {};
+    return {Pos::Tail, int(after - tail_.begin()) - 1};
+  }
+  if (!far_.empty() && rowid >= far_.front() && rowid <= far_.back()) return find(far_, Pos::Far);
+  far_.clear();
+  farBefore_.reset();
+  if (row) {
+    far_.push_back(rowid);
+    CacheRow(rowid, row->values);
+    return {Pos::Far, 0};
+  }
+  if (!LoadFar(rowid - 1, 1)) return exact || tail_.empty() ? Pos{} : Pos{Pos::Tail, int(tail_.size()) - 1};
+  if (exact && far_.front() != rowid) {
+    far_.clear();
+    return {};
+  }
+  return {Pos::Far, 0};
+}
+
+bool RowSnapshot::HasSnapshotRow(int index) {
+  while (index >= int(rowids_.size()) && LoadPage()) {
+  }
+  return index < int(rowids_.size());
+}
+
+int RowSnapshot::SnapshotCount() {
+  if (!snapshotTotal_) snapshotTotal_ = int(rowids_.size()) + source_->Count(LastRead(), snapshotMax_);
+  return *snapshotTotal_;
+}
+
+int RowSnapshot::Count() {
+  return SnapshotCount() + int(own_.size());
+}
+
+int RowSnapshot::ReadCount() {
+  return snapshotDone_ ? Count() : int(rowids_.size());
+}
+
+const std::vector<QVariant>& RowSnapshot::ValuesOfRowid(qint64 rowid) {
+  if (auto it = values_.find(rowid); it != values_.end()) return it->second;
+  std::vector<Row> rows = source_->RowsBetween(rowid, rowid);
+  CacheRow(rowid, rows.empty() ? Blank() : std::move(rows.front().values));
+  return values_.at(rowid);
+}
+
+bool RowSnapshot::LoadTail(int limit) {
+  if (snapshotDone_) return false;
+  const int read = Keep(source_->Read(LastRead(), BelowTail(), limit, true), tail_);
+  if (read < limit) JoinTail();
+  return read > 0;
+}
+
+void RowSnapshot::JoinTail() {
+  rowids_.insert(rowids_.end(), tail_.rbegin(), tail_.rend());
+  const auto join = [&](Pos& pos) {
+    if (pos.seg == Pos::Tail) pos = {Pos::Snapshot, int(rowids_.size()) - 1 - pos.index};
+  };
+  join(*current_);
+  join(*before_);
+  tail_.clear();
+  snapshotDone_ = true;
+  snapshotTotal_ = int(rowids_.size());
+}
+
+const std::vector<QVariant>& RowSnapshot::SnapshotValues(int index) {
+  const qint64 rowid = rowids_[index];
+  if (auto it = values_.find(rowid); it != values_.end()) return it->second;
+  // Evicted: read its page again by row-id range. A row deleted meanwhile shows blank.
+  const int first = index - index % kPageSize;
+  const int last = std::min(first + kPageSize, int(rowids_.size())) - 1;
+  std::vector<Row> rows = source_->RowsBetween(rowids_[first], rowids_[last]);
+  auto wanted = rowids_.begin() + first;
+  const auto end = rowids_.begin() + last + 1;
+  for (auto row = rows.begin(); row != rows.end() && wanted != end; ++row) {
+    while (wanted != end && *wanted < row->rowid)
+      CacheRow(*wanted++, Blank());
+    if (wanted != end && *wanted == row->rowid) CacheRow(*wanted++, std::move(row->values));
+  }
+  while (wanted != end)
+    CacheRow(*wanted++, Blank());
+  return values_.at(rowid);
+}
+
+RowSnapshot::Pos RowSnapshot::First() {
+  if (HasSnapshotRow(0)) return {Pos::Snapshot, 0};
+  if (!own_.empty()) return {Pos::Own, 0};
+  return {};
+}
+
+RowSnapshot::Pos RowSnapshot::Next(Pos pos) {
+  if (pos.seg == Pos::Snapshot) {
+    if (HasSnapshotRow(pos.index + 1)) return {Pos::Snapshot, pos.index + 1};
+    return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
+  }
+  if (pos.seg == Pos::Far) {
+    if (pos.index + 1 < int(far_.size()) || LoadFar(far_.back(), kPageSize)) return {Pos::Far, pos.index + 1};
+    if (!tail_.empty()) return {Pos::Tail, int(tail_.size()) - 1};
+    return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
+  }
+  if (pos.seg == Pos::Tail) {
+    if (pos.index > 0) return {Pos::Tail, pos.index - 1};
+    return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
+  }
+  if (pos.seg == Pos::Own && pos.index + 1 < int(own_.size())) return {Pos::Own, pos.index + 1};
+  return {};
+}
+
+RowSnapshot::Pos RowSnapshot::Prior(Pos pos) {
+  if (pos.seg == Pos::Tail) return TailPos(pos.index + 1);
+  if (pos.index > 0) return {pos.seg, pos.index - 1};
+  if (pos.seg == Pos::Far) {
+    const qint64 rowid = far_.front();
+    MergeFar();
+    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
+    return it == rowids_.begin() ? Pos{} : Pos{Pos::Snapshot, int(it - rowids_.begin()) - 1};
+  }
+  if (pos.seg == Pos::Own) return TailPos(0);
+  return {};
+}
+
+RowSnapshot::Pos RowSnapshot::TailPos(int index) {
+  while (index >= int(tail_.size()) && LoadTail(std::max(kFirstPageSize, index + 1 - int(tail_.size())))) {
+  }
+  if (index < int(tail_.size())) return {Pos::Tail, index};
+  // Read whole: the tail joined the rows read from the start.
+  const int snapshot = int(rowids_.size()) - 1 - index;
+  return snapshot >= 0 ? Pos{Pos::Snapshot, snapshot} : Pos{};
+}
+
+RowSnapshot::Pos RowSnapshot::Last() {
+  if (!own_.empty()) return {Pos::Own, int(own_.size()) - 1};
+  return TailPos(0);
+}
+
+RowSnapshot::Pos RowSnapshot::OfRecNo(int recNo) {
+  if (recNo <= 0) return {};
+  if (recNo - 1 < int(rowids_.size())) return {Pos::Snapshot, recNo - 1};
+  // A row nearer the end than the rows read from the start is reached from the end, when the
+  // length of the snapshot is known.
+  if (!snapshotDone_ && snapshotTotal_ && recNo <= *snapshotTotal_) {
+    const int fromEnd = *snapshotTotal_ - recNo;
+    if (fromEnd - int(tail_.size()) < recNo - 1 - int(rowids_.size())) return TailPos(fromEnd);
+  }
+  if (HasSnapshotRow(recNo - 1)) return {Pos::Snapshot, recNo - 1};
+  const int own = recNo - 1 - int(rowids_.size());
+  if (own < int(own_.size())) return {Pos::Own, own};
+  return {};
+}
+
+int RowSnapshot::RecNoOf(Pos pos) {
+  switch (pos.seg) {
+  case Pos::Snapshot:
+    return pos.index + 1;
+  case Pos::Far:
+    if (!farBefore_) {
+      // The rows before the far ones are counted, or, when the length of the snapshot is known
+      // and the far rows lie nearer its end by row id, the rows from them to the end are.
+      const qint64 lastRead = LastRead();
+      const bool fromEnd = snapshotTotal_ && snapshotMax_ - far_.front() < far_.front() - lastRead;
+      farBefore_ = fromEnd ? *snapshotTotal_ - source_->Count(far_.front() - 1, snapshotMax_)
+                           : int(rowids_.size()) + source_->Count(lastRead, far_.front() - 1);
+    }
+    return *farBefore_ + pos.index + 1;
+  case Pos::Tail:
+    return SnapshotCount() - pos.index;
+  case Pos::Own:
+    return SnapshotCount() + pos.index + 1;
+  case Pos::None:
+    break;
+  }
+  return 0;
+}
+
+const std::vector<QVariant>* RowSnapshot::ValuesAt(Pos pos) {
+  switch (pos.seg) {
+  case Pos::Snapshot:
+    return &SnapshotValues(pos.index);
+  case Pos::Far:
+    return &ValuesOfRowid(far_[pos.index]);
+  case Pos::Tail:
+    return &ValuesOfRowid(tail_[pos.index]);
+  case Pos::Own:
+    return &own_[pos.index].values;
+  case Pos::None:
+    break;
+  }
+  return nullptr;
+}
+
+qint64 RowSnapshot::RowidAt(Pos pos) const {
+  switch (pos.seg) {
+  case Pos::Snapshot:
+    return rowids_[pos.index];
+  case Pos::Far:
+    return far_[pos.index];
+  case Pos::Tail:
+    return tail_[pos.index];
+  case Pos::Own:
+    return own_[pos.index].rowid;
+  case Pos::None:
+    break;
+  }
+  return kNoRowid;
+}
+
+void RowSnapshot::Remove(Pos pos) {
+  Pos& current = *current_;
+  if (pos.seg == Pos::Snapshot) {
+    values_.erase(rowids_[pos.index]);
+    rowids_.erase(rowids_.begin() + pos.index);
+    if (snapshotTotal_) --*snapshotTotal_;
+    if (HasSnapshotRow(pos.index))
+      current = pos;
+    else if (!own_.empty())
+      current = {Pos::Own, 0};
+    else
+      current = pos.index > 0 ? Pos{Pos::Snapshot, pos.index - 1} : Pos{};
+    if (farBefore_) --*farBefore_;
+  } else if (pos.seg == Pos::Far) {
+    const qint64 removed = far_[pos.index];
+    values_.erase(removed);
+    far_.erase(far_.begin() + pos.index);
+    if (snapshotTotal_) --*snapshotTotal_;
+    if (pos.index < int(far_.size()) || LoadFar(removed, kFirstPageSize))
+      current = pos;
+    else if (!own_.empty())
+      current = {Pos::Own, 0};
+    else if (pos.index > 0)
+      current = {Pos::Far, pos.index - 1};
+    else
+      current = Last(); // the removed row was the last of the view
+  } else if (pos.seg == Pos::Tail) {
+    values_.erase(tail_[pos.index]);
+    tail_.erase(tail_.begin() + pos.index);
+    if (snapshotTotal_) --*snapshotTotal_;
+    if (pos.index > 0)
+      current = {Pos::Tail, pos.index - 1}; // the following row
+    else if (!own_.empty())
+      current = {Pos::Own, 0};
+    else
+      current = TailPos(0); // the removed row was the last of the view
+  } else if (pos.seg == Pos::Own) {
+    own_.erase(own_.begin() + pos.index);
+    if (pos.index < int(own_.size()))
+      current = pos;
+    else if (pos.index > 0)
+      current = {Pos::Own, pos.index - 1};
+    else
+      current = Prior(pos); // the last snapshot row, if any
+  }
+  if (*before_ == pos) *before_ = current;
+}
+
+RowSnapshot::Pos RowSnapshot::AddOwn(Row row) {
+  own_.push_back(std::move(row));
+  return {Pos::Own, int(own_.size()) - 1};
+}
+
+void RowSnapshot::Written(Pos pos, const std::vector<int>& fields, const std::vector<QVariant>& values) {
+  std::vector<QVariant>* cached = nullptr;
+  if (pos.seg == Pos::Own)
+    cached = &own_[pos.index].values;
+  else if (auto it = values_.find(RowidAt(pos)); it != values_.end())
+    cached = &it->second;
+  if (cached)
+    for (size_t k = 0; k < fields.size(); ++k)
+      (*cached)[fields[k]] = values[k];
+}
+
+RowSnapshot::Pos RowSnapshot::FindOwn(int field, const QString& text) const {
+  for (int i = 0; i < int(own_.size()); ++i)
+    if (DisplayOf(own_[i].values[field]) == text) return {Pos::Own, i};
+  return {};
+}

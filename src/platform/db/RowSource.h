@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Statement.h"
+#include "TField.h"
+
+#include <QString>
+#include <QVariant>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Below every row id: "no row", and the start of a row-id range.
+inline constexpr qint64 kNoRowid = std::numeric_limits<qint64>::min();
+
+// What a view is made of: one table of a store, the statement's condition with the values
+// bound to its placeholders, and the fields the dataset shows with the column each one reads.
+struct RowQuery {
+  QString tableName; // "PISMA"
+  StatementKind kind = StatementKind::SelectAll;
+  Condition where;
+  std::vector<QString> blankParams;                 // parameters holding the empty text
+  std::vector<std::pair<QString, QVariant>> params; // statement parameters by name
+  std::vector<QVariant> bound;                      // the condition's placeholder values
+  QString countField, countAlias;                   // SELECT COUNT(field) AS alias
+  std::vector<TFieldDef> defs;                      // the dataset's fields
+  std::vector<int> columns;                         // each field's place among the table's columns
+};
+
+// The rows of one statement in a store, as a store driver gives them to a dataset. Rows are in
+// the store's order, which is row-id order: row ids only grow, so a row id never names another
+// row than the one it named. Ranges of row ids are half-open below: (after, upTo].
+// Values are in field order, converted for the fields (a date field holds a QDate where the
+// stored text is a date); a row that no longer exists reads blank.
+// Every failure is an EDatabaseError with the store's message.
+class RowSource {
+public:
+  struct Row {
+    qint64 rowid = 0;
+    std::vector<QVariant> values;
+  };
+  // The moment a view reads at: the table's last row id (kNoRowid when it has none) and, where
+  // the store keeps a count that answers the condition, the number of rows in the view.
+  struct Moment {
+    qint64 lastRowid = kNoRowid;
+    std::optional<int> total;
+  };
+  enum class WriteResult { Written, Changed, Deleted };
+
+  virtual ~RowSource() = default;
+
+  virtual Moment Begin() = 0;
+  // Up to `limit` rows of the view in (after, upTo], from the first one on, or from the last
+  // one backwards.
+  virtual std::vector<Row> Read(qint64 after, qint64 upTo, int limit, bool backwards) = 0;
+  // How many rows of the view lie in (after, upTo].
+  virtual int Count(qint64 after, qint64 upTo) = 0;
+  // Every row of the table (the condition aside) in [from, to], in order; for re-reading rows
+  // a view showed.
+  virtual std::vector<Row> RowsBetween(qint64 from, qint64 to) = 0;
+  // The first row of the view up to `upTo` whose field `field` holds `value`; an invalid
+  // `value` finds a blank field.
+  virtual std::optional<Row> Find(int field, const QVariant& value, qint64 upTo) = 0;
+  // Whether the row meets the view's condition.
+  virtual bool InView(qint64 rowid) = 0;
+  // A COUNT statement's one number.
+  virtual qint64 CountResult() = 0;
+
+  // Writes a new row with these fields' values; its row id.
+  virtual qint64 Insert(const std::vector<int>& fields, const std::vector<QVariant>& values) = 0;
+  // Writes the fields of a row, or deletes it, only when it still holds `asRead` (every field
+  // compared as the view converts it); otherwise writes nothing and says why.
+  virtual WriteResult Update(qint64 rowid, const std::vector<QVariant>& asRead,
+                             const std::vector<int>& fields, const std::vector<QVariant>& values) = 0;
+  virtual WriteResult Delete(qint64 rowid, const std::vector<QVariant>& asRead) = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Compiler.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// The statements of an SQL store, as the SQL row source (SqlRowSource.h) runs them: the text in
+// the store's dialect with ?1, ?2, ... placeholders, every value bound.
+class SqlLink {
+public:
+  class Query {
+  public:
+    virtual ~Query() = default;
+    virtual void Bind(int index, const QVariant& value) = 0; // 1-based
+    virtual bool Step() = 0;                                 // true while there is a row
+    // A column of the current row as stored: null, a whole number (qint64), a real number
+    // (double) or a text; 0-based.
+    virtual QVariant Stored(int column) const = 0;
+    // A column of the current row as the store writes it as text.
+    virtual QString Text(int column) const = 0;
+  };
+
+  virtual ~SqlLink() = default;
+  virtual SqlDialect Dialect() const = 0;
+  virtual std::unique_ptr<Query> Prepare(const QString& sql) = 0;
+  // A transaction that holds the rows it reads until it ends.
+  virtual void Begin() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  // Whether the store keeps the counts of its rows (store/ItemCounts.h) for the table.
+  virtual bool KeepsCounts() const = 0;
+};

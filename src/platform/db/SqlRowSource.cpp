@@ -1,0 +1,242 @@
+#include "SqlRowSource.h"
+
+#include "Conversions.h"
+#include "store/Layout.h"
+
+#include <QStringList>
+
+SqlRowSource::SqlRowSource(SqlLink& link, RowQuery query) : link_(link), query_(std::move(query)) {
+  Statement statement;
+  statement.kind = query_.kind;
+  statement.tableName = query_.tableName;
+  statement.where = query_.where;
+  statement.countField = query_.countField;
+  statement.countAlias = query_.countAlias;
+  compiled_ = Compile(statement, query_.blankParams, link_.Dialect());
+}
+
+void SqlRowSource::BindCondition(SqlLink::Query& query) const {
+  for (size_t i = 0; i < query_.bound.size(); ++i)
+    query.Bind(int(i) + 1, query_.bound[i]);
+}
+
+QString SqlRowSource::RangeSql(const QString& select, const QString& rest) const {
+  const int n = int(query_.bound.size());
+  return select + " FROM " + compiled_.table + " WHERE " + compiled_.where.sql + " AND rowid > " + P(n + 1) +
+         " AND rowid <= " + P(n + 2) + (rest.isEmpty() ? "" : " " + rest);
+}
+
+void SqlRowSource::BindRange(SqlLink::Query& query, qint64 low, qint64 high) const {
+  BindCondition(query);
+  query.Bind(int(query_.bound.size()) + 1, low);
+  query.Bind(int(query_.bound.size()) + 2, high);
+}
+
+std::optional<KeptCount> SqlRowSource::KeptCountOf(const QString& countField) const {
+  const TableLayout* layout = LayoutNamed(query_.tableName);
+  if (!link_.KeepsCounts() || !layout) return std::nullopt;
+  return CompileKeptCount(*layout, query_.where, countField, query_.params, link_.Dialect());
+}
+
+std::vector<QVariant> SqlRowSource::ReadValues(const SqlLink::Query& query) const {
+  const std::vector<TFieldDef>& defs = query_.defs;
+  std::vector<QVariant> values(defs.size());
+  for (size_t i = 0; i < defs.size(); ++i) {
+    const int column = 1 + query_.columns[i]; // after the row id
+    const QVariant stored = query.Stored(column);
+    if (stored.isNull()) continue;
+    const bool isText = stored.typeId() == QMetaType::QString;
+    if (isText && stored.toString().isEmpty()) continue; // a stored empty text is blank
+    QVariant& value = values[i];
+    switch (defs[i].DataType) {
+    case TFieldType::ftString:
+      value = query.Text(column);
+      break;
+    case TFieldType::ftDate:
+      if (const QDate date = QDate::fromString(stored.toString(), Qt::ISODate); isText && date.isValid())
+        value = date;
+      else
+        value = query.Text(column);
+      break;
+    case TFieldType::ftFloat:
+    case TFieldType::ftInteger:
+      if (stored.typeId() == QMetaType::LongLong && defs[i].DataType == TFieldType::ftInteger)
+        value = stored;
+      else if (!isText)
+        value = stored.toDouble();
+      else
+        value = stored;
+      break;
+    }
+  }
+  return values;
+}
+
+std::vector<RowSource::Row> SqlRowSource::ReadRows(SqlLink::Query& query) const {
+  std::vector<Row> rows;
+  while (query.Step())
+    rows.push_back({query.Stored(0).toLongLong(), ReadValues(query)});
+  return rows;
+}
+
+RowSource::Moment SqlRowSource::Begin() {
+  // Where the store keeps counts for the condition, the view's length is known from the start;
+  // one statement reads it with the last row id, so both describe the same moment.
+  const std::optional<KeptCount> kept = KeptCountOf({});
+  const QString last = "SELECT max(rowid) FROM " + compiled_.table;
+  const std::unique_ptr<SqlLink::Query> max =
+      link_.Prepare(kept ? QStringLiteral("SELECT (%1), (%2)").arg(last, kept->sql) : last);
+  if (kept)
+    for (size_t i = 0; i < kept->values.size(); ++i)
+      max->Bind(int(i) + 1, kept->values[i]);
+  max->Step();
+  Moment moment;
+  if (max->Stored(0).isNull()) return moment;
+  moment.lastRowid = max->Stored(0).toLongLong();
+  if (kept) moment.total = int(max->Stored(1).toLongLong());
+  return moment;
+}
+
+std::vector<RowSource::Row> SqlRowSource::Read(qint64 after, qint64 upTo, int limit, bool backwards) {
+  const int n = int(query_.bound.size());
+  const std::unique_ptr<SqlLink::Query> page = link_.Prepare(
+      backwards ? RangeSql("SELECT rowid, *", "ORDER BY rowid DESC LIMIT " + P(n + 3)) : compiled_.sql);
+  BindRange(*page, after, upTo);
+  page->Bind(n + 3, limit);
+  return ReadRows(*page);
+}
+
+int SqlRowSource::Count(qint64 after, qint64 upTo) {
+  constexpr qint64 kWideRange = 10000;
+  if (query_.where.empty() && link_.Dialect() == SqlDialect::Sqlite &&
+      (after == kNoRowid || upTo - after > kWideRange)) {
+    // Without a condition SQLite counts a whole table from its pages alone; the rows outside a
+    // wide range are taken off by row-id range.
+    const std::unique_ptr<SqlLink::Query> count = link_.Prepare(
+        QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 WHERE rowid <= ?1) "
+                       "- (SELECT count(*) FROM %1 WHERE rowid > ?2)")
+            .arg(compiled_.table));
+    count->Bind(1, after);
+    count->Bind(2, upTo);
+    count->Step();
+    return int(count->Stored(0).toLongLong());
+  }
+  const std::unique_ptr<SqlLink::Query> count = link_.Prepare(RangeSql("SELECT count(*)"));
+  BindRange(*count, after, upTo);
+  count->Step();
+  return int(count->Stored(0).toLongLong());
+}
+
+std::vector<RowSource::Row> SqlRowSource::RowsBetween(qint64 from, qint64 to) {
+  const std::unique_ptr<SqlLink::Query> range =
+      link_.Prepare("SELECT rowid, * FROM " + compiled_.table + " WHERE rowid >= " + P(1) +
+                    " AND rowid <= " + P(2) + " ORDER BY rowid");
+  range->Bind(1, from);
+  range->Bind(2, to);
+  return ReadRows(*range);
+}
+
+std::optional<RowSource::Row> SqlRowSource::Find(int field, const QVariant& value, qint64 upTo) {
+  const int n = int(query_.bound.size());
+  const QString column = QuoteName(query_.defs[field].Name);
+  const QString test =
+      value.isValid() ? column + " = " + P(n + 3) : BlankTest(column, CompareOp::Equal, link_.Dialect());
+  const std::unique_ptr<SqlLink::Query> find =
+      link_.Prepare(RangeSql("SELECT rowid, *", "AND " + test + " ORDER BY rowid LIMIT 1"));
+  BindRange(*find, kNoRowid, upTo);
+  if (value.isValid()) find->Bind(n + 3, value);
+  std::vector<Row> rows = ReadRows(*find);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front());
+}
+
+bool SqlRowSource::InView(qint64 rowid) {
+  if (query_.where.empty()) return true;
+  const int n = int(query_.bound.size());
+  const std::unique_ptr<SqlLink::Query> member = link_.Prepare(
+      "SELECT 1 FROM " + compiled_.table + " WHERE rowid = " + P(n + 1) + " AND " + compiled_.where.sql);
+  BindCondition(*member);
+  member->Bind(n + 1, rowid);
+  return member->Step();
+}
+
+qint64 SqlRowSource::CountResult() {
+  const std::optional<KeptCount> kept = KeptCountOf(query_.countField);
+  const std::unique_ptr<SqlLink::Query> count = link_.Prepare(kept ? kept->sql : compiled_.sql);
+  if (kept)
+    for (size_t i = 0; i < kept->values.size(); ++i)
+      count->Bind(int(i) + 1, kept->values[i]);
+  else
+    BindCondition(*count);
+  count->Step();
+  return count->Stored(0).toLongLong();
+}
+
+qint64 SqlRowSource::Insert(const std::vector<int>& fields, const std::vector<QVariant>& values) {
+  QStringList columns, placeholders;
+  for (size_t k = 0; k < fields.size(); ++k) {
+    columns << QuoteName(query_.defs[fields[k]].Name);
+    placeholders << P(int(k) + 1);
+  }
+  const std::unique_ptr<SqlLink::Query> insert =
+      link_.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
+                        .arg(compiled_.table, columns.join(", "), placeholders.join(", ")));
+  for (size_t k = 0; k < values.size(); ++k)
+    insert->Bind(int(k) + 1, StoredValue(values[k]));
+  insert->Step();
+  const qint64 rowid = insert->Stored(0).toLongLong();
+  while (insert->Step()) {
+  }
+  return rowid;
+}
+
+RowSource::WriteResult SqlRowSource::CheckedWrite(qint64 rowid, const std::vector<QVariant>& asRead,
+                                                  const QString& sql, const std::vector<QVariant>& values) {
+  link_.Begin();
+  try {
+    std::vector<Row> now;
+    {
+      const std::unique_ptr<SqlLink::Query> row =
+          link_.Prepare("SELECT rowid, * FROM " + compiled_.table + " WHERE rowid = " + P(1) +
+                        (link_.Dialect() == SqlDialect::Postgres ? " FOR UPDATE" : ""));
+      row->Bind(1, rowid);
+      now = ReadRows(*row);
+    }
+    if (now.empty() || now.front().values != asRead) {
+      link_.Rollback();
+      return now.empty() ? WriteResult::Deleted : WriteResult::Changed;
+    }
+    {
+      const std::unique_ptr<SqlLink::Query> write = link_.Prepare(sql);
+      for (size_t k = 0; k < values.size(); ++k)
+        write->Bind(int(k) + 1, values[k]);
+      while (write->Step()) {
+      }
+    }
+    link_.Commit();
+  } catch (...) {
+    link_.Rollback();
+    throw;
+  }
+  return WriteResult::Written;
+}
+
+RowSource::WriteResult SqlRowSource::Update(qint64 rowid, const std::vector<QVariant>& asRead,
+                                            const std::vector<int>& fields,
+                                            const std::vector<QVariant>& values) {
+  QStringList assignments;
+  std::vector<QVariant> bindings;
+  for (size_t k = 0; k < fields.size(); ++k) {
+    assignments << QuoteName(query_.defs[fields[k]].Name) + " = " + P(int(k) + 1);
+    bindings.push_back(StoredValue(values[k]));
+  }
+  bindings.push_back(rowid);
+  return CheckedWrite(rowid, asRead,
+                      "UPDATE " + compiled_.table + " SET " + assignments.join(", ") +
+                          " WHERE rowid = " + P(int(bindings.size())),
+                      bindings);
+}
+
+RowSource::WriteResult SqlRowSource::Delete(qint64 rowid, const std::vector<QVariant>& asRead) {
+  return CheckedWrite(rowid, asRead, "DELETE FROM " + compiled_.table + " WHERE rowid = " + P(1), {rowid});
+}
