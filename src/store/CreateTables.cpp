@@ -2,6 +2,7 @@
 
 #include "ItemCounts.h"
 #include "RawSql.h"
+#include "RowidMark.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ QString CreateTableSql(const TableLayout& layout) {
   for (const QString& field : layout.indexed)
     sql += CreateIndexSql(layout, field);
   if (!CountedNames(layout).empty()) sql += ' ' + CreateCountsSql(layout);
-  return sql;
+  return sql + ' ' + CreateRowidMarkSql(layout);
 }
 
 } // namespace
@@ -44,7 +45,7 @@ bool LacksIndex(sqlite3* db, const TableLayout& layout, const QString& field) {
 bool NeedsUpgrade(sqlite3* db, const TableLayout& layout) {
   return std::any_of(layout.indexed.begin(), layout.indexed.end(),
                      [&](const QString& field) { return LacksIndex(db, layout, field); }) ||
-         (CanKeepCounts(db, layout) && !KeepsCounts(db, layout));
+         (CanKeepCounts(db, layout) && !KeepsCounts(db, layout)) || !KeepsRowidMark(db, layout);
 }
 
 QString UpgradeTableFile(sqlite3* db, const TableLayout& layout) {
@@ -56,7 +57,8 @@ QString UpgradeTableFile(sqlite3* db, const TableLayout& layout) {
       return error;
     }
   }
-  return AddMissingCounts(db, layout);
+  if (const QString error = AddMissingCounts(db, layout); !error.isEmpty()) return error;
+  return AddMissingRowidMark(db, layout);
 }
 
 bool HoldsAtLeast(sqlite3* db, const TableLayout& layout, qint64 rows) {

@@ -1,11 +1,11 @@
 #pragma once
 
-// A working folder with empty PISMA.DB and VRECE.DB, made current for the test, and raw SQLite
-// access to put rows in exactly as stored (NULL, empty texts) and to read them back; and the
-// error an action fails with.
+// A working folder with empty tables (PISMA.DB and VRECE.DB, or a schema on the test server),
+// made current for the test, and raw SQL access to put rows in exactly as stored (NULL, empty
+// texts) and to read them back; and the error an action fails with.
 
 #include "platform/db/EDatabaseError.h"
-#include "store/CreateTables.h"
+#include "support/TestStore.h"
 
 #include <QDate>
 #include <QDir>
@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <functional>
 #include <sqlite3.h>
+#include <stdexcept>
 
 // The message of the database error an action fails with; empty when it succeeds.
 inline QString ErrorOf(const std::function<void()>& action) {
@@ -28,45 +29,23 @@ inline QString ErrorOf(const std::function<void()>& action) {
 
 class Fixture {
 public:
-  Fixture() : previous_(QDir::currentPath()) {
-    CreateEmptyStore(dir_.path());
-    QDir::setCurrent(dir_.path());
-  }
+  Fixture() : previous_(QDir::currentPath()), store_(dir_.path()) { QDir::setCurrent(dir_.path()); }
   ~Fixture() { QDir::setCurrent(previous_); }
 
   QString Path(const QString& file) const { return dir_.filePath(file); }
+  const TestStore& Store() const { return store_; }
 
-  // Runs one statement on a file with the values bound in order; returns the first column of
-  // every result row as text ("NULL" for no value).
+  // Runs one statement on a file's table with the values bound in order; returns the first
+  // column of every result row as text ("NULL" for no value), or "SQL ERROR <message>".
   QStringList Sql(const QString& sql, const QVariantList& values = {},
                   const QString& file = "PISMA.DB") const {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(Path(file)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_stmt* stmt = nullptr;
     QStringList rows;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-      rows << QStringLiteral("SQL ERROR %1").arg(sqlite3_errmsg(db));
-      sqlite3_close(db);
-      return rows;
+    try {
+      for (const QStringList& row : store_.Rows(file, sql, values))
+        rows << (row.value(0) == "<null>" ? QStringLiteral("NULL") : row.value(0));
+    } catch (const std::exception& error) {
+      rows << QStringLiteral("SQL ERROR %1").arg(error.what());
     }
-    for (int i = 0; i < values.size(); ++i) {
-      const QVariant& value = values[i];
-      if (value.isNull())
-        sqlite3_bind_null(stmt, i + 1);
-      else if (value.typeId() == QMetaType::Double)
-        sqlite3_bind_double(stmt, i + 1, value.toDouble());
-      else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-        sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
-      else
-        sqlite3_bind_text(stmt, i + 1, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-      rows << (sqlite3_column_type(stmt, 0) == SQLITE_NULL
-                   ? QStringLiteral("NULL")
-                   : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return rows;
   }
 
@@ -85,4 +64,5 @@ public:
 private:
   QString previous_;
   QTemporaryDir dir_;
+  TestStore store_;
 };

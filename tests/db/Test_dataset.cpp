@@ -411,7 +411,7 @@ private slots:
     query.Edit();
     Set(query, "PRPOSTA", "11000");
     query.Post();
-    QCOMPARE(store.Sql("SELECT PRPOSTA FROM PISMA WHERE BROJPOSILJKE = 'C'"), QStringList{"11000.0"});
+    QCOMPARE(store.Sql("SELECT PRPOSTA FROM PISMA WHERE BROJPOSILJKE = 'C'").value(0).toDouble(), 11000.0);
     TQuery readOnly("Query2");
     readOnly.SQL()->Add("SELECT * FROM PISMA");
     readOnly.Open();
@@ -423,7 +423,7 @@ private slots:
   void textIntoFields_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("stored"); // as SQLite gives it back
+    QTest::addColumn<QString>("stored"); // as the store gives it back
     QTest::addColumn<QString>("error");
     QTest::newRow("31 characters into a field of 30")
         << "PRIMALAC" << QString(31, 'P') << QString(30, 'P') << "";
@@ -440,9 +440,7 @@ private slots:
                                   << ""
                                   << "'31.02.2026' is not a valid date";
     QTest::newRow("number") << "PRPOSTA"
-                            << "24680"
-                            << "24680.0"
-                            << "";
+                            << "24680" << (TestStore::OnServer() ? "24680" : "24680.0") << "";
     QTest::newRow("invalid number") << "VREDNOST"
                                     << "12a"
                                     << ""
@@ -464,8 +462,7 @@ private slots:
     QCOMPARE(Get(table, field), text); // shows the text given until written
     QCOMPARE(ErrorOf([&] { table.Post(); }), error);
     if (error.isEmpty()) {
-      QCOMPARE(store.Sql(QStringLiteral("SELECT coalesce(%1, 'NULL') FROM PISMA").arg(field)),
-               QStringList{stored});
+      QCOMPARE(store.Sql(QStringLiteral("SELECT %1 FROM PISMA").arg(field)), QStringList{stored});
       return;
     }
     // A failed conversion leaves the row unwritten and still being entered.
@@ -506,6 +503,7 @@ private slots:
   }
 
   void aMissingFileIsNamedAndNeverCreated() {
+    FOLDER_ONLY("table files");
     Fixture store;
     QFile::remove(store.Path("VRECE.DB"));
     TTable table("Table1");
@@ -532,6 +530,7 @@ private slots:
     // clang-format on
   }
   void aRefusedFileKeepsItsBytes() {
+    FOLDER_ONLY("table files");
     QFETCH(QByteArray, setup);
     QFETCH(bool, sql);
     Fixture store;
@@ -567,6 +566,7 @@ private slots:
 
   // Names holding "%1" and the like are written, filtered and counted as themselves.
   void namesLikePlaceholdersStayThemselves() {
+    FOLDER_ONLY("a table file of any name");
     Fixture store;
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(store.Path("X%1.DB")).constData(), &db), SQLITE_OK);
@@ -644,7 +644,7 @@ private slots:
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("plain");
     QTest::newRow("every row") << ""
-                               << "1";
+                               << "1 = 1";
     QTest::newRow("a kept count: one kind, outgoing") << "WHERE VRSTA = '1-VV' AND PRIMALAC = ''"
                                                       << "VRSTA = '1-VV' AND PRIMALAC IS NULL";
     QTest::newRow("counted: a sub-kind") << "WHERE VRSTAR = 'R'"

@@ -67,6 +67,8 @@ struct Case {
 };
 
 QString Blank(const QString& field) {
+  // The server compares the text of a field of any type.
+  if (TestStore::OnServer()) return QStringLiteral("(%1 IS NULL OR CAST(%1 AS TEXT) = '')").arg(field);
   return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
 }
 
@@ -94,7 +96,7 @@ const QList<Case> kCases{
     {"SELECT * FROM PISMA WHERE VRSTA =:VRSTA AND PRIMALAC <> '' ",                              "VRSTA = :V AND " + Has("PRIMALAC")},
     {"SELECT * FROM PISMA WHERE PRIMALAC <> ''",                                                  Has("PRIMALAC")},
     {"SELECT * FROM PISMA WHERE VRSTA = '' AND PISMA.\"VAN VRECE\" <> ''",                         Blank("VRSTA") + " AND " + Has("\"VAN VRECE\"")},
-    {"SELECT * FROM PISMA",                                                                       "1"},
+    {"SELECT * FROM PISMA",                                                                       "1 = 1"},
 };
 // clang-format on
 
@@ -121,10 +123,11 @@ void CompareEveryCount(const Fixture& store) {
     }
 }
 
-// A store as the desk made it before it kept counts.
+// A store as the desk made it before it kept counts (or the mark of its highest row id).
 void ForgetCounts(const Fixture& store) {
   for (const char* sql : {"DROP TRIGGER \"PISMA COUNTS INSERT\"", "DROP TRIGGER \"PISMA COUNTS DELETE\"",
-                          "DROP TRIGGER \"PISMA COUNTS UPDATE\"", "DROP TABLE \"PISMA COUNTS\""})
+                          "DROP TRIGGER \"PISMA COUNTS UPDATE\"", "DROP TABLE \"PISMA COUNTS\"",
+                          "DROP TRIGGER \"PISMA LAST ROWID\"", "DROP TABLE \"PISMA LAST ROWID\""})
     QCOMPARE(store.Sql(sql), QStringList{});
 }
 
@@ -167,7 +170,10 @@ private slots:
     QFETCH(bool, earlierStore);
     QRandomGenerator random(seed);
     Fixture store;
-    if (earlierStore) ForgetCounts(store);
+    if (earlierStore) {
+      FOLDER_ONLY("a table file of an earlier version");
+      ForgetCounts(store);
+    }
     for (int i = 0; i < 120; ++i)
       InsertRandomItem(store, random);
     const QStringList tables = store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'");
@@ -194,6 +200,7 @@ private slots:
   // and counts, which it gets in the background: every count is right before and after they
   // are there, a row the desk enters meanwhile is counted, and the table's fields stay.
   void aLargeStoreMadeElsewhereIsUpgradedInTheBackground() {
+    FOLDER_ONLY("a table file made by another tool");
     Fixture store;
     MakeLargeStoreMadeElsewhere(store);
     const QStringList tables = store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'");
@@ -208,7 +215,7 @@ private slots:
       CompareEveryCount(store);
       if (QTest::currentTestFailed()) return;
       // Three indexes, the counts table and its three triggers.
-      QTRY_COMPARE_WITH_TIMEOUT(store.Sql(kAdditions), QStringList{"7"}, 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(store.Sql(kAdditions), QStringList{"9"}, 60000);
       CompareEveryCount(store);
       if (QTest::currentTestFailed()) return;
       // From then on the desk reads the kept counts.
@@ -225,6 +232,7 @@ private slots:
   // A desk closed while the upgrade waits for another process's write ends at once, leaving the
   // store as it was for its next opening.
   void anUpgradeWaitingForAnotherWriterGivesUpWhenTheDeskCloses() {
+    FOLDER_ONLY("a table file made by another tool");
     Fixture store;
     MakeLargeStoreMadeElsewhere(store);
     sqlite3* other = nullptr;

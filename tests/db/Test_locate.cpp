@@ -168,6 +168,7 @@ private slots:
                                         << QStringList{"PISMA BROJPOSILJKE", "PISMA VRSTA"};
   }
   void anOlderStoreGetsItsIndexesWhenOpened() {
+    FOLDER_ONLY("a table file of an earlier version");
     QFETCH(QString, table);
     QFETCH(QStringList, indexes);
     Fixture store;

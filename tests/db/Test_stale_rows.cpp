@@ -1,6 +1,7 @@
 // Writes through a row read earlier land only on that row as it was read: another desk on the
-// same folder (a second SQLite connection) deletes the row, puts another item under its row id,
-// or changes a field of it, and the write is refused, nothing is written and the view is re-read.
+// same store (a second connection) deletes the row, stores another item where it was (which
+// never takes its row id), or changes a field of it, and the write is refused, nothing is
+// written and the view is re-read.
 #include "Fixture.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TQuery.h"
@@ -39,12 +40,12 @@ private slots:
     const QString changed = kRecordChanged, deleted = kRecordDeleted;
     // clang-format off
     QTest::newRow("post, row deleted")           << "post"   << "deleted"  << deleted << QStringList{"A/PETROVIC", "B/"}                    << "B";
-    QTest::newRow("post, another item under it") << "post"   << "replaced" << changed << QStringList{"A/PETROVIC", "B/", "D/ILIC"}          << "D";
+    QTest::newRow("post, another item under it") << "post"   << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"}          << "D";
     QTest::newRow("post, a field changed")       << "post"   << "changed"  << changed << QStringList{"A/PETROVIC", "B/", "C/MARKOVIC"}      << "C";
     QTest::newRow("delete, row deleted")         << "delete" << "deleted"  << deleted << QStringList{"A/PETROVIC", "B/"}                    << "B";
-    QTest::newRow("delete, another item under it") << "delete" << "replaced" << changed << QStringList{"A/PETROVIC", "B/", "D/ILIC"}        << "D";
+    QTest::newRow("delete, another item under it") << "delete" << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"}        << "D";
     QTest::newRow("delete, a field changed")     << "delete" << "changed"  << changed << QStringList{"A/PETROVIC", "B/", "C/MARKOVIC"}      << "C";
-    QTest::newRow("delete while editing, another item under it") << "edit, delete" << "replaced" << changed << QStringList{"A/PETROVIC", "B/", "D/ILIC"} << "D";
+    QTest::newRow("delete while editing, another item under it") << "edit, delete" << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"} << "D";
     QTest::newRow("post, blank stored as empty text is still blank") << "post"   << "blank written as empty text" << "" << QStringList{"A/PETROVIC", "B/", "C/X"} << "C";
     QTest::newRow("delete, nothing changed elsewhere") << "delete" << "" << "" << QStringList{"A/PETROVIC", "B/"}                             << "B";
     // clang-format on
@@ -81,7 +82,8 @@ private slots:
     QCOMPARE(table.FieldByName("BROJPOSILJKE")->AsString(), current);
   }
 
-  // A live query deletes only the item it listed, even when another took its row id.
+  // A live query deletes only the item it listed: an item stored after it was deleted never
+  // takes its row id, so the deletion is refused as of a row deleted.
   void aLiveQueryDeletesOnlyTheItemItListed() {
     Fixture store;
     store.Item("A", "1-VV", QVariant(), QVariant(), 24680.0);
@@ -95,7 +97,7 @@ private slots:
     query.Last();
     store.Sql("DELETE FROM PISMA WHERE BROJPOSILJKE = 'B'");
     store.Item("N", "1-VV", QVariant(), QVariant(), 24680.0);
-    QCOMPARE(ErrorOf([&] { query.Delete(); }), QString(kRecordChanged));
+    QCOMPARE(ErrorOf([&] { query.Delete(); }), QString(kRecordDeleted));
     QCOMPARE(Stored(store), (QStringList{"A/", "N/"}));
     QCOMPARE(query.FieldByName("BROJPOSILJKE")->AsString(), QString("N"));
     query.Delete(); // the view now shows N as stored

@@ -434,8 +434,9 @@ private slots:
     QCOMPARE(KARTOVANJE->DBEdit3->Text(), QString("1"));
   }
 
-  // Another desk deleted the listed item and registered one that took its row id: BRISI deletes
-  // neither, says so, and the list shows what is stored.
+  // Another desk deleted the listed item and registered one where it was (with a row id of its
+  // own, never the deleted one's): BRISI deletes neither, says the item was deleted, and the
+  // list shows what is stored.
   void brisiOnAnItemReplacedElsewhereDeletesNothing() {
     Desk desk;
     Choose("1-VV");
@@ -446,7 +447,7 @@ private slots:
             "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000003RS', '1-VV', 24680)");
     ClickCell(KARTOVANJE->DBGrid1, 1, 0);
     Click(KARTOVANJE->BitBtn2);
-    QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordChanged});
+    QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordDeleted});
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"RR000000001RS", "RR000000003RS"}));
     QCOMPARE(ListShown(), (QStringList{"RR000000001RS|24680", "RR000000003RS|24680"}));
   }

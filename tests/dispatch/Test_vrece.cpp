@@ -203,8 +203,9 @@ private slots:
     QCOMPARE(Rows(), QStringList{"<null>|<null>|5|<null>|<null>"});
   }
 
-  // Another desk on the folder ran its end of day and entered "5" under the row id of the "3"
-  // still shown here: correcting the "3" in its grid cell is refused and the grid shows the "5".
+  // Another desk on the store ran its end of day and entered "5" where the "3" still shown here
+  // was: correcting the "3" in its grid cell is refused as of a row deleted, and the grid shows
+  // the "5".
   void aGridCorrectionOfARowReplacedElsewhereIsRefused() {
     Desk desk({}, {"INSERT INTO VRECE (VVRECE) VALUES (3)"});
     Open();
@@ -213,7 +214,7 @@ private slots:
     TypeIntoCell(0, 0, "4");
     VRECE->BitBtn1->click();
     Settle();
-    QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordChanged});
+    QCOMPARE(desk.dialogs.Errors(), QStringList{kRecordDeleted});
     QCOMPARE(Rows(), QStringList{"5|<null>|<null>|<null>|<null>"});
     QCOMPARE(Lines(), QStringList{"5||||"});
     QCOMPARE(VRECE->DBEdit1->Text(), QString("5"));

@@ -72,17 +72,21 @@ private slots:
     QCOMPARE(StoredColumns(dir.filePath(file), QFileInfo(file).completeBaseName()), columns);
   }
 
-  // Beside its table a new item file holds the indexes of the desk's lists and the counts it
-  // keeps of its rows with their three triggers; the bag-count file holds its table alone.
+  // Beside its table a new item file holds the indexes of the desk's lists, the counts it keeps
+  // of its rows with their three triggers, and the mark of its highest row id with its trigger;
+  // the bag-count file holds its table and its row-id mark.
   void schema_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("items") << "PISMA.DB"
                            << QStringList{"index PISMA BROJPOSILJKE",    "index PISMA PRIMALAC",
                                           "index PISMA VRSTA",           "table PISMA",
-                                          "table PISMA COUNTS",          "trigger PISMA COUNTS DELETE",
-                                          "trigger PISMA COUNTS INSERT", "trigger PISMA COUNTS UPDATE"};
-    QTest::newRow("bag counts") << "VRECE.DB" << QStringList{"table VRECE"};
+                                          "table PISMA COUNTS",          "table PISMA LAST ROWID",
+                                          "trigger PISMA COUNTS DELETE", "trigger PISMA COUNTS INSERT",
+                                          "trigger PISMA COUNTS UPDATE", "trigger PISMA LAST ROWID"};
+    QTest::newRow("bag counts") << "VRECE.DB"
+                                << QStringList{"table VRECE", "table VRECE LAST ROWID",
+                                               "trigger VRECE LAST ROWID"};
   }
   void schema() {
     QFETCH(QString, file);

@@ -6,11 +6,13 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
+#include "support/TestStore.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <memory>
 #include <vector>
 
 // Scripted answers for the boxes the desk shows, and a record of every box shown.
@@ -57,7 +59,8 @@ private:
   QDateTime now_;
 };
 
-// A temporary working folder, entered for the object's life, with empty tables unless asked not.
+// A temporary working folder, entered for the object's life, with empty tables (in the folder,
+// or in a schema on the test server, see TestStore.h) unless asked not.
 class DeskFolder {
 public:
   enum Tables { WithTables, WithoutTables };
@@ -68,9 +71,10 @@ public:
 private:
   QTemporaryDir dir_;
   QString previous_;
+  std::unique_ptr<TestStore> store_;
 };
 
-// Runs raw SQL against a table file of the working folder, for fixtures and checks.
+// Runs raw SQL against a table of the test's store, for fixtures and checks.
 void ExecRaw(const QString& file, const QString& sql);
 // The rows of a query on a table file, each row its columns joined by '|' (NULL as "<null>").
 QStringList QueryRaw(const QString& file, const QString& sql);

@@ -20,6 +20,11 @@ QString Placeholder(SqlDialect dialect, int index) {
   return (dialect == SqlDialect::Postgres ? '$' : '?') + QString::number(index);
 }
 
+QString Truth(SqlDialect dialect, bool value) {
+  if (dialect == SqlDialect::Postgres) return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 QString BlankTest(const QString& field, CompareOp op, SqlDialect dialect) {
   const QString text = dialect == SqlDialect::Postgres ? field + "::text" : field;
   switch (op) {
@@ -30,9 +35,9 @@ QString BlankTest(const QString& field, CompareOp op, SqlDialect dialect) {
   case CompareOp::Greater:
     return "(" + field + " IS NOT NULL AND " + text + " <> '')";
   case CompareOp::Less:
-    return QStringLiteral("0");
+    return Truth(dialect, false);
   case CompareOp::GreaterEqual:
-    return QStringLiteral("1");
+    return Truth(dialect, true);
   }
   return {};
 }
@@ -95,7 +100,7 @@ CompiledCondition CompileCondition(const Condition& condition, int firstIndex,
     parts << field + ' ' + OperatorText(comparison.op) + ' ' + Placeholder(dialect, index++);
     compiled.bindings.push_back(binding);
   }
-  compiled.sql = parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "));
+  compiled.sql = parts.isEmpty() ? Truth(dialect, true) : parts.join(QStringLiteral(" AND "));
   return compiled;
 }
 

@@ -41,7 +41,7 @@ struct Binding {
 };
 
 struct CompiledCondition {
-  QString sql; // "1" when there is no condition
+  QString sql; // always true (Truth) when there is no condition
   std::vector<Binding> bindings;
 };
 
@@ -75,5 +75,7 @@ const QVariant* FindParam(const std::vector<std::pair<QString, QVariant>>& param
 QString QuoteName(const QString& name);
 // The blank rule: a comparison of a (quoted) field with the empty text.
 QString BlankTest(const QString& field, CompareOp op, SqlDialect dialect = SqlDialect::Sqlite);
+// A condition that always (or never) holds: "1" / "0", or TRUE / FALSE for PostgreSQL.
+QString Truth(SqlDialect dialect, bool value);
 // The placeholder numbered `index` (1-based): "?3", or "$3" for PostgreSQL.
 QString Placeholder(SqlDialect dialect, int index);

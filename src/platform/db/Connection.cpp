@@ -5,6 +5,7 @@
 #include "StoreUpgrade.h"
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
+#include "store/RowidMark.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -94,6 +95,7 @@ void Connection::Accept() {
       keepsCounts_ = ::KeepsCounts(db, *layout);
     }
   }
+  keepsRowidMark_ = layout && KeepsRowidMark(db, *layout);
   for (auto& [sql, cached] : statements_)
     sqlite3_finalize(cached.stmt);
   statements_.clear();
@@ -300,4 +302,11 @@ int Connection::Delete(const Statement& statement, const std::vector<QString>& b
   ++statementDeletions_;
   Checkpoint();
   return deleted;
+}
+
+// Without the mark (a store being upgraded in the background, or a write-protected one) SQLite
+// gives the id.
+QString Connection::NextRowid() const {
+  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
+  return keepsRowidMark_ && layout ? NextRowidSql(*layout) : QString();
 }

@@ -37,6 +37,7 @@ public:
   // True when the file keeps the counts of its rows (store/ItemCounts.h): when it was accepted,
   // or once the upgrade of a large store made elsewhere has given it them (StoreUpgrade.h).
   bool KeepsCounts() const override { return keepsCounts_; }
+  QString NextRowid() const override;
 
   const std::vector<StoreColumn>& Columns(const QString& table) override;
   std::unique_ptr<RowSource> OpenRows(const RowQuery& query) override;
@@ -88,6 +89,7 @@ private:
   QString path_;
   sqlite3* db_ = nullptr;
   std::atomic<bool> keepsCounts_ = false;
+  bool keepsRowidMark_ = false;
   std::unique_ptr<StoreUpgrade> upgrade_;
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;

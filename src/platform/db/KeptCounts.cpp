@@ -14,7 +14,7 @@ bool Names(const std::vector<QString>& fields, const QString& field) {
 }
 
 // The test of a kept count row that a blank test of a counted field becomes.
-QString KeptBlankTest(const TableLayout& layout, const QString& field, CompareOp op) {
+QString KeptBlankTest(const TableLayout& layout, const QString& field, CompareOp op, SqlDialect dialect) {
   const QString column = QuoteName(field);
   const bool valueField = Names(layout.countedValues, field);
   switch (op) {
@@ -25,9 +25,9 @@ QString KeptBlankTest(const TableLayout& layout, const QString& field, CompareOp
   case CompareOp::Greater:
     return valueField ? column + " <> ''" : column + " = 1";
   case CompareOp::Less:
-    return QStringLiteral("0");
+    return Truth(dialect, false);
   case CompareOp::GreaterEqual:
-    return QStringLiteral("1");
+    return Truth(dialect, true);
   }
   return {};
 }
@@ -70,13 +70,13 @@ std::optional<KeptCount> CompileKeptCount(const TableLayout& layout, const Condi
   QStringList tests;
   if (!countField.isEmpty()) {
     if (!counted(countField)) return std::nullopt;
-    tests << KeptBlankTest(layout, countField, CompareOp::NotEqual);
+    tests << KeptBlankTest(layout, countField, CompareOp::NotEqual, dialect);
   }
   for (const Comparison& comparison : condition) {
     if (!counted(comparison.field)) return std::nullopt;
     const Operand& operand = comparison.value;
     if (operand.kind == Operand::Kind::Text && operand.text.isEmpty()) {
-      tests << KeptBlankTest(layout, comparison.field, comparison.op);
+      tests << KeptBlankTest(layout, comparison.field, comparison.op, dialect);
       continue;
     }
     if (comparison.op != CompareOp::Equal || !Names(layout.countedValues, comparison.field))
@@ -86,8 +86,8 @@ std::optional<KeptCount> CompileKeptCount(const TableLayout& layout, const Condi
     kept.values.push_back(value);
     tests << QuoteName(comparison.field) + " = " + Placeholder(dialect, int(kept.values.size()));
   }
-  kept.sql = QStringLiteral("SELECT coalesce(sum(N), 0) FROM %1 WHERE %2")
+  kept.sql = QStringLiteral("SELECT coalesce(sum(\"N\"), 0) FROM %1 WHERE %2")
                  .arg(QuoteName(CountsTableName(layout)),
-                      tests.isEmpty() ? QStringLiteral("1") : tests.join(" AND "));
+                      tests.isEmpty() ? Truth(dialect, true) : tests.join(" AND "));
   return kept;
 }

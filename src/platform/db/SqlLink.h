@@ -31,4 +31,7 @@ public:
   virtual void Rollback() = 0;
   // Whether the store keeps the counts of its rows (store/ItemCounts.h) for the table.
   virtual bool KeepsCounts() const = 0;
+  // The id a new row of the table gets, as an SQL expression, where the desk gives it; empty
+  // where the store does (an identity column). Either way ids only grow.
+  virtual QString NextRowid() const = 0;
 };

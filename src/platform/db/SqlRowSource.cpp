@@ -173,19 +173,43 @@ qint64 SqlRowSource::CountResult() {
 }
 
 qint64 SqlRowSource::Insert(const std::vector<int>& fields, const std::vector<QVariant>& values) {
+  // The same row again after a write whose commit went unanswered: when that one was stored,
+  // it is the row written, so that nothing is stored twice.
+  if (std::optional<Pending> pending = std::exchange(pending_, std::nullopt);
+      pending && pending->fields == fields && pending->values == values &&
+      !RowsBetween(pending->rowid, pending->rowid).empty())
+    return pending->rowid;
   QStringList columns, placeholders;
+  if (const QString next = link_.NextRowid(); !next.isEmpty()) {
+    columns << QStringLiteral("rowid");
+    placeholders << next;
+  }
   for (size_t k = 0; k < fields.size(); ++k) {
     columns << QuoteName(query_.defs[fields[k]].Name);
     placeholders << P(int(k) + 1);
   }
-  const std::unique_ptr<SqlLink::Query> insert =
-      link_.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
-                        .arg(compiled_.table, columns.join(", "), placeholders.join(", ")));
-  for (size_t k = 0; k < values.size(); ++k)
-    insert->Bind(int(k) + 1, StoredValue(values[k]));
-  insert->Step();
-  const qint64 rowid = insert->Stored(0).toLongLong();
-  while (insert->Step()) {
+  qint64 rowid = kNoRowid;
+  link_.Begin();
+  try {
+    const std::unique_ptr<SqlLink::Query> insert =
+        link_.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
+                          .arg(compiled_.table, columns.join(", "), placeholders.join(", ")));
+    for (size_t k = 0; k < values.size(); ++k)
+      insert->Bind(int(k) + 1, StoredValue(values[k]));
+    insert->Step();
+    rowid = insert->Stored(0).toLongLong();
+    while (insert->Step()) {
+    }
+  } catch (...) {
+    link_.Rollback();
+    throw;
+  }
+  try {
+    link_.Commit();
+  } catch (...) {
+    pending_ = Pending{rowid, fields, values};
+    link_.Rollback();
+    throw;
   }
   return rowid;
 }

@@ -47,4 +47,11 @@ private:
   SqlLink& link_;
   RowQuery query_;
   CompiledStatement compiled_;
+  // A new row whose commit failed, perhaps only in its answer: the row id it was given.
+  struct Pending {
+    qint64 rowid;
+    std::vector<int> fields;
+    std::vector<QVariant> values;
+  };
+  std::optional<Pending> pending_;
 };

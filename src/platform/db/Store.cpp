@@ -1,7 +1,13 @@
 #include "Store.h"
 
 #include "Connection.h"
+#include "ServerStore.h"
+#include "store/StoreSetting.h"
+
+#include <QFileInfo>
 
 std::shared_ptr<Store> Store::Acquire(const QString& fileName) {
-  return Connection::Acquire(fileName);
+  const QString server = StoreSetting();
+  if (server.isEmpty()) return Connection::Acquire(fileName);
+  return ServerStore::Acquire(server, QFileInfo(fileName).completeBaseName());
 }

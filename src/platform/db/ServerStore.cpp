@@ -1,0 +1,230 @@
+#include "ServerStore.h"
+
+#include "EDatabaseError.h"
+#include "SqlRowSource.h"
+#include "store/Layout.h"
+#include "store/ServerLink.h"
+#include "store/ServerTables.h"
+
+namespace {
+
+const QString kDeletionsChannel = QStringLiteral("postdesk deletions");
+
+} // namespace
+
+// One connection to a server database, shared by the stores of its tables.
+class ServerStore::Database {
+public:
+  explicit Database(const QString& connectionString) : link_(connectionString) {
+    if (!link_.Connected())
+      throw EDatabaseError(
+          QStringLiteral("Cannot connect to the server %1: %2").arg(link_.Name(), link_.Error()));
+    Listen();
+  }
+
+  // The link, connected again first when it broke; within a transaction a broken link fails,
+  // as what the transaction did is gone with it.
+  ServerLink& Link() {
+    if (!link_.Connected()) {
+      if (transaction_ || !link_.Reset())
+        throw EDatabaseError(
+            QStringLiteral("The server %1 cannot be reached: %2").arg(link_.Name(), link_.Error()));
+      Listen();
+      ++epoch_; // deletions may have gone unseen meanwhile
+    }
+    return link_;
+  }
+  // Fails with the server's message, naming the table; a broken link is made again next time.
+  [[noreturn]] void Fail(const QString& table, const ServerResult& result) const {
+    throw EDatabaseError(QStringLiteral("%1: %2").arg(table, result.Error()));
+  }
+
+  // Changes whenever a statement of another desk deleted rows of `table`, or the link was made
+  // again; bumped by this desk's own deletions too.
+  quint64 Deletions(const QString& table) {
+    for (const ServerNotification& notification : link_.TakeNotifications())
+      if (notification.channel == kDeletionsChannel && notification.senderPid != link_.BackendPid())
+        ++deletions_[notification.payload];
+    return epoch_ + deletions_[table];
+  }
+  void Deleted(const QString& table) { ++deletions_[table]; }
+  // The link as it is, for ending a transaction.
+  ServerLink& Raw() { return link_; }
+  // Whether a transaction is open, so that a broken link is not made again in its middle.
+  void InTransaction(bool open) { transaction_ = open; }
+
+  static std::shared_ptr<Database> Acquire(const QString& connectionString) {
+    static std::map<QString, std::weak_ptr<Database>> registry;
+    std::weak_ptr<Database>& slot = registry[connectionString];
+    if (std::shared_ptr<Database> existing = slot.lock()) return existing;
+    auto database = std::make_shared<Database>(connectionString);
+    slot = database;
+    return database;
+  }
+
+private:
+  void Listen() {
+    const ServerResult listen = link_.Listen(kDeletionsChannel);
+    if (!listen.Ok()) throw EDatabaseError(QStringLiteral("%1: %2").arg(link_.Name(), listen.Error()));
+  }
+
+  ServerLink link_;
+  std::map<QString, quint64> deletions_;
+  quint64 epoch_ = 0;
+  bool transaction_ = false;
+};
+
+namespace {
+
+std::map<std::pair<QString, QString>, std::weak_ptr<ServerStore>>& Registry() {
+  static std::map<std::pair<QString, QString>, std::weak_ptr<ServerStore>> registry;
+  return registry;
+}
+
+// A statement's result as the row source reads it: run at the first Step, then its rows.
+class ServerQuery : public SqlLink::Query {
+public:
+  ServerQuery(ServerStore::Database& database, const QString& table, QString sql)
+      : database_(database), table_(table), sql_(std::move(sql)) {}
+
+  void Bind(int index, const QVariant& value) override {
+    if (values_.size() < index) values_.resize(index);
+    values_[index - 1] = value;
+  }
+  bool Step() override {
+    if (!ran_) {
+      result_ = database_.Link().RunPrepared(sql_, values_);
+      ran_ = true;
+      if (!result_.Ok()) database_.Fail(table_, result_);
+    }
+    return ++row_ < result_.Rows();
+  }
+  QVariant Stored(int column) const override {
+    if (result_.IsNull(row_, column)) return {};
+    const QString text = result_.Text(row_, column);
+    switch (result_.ColumnType(column)) {
+    case 20: // int8
+    case 21: // int2
+    case 23: // int4
+      return text.toLongLong();
+    case 700:  // float4
+    case 701:  // float8
+    case 1700: // numeric
+      return text.toDouble();
+    default:
+      return text;
+    }
+  }
+  QString Text(int column) const override { return result_.Text(row_, column); }
+
+private:
+  ServerStore::Database& database_;
+  const QString& table_;
+  QString sql_;
+  QVariantList values_;
+  ServerResult result_;
+  bool ran_ = false;
+  int row_ = -1;
+};
+
+// The declared type a server column shows as, in the folder's words.
+QString DeclaredType(const QString& dataType, const QString& length) {
+  if (dataType == "character varying" || dataType == "character")
+    return length.isEmpty() ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(%1)").arg(length);
+  if (dataType == "double precision" || dataType == "real" || dataType == "numeric")
+    return QStringLiteral("DOUBLE");
+  if (dataType == "integer" || dataType == "smallint" || dataType == "bigint")
+    return QStringLiteral("INTEGER");
+  return dataType.toUpper();
+}
+
+} // namespace
+
+std::shared_ptr<ServerStore> ServerStore::Acquire(const QString& connectionString, const QString& table) {
+  std::weak_ptr<ServerStore>& slot = Registry()[{connectionString, table.toUpper()}];
+  if (std::shared_ptr<ServerStore> existing = slot.lock()) return existing;
+  std::shared_ptr<ServerStore> store(new ServerStore(Database::Acquire(connectionString), table.toUpper()));
+  slot = store;
+  return store;
+}
+
+ServerStore::ServerStore(std::shared_ptr<Database> database, QString table)
+    : database_(std::move(database)), table_(std::move(table)) {}
+
+ServerStore::~ServerStore() = default;
+
+const std::vector<StoreColumn>& ServerStore::Columns(const QString& table) {
+  const QString key = table.toUpper();
+  auto it = columns_.find(key);
+  if (it != columns_.end()) return it->second;
+  ServerLink& link = database_->Link();
+  const ServerResult result = link.RunPrepared(
+      QStringLiteral(
+          "SELECT column_name, data_type, character_maximum_length FROM information_schema.columns "
+          "WHERE table_schema = current_schema() AND table_name = $1 ORDER BY ordinal_position"),
+      {key});
+  if (!result.Ok()) database_->Fail(key, result);
+  std::vector<StoreColumn> columns;
+  for (int row = 0; row < result.Rows(); ++row) {
+    const QString name = result.Text(row, 0);
+    columns.push_back({name, DeclaredType(result.Text(row, 1), result.Text(row, 2)), name == "rowid"});
+  }
+  if (columns.empty())
+    throw EDatabaseError(QStringLiteral("Table '%1' not found on the server %2").arg(key, link.Name()));
+  return columns_.emplace(key, std::move(columns)).first->second;
+}
+
+void ServerStore::Accept() {
+  const TableLayout* layout = LayoutNamed(table_);
+  keepsCounts_ = layout && ServerKeepsCounts(database_->Link(), *layout);
+}
+
+std::unique_ptr<RowSource> ServerStore::OpenRows(const RowQuery& query) {
+  return std::make_unique<SqlRowSource>(*this, query);
+}
+
+std::unique_ptr<SqlLink::Query> ServerStore::Prepare(const QString& sql) {
+  return std::make_unique<ServerQuery>(*database_, table_, sql);
+}
+
+void ServerStore::Begin() {
+  const ServerResult result = database_->Link().Begin();
+  if (!result.Ok()) database_->Fail(table_, result);
+  database_->InTransaction(true);
+}
+
+void ServerStore::Commit() {
+  database_->InTransaction(false);
+  const ServerResult result = database_->Raw().Commit();
+  if (!result.Ok()) database_->Fail(table_, result);
+}
+
+// Best effort: a link that broke took its transaction with it.
+void ServerStore::Rollback() {
+  database_->InTransaction(false);
+  ServerLink& link = database_->Raw();
+  if (link.Connected() && link.InTransaction()) link.Rollback();
+}
+
+int ServerStore::Delete(const Statement& statement, const std::vector<QString>& blankParams,
+                        const std::vector<QVariant>& values) {
+  const CompiledStatement compiled = Compile(statement, blankParams, SqlDialect::Postgres);
+  ServerLink& link = database_->Link();
+  ServerTransaction transaction(link);
+  if (!transaction.Started().Ok()) database_->Fail(table_, transaction.Started());
+  const ServerResult result = link.RunPrepared(compiled.sql, QVariantList(values.begin(), values.end()));
+  if (!result.Ok()) database_->Fail(table_, result);
+  const int deleted = int(result.Affected());
+  if (deleted > 0) {
+    const ServerResult notify = link.Notify(kDeletionsChannel, table_);
+    if (!notify.Ok()) database_->Fail(table_, notify);
+  }
+  const ServerResult commit = transaction.Commit();
+  if (!commit.Ok()) database_->Fail(table_, commit);
+  if (deleted > 0) database_->Deleted(table_);
+  return deleted;
+}
+
+quint64 ServerStore::Deletions() {
+  return database_->Deletions(table_);
+}
