@@ -169,7 +169,12 @@ ServerLink::~ServerLink() {
   PQfinish(conn_);
 }
 
+// The server's notices (a DROP ... CASCADE naming what it dropped) are no errors; libpq would
+// print them.
+void IgnoreNotice(void*, const char*) {}
+
 void ServerLink::Prepare() {
+  PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
   PQclear(PQexec(conn_, kSessionSetup));
 }
 
