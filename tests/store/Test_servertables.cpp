@@ -221,13 +221,13 @@ private slots:
     QVERIFY(link.Run(kInsertItem, {"", "4-PE", {}, {}, "ANA", {}}).Ok());
     QCOMPARE(
         Column(link.Run("SELECT concat_ws('|', \"VRSTA\", \"VAN VRECE\", \"BROJPOSILJKE\", \"PRIMALAC\", "
-                        "\"PRPOSTA\", \"N\") FROM \"PISMA COUNTS\" ORDER BY 1 COLLATE \"C\"")),
-        (QStringList{"4-PE|DA|1|0|1|2", "4-PE||0|1|0|1"}));
+                        "\"PRPOSTA\", \"N\") FROM \"PISMA COUNTS\" ORDER BY \"VAN VRECE\"")),
+        (QStringList{"4-PE||0|1|0|1", "4-PE|DA|1|0|1|2"}));
     QVERIFY(link.Run("DELETE FROM \"PISMA\" WHERE \"BROJPOSILJKE\" = 'PE1'").Ok());
     QCOMPARE(
         Column(link.Run("SELECT concat_ws('|', \"VRSTA\", \"VAN VRECE\", \"BROJPOSILJKE\", \"PRIMALAC\", "
-                        "\"PRPOSTA\", \"N\") FROM \"PISMA COUNTS\" ORDER BY 1 COLLATE \"C\"")),
-        (QStringList{"4-PE|DA|1|0|1|1", "4-PE||0|1|0|1"}));
+                        "\"PRPOSTA\", \"N\") FROM \"PISMA COUNTS\" ORDER BY \"VAN VRECE\"")),
+        (QStringList{"4-PE||0|1|0|1", "4-PE|DA|1|0|1|1"}));
   }
 
   // Two counters write at once, in single statements and in transactions, some rolled back; at
