@@ -217,7 +217,10 @@ public:
     if (QString error = CheckEmpty(); !error.isEmpty()) return error;
     for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()}) {
       const QString path = dir_.filePath(layout->fileName);
-      // rename(2) replaces an empty table file made by postdesk-init in one step.
+      // rename(2) replaces an empty table file made by postdesk-init in one step; its empty log
+      // goes with it.
+      QFile::remove(path + "-wal");
+      QFile::remove(path + "-shm");
       if (std::rename(QFile::encodeName(Ready(*layout)).constData(), QFile::encodeName(path).constData()) !=
           0)
         return QStringLiteral("cannot rename %1").arg(Ready(*layout));
@@ -241,8 +244,9 @@ private:
     db_ = nullptr;
   }
 
-  // Both table files present, each the desk's table without rows and no desk working on it
-  // (whose log would stay beside it), or neither.
+  // Both table files present, each the desk's table without rows, or neither. A file's log is
+  // emptied and removed by closing it when no desk has the file open; one left with content
+  // belongs to a desk working on it, and would be read into the new file moved in its place.
   QString CheckEmpty() const {
     const TableLayout* layouts[] = {&PismaLayout(), &VreceLayout()};
     std::vector<const TableLayout*> present, missing;
@@ -254,18 +258,17 @@ private:
           .arg(dir_.filePath(present.front()->fileName), dir_.filePath(missing.front()->fileName));
     for (const TableLayout* layout : layouts) {
       const QString path = dir_.filePath(layout->fileName);
-      if (QFileInfo::exists(path + "-wal"))
-        return QStringLiteral("%1 is in use (its log %1-wal is there); close the desk working on it")
-            .arg(path);
+      sqlite3* db = nullptr;
       QString error;
-      sqlite3* db = OpenReadOnly(path, error);
-      if (db) {
-        error = UnreadableTable(db, path, *layout);
-        if (error.isEmpty() && HoldsAtLeast(db, *layout, 1))
-          error = QStringLiteral("%1 holds rows; nothing was copied").arg(path);
-      }
+      if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+          SQLITE_OK)
+        error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
+      else if (error = UnreadableTable(db, path, *layout); error.isEmpty() && HoldsAtLeast(db, *layout, 1))
+        error = QStringLiteral("%1 holds rows; nothing was copied").arg(path);
       sqlite3_close(db);
       if (!error.isEmpty()) return error;
+      if (QFileInfo(path + "-wal").size() > 0)
+        return QStringLiteral("%1 is in use; close the desk working on it").arg(path);
     }
     return {};
   }

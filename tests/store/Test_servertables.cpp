@@ -4,6 +4,7 @@
 #include "store/Layout.h"
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
+#include "support/ServerCounts.h"
 #include "support/ServerSchema.h"
 
 #include <QStringList>
@@ -18,24 +19,6 @@ QStringList Column(const ServerResult& result, int column = 0) {
   for (int row = 0; row < result.Rows(); ++row)
     texts << result.Text(row, column);
   return texts;
-}
-
-// The counts as the rows give them, written independently of the triggers.
-const char kCountsFromRows[] =
-    "SELECT coalesce(\"VRSTA\", ''), coalesce(\"VAN VRECE\", ''), (coalesce(\"BROJPOSILJKE\", '') <> "
-    "'')::int, "
-    "(coalesce(\"PRIMALAC\", '') <> '')::int, (\"PRPOSTA\" IS NOT NULL)::int, count(*) FROM \"PISMA\" "
-    "GROUP BY 1, 2, 3, 4, 5";
-const char kKeptCounts[] = "SELECT * FROM \"PISMA COUNTS\" WHERE \"N\" <> 0";
-
-// The combinations on which the kept counts and the rows disagree; empty when they agree.
-QStringList CountsDisagreement(ServerLink& link) {
-  const ServerResult result =
-      link.Run(QStringLiteral("SELECT concat_ws('|', 'kept', k.*) FROM ((%1) EXCEPT ALL (%2)) k UNION ALL "
-                              "SELECT concat_ws('|', 'rows', r.*) FROM ((%2) EXCEPT ALL (%1)) r")
-                   .arg(kKeptCounts, kCountsFromRows));
-  if (!result.Ok()) return {result.Error()};
-  return Column(result);
 }
 
 QString Scalar(ServerLink& link, const QString& sql) {
