@@ -84,8 +84,9 @@ public:
   int Socket() const;
 
   // Runs one statement with `parameters` bound as $1, $2, ... in text form: an invalid or null
-  // QVariant as NULL, a double with the shortest text that reads back the same, a QDate as
-  // yyyy-MM-dd, a bool as true/false, anything else as its toString().
+  // QVariant as NULL (a QVariant holding a null QString is not null in Qt 6: the empty text), a
+  // double with the shortest text that reads back the same, a QDate as yyyy-MM-dd, a bool as
+  // true/false, anything else as its toString(). The server infers each parameter's type.
   ServerResult Run(const QString& sql, const QVariantList& parameters = {});
   // The same, prepared once per connection and reused by its text.
   ServerResult RunPrepared(const QString& sql, const QVariantList& parameters = {});
