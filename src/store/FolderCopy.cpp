@@ -13,20 +13,8 @@
 namespace {
 
 QString SelectSql(const TableLayout& layout) {
-  QStringList fields;
-  for (const StoreField& field : layout.fields)
-    fields << QuotedName(field.name);
-  return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(fields.join(", "), QuotedName(layout.name));
-}
-
-QString InsertSql(const TableLayout& layout) {
-  QStringList fields, marks;
-  for (const StoreField& field : layout.fields) {
-    fields << QuotedName(field.name);
-    marks << QStringLiteral("?");
-  }
-  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-      .arg(QuotedName(layout.name), fields.join(", "), marks.join(", "));
+  return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+      .arg(QuotedFieldNames(layout), QuotedName(layout.name));
 }
 
 // What in the open file keeps it from being read as the table of `layout`; empty when nothing.
@@ -175,7 +163,7 @@ public:
       return Failed(part);
     if (QString error = Exec(db_, "PRAGMA synchronous=NORMAL; BEGIN"); !error.isEmpty())
       return QStringLiteral("cannot write %1: %2").arg(part, error);
-    const QByteArray sql = InsertSql(layout).toUtf8();
+    const QByteArray sql = InsertRowSql(layout).toUtf8();
     if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt_, nullptr) != SQLITE_OK) return Failed(part);
     layout_ = &layout;
     part_ = part;
