@@ -1,6 +1,7 @@
 #include "Layout.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 const TableLayout& PismaLayout() {
   static const TableLayout layout{"PISMA",
@@ -66,4 +67,17 @@ QString QuotedName(const QString& name) {
   QString quoted = name;
   quoted.replace('"', QStringLiteral("\"\""));
   return '"' + quoted + '"';
+}
+
+QString QuotedFieldNames(const TableLayout& layout) {
+  QStringList names;
+  for (const StoreField& field : layout.fields)
+    names << QuotedName(field.name);
+  return names.join(", ");
+}
+
+QString InsertRowSql(const TableLayout& layout) {
+  const QStringList marks(int(layout.fields.size()), QStringLiteral("?"));
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+      .arg(QuotedName(layout.name), QuotedFieldNames(layout), marks.join(", "));
 }

@@ -39,3 +39,7 @@ const TableLayout* LayoutNamed(const QString& tableName);
 QString DeclaredType(const StoreField& field);
 // A name as SQLite needs it: quoted when it holds anything but letters, digits and '_'.
 QString QuotedName(const QString& name);
+// The layout's fields in their order, as SQLite needs them: "BROJPOSILJKE, ..., \"VAN VRECE\", ...".
+QString QuotedFieldNames(const TableLayout& layout);
+// The SQLite statement inserting one row of every field, bound in order as ?.
+QString InsertRowSql(const TableLayout& layout);

@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QStringList>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
@@ -20,16 +19,6 @@ bool Check(sqlite3* db, int rc, const char* what) {
   if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
   std::fprintf(stderr, "make-sample-store: %s: %s\n", what, sqlite3_errmsg(db));
   return false;
-}
-
-QString InsertSql(const TableLayout& layout) {
-  QStringList columns, marks;
-  for (const StoreField& field : layout.fields) {
-    columns << QuotedName(field.name);
-    marks << QStringLiteral("?");
-  }
-  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-      .arg(layout.name, columns.join(", "), marks.join(", "));
 }
 
 void BindText(sqlite3_stmt* stmt, int index, const QString& text) {
@@ -100,7 +89,7 @@ int main(int argc, char** argv) {
     if (!Check(db, sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), "open")) return 1;
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = InsertSql(*layout).toUtf8();
+    const QByteArray sql = InsertRowSql(*layout).toUtf8();
     if (!Check(db, sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), "prepare")) return 1;
     const bool items = layout == &PismaLayout();
     const long long rows = items ? count : std::min<long long>(3, count / 1000 + 1);

@@ -1,18 +1,32 @@
-// postdesk-init DIR: creates empty PISMA.DB and VRECE.DB in DIR, both or neither, and finishes a
-// run that was interrupted. Never overwrites: when both files exist, or one of them without the
-// other, it creates nothing and exits with 1, saying what to delete when the folder was left
-// half-made.
+// postdesk-init DIR | CONNECTION: creates the desk's two empty tables, both or neither.
+//
+// DIR: PISMA.DB and VRECE.DB in that folder, finishing a run that was interrupted. CONNECTION, a
+// libpq connection string (postgresql://..., or key words such as "service=postdesk"): the tables
+// "PISMA" and "VRECE" with their indexes and kept counts, in one transaction, in the schema the
+// connection's search path names. Never overwrites: when both tables exist, or one of them
+// without the other, it creates nothing and exits with 1, saying what to delete or drop when the
+// store was left half-made.
 #include "store/CreateTables.h"
+#include "store/ServerLink.h"
+#include "store/ServerTables.h"
 
 #include <QString>
 #include <cstdio>
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: postdesk-init DIR\n");
+    std::fprintf(stderr, "usage: postdesk-init DIR | CONNECTION-STRING\n");
     return 2;
   }
-  const QString error = CreateEmptyStore(QString::fromLocal8Bit(argv[1]));
+  const QString store = QString::fromLocal8Bit(argv[1]);
+  QString error;
+  if (NamesServer(store)) {
+    ServerLink link(store);
+    error = link.Connected() ? CreateServerTables(link)
+                             : QStringLiteral("cannot connect to %1: %2").arg(link.Name(), link.Error());
+  } else {
+    error = CreateEmptyStore(store);
+  }
   if (!error.isEmpty()) {
     std::fprintf(stderr, "postdesk-init: %s\n", error.toLocal8Bit().constData());
     return 1;

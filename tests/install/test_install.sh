@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/postdesk bin/postdesk-init bin/make-sample-store share/applications/postdesk.desktop \
+for f in bin/postdesk bin/postdesk-init bin/postdesk-copy bin/make-sample-store share/applications/postdesk.desktop \
          share/icons/hicolor/scalable/apps/postdesk.svg share/icons/hicolor/48x48/apps/postdesk.png; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done

@@ -1,0 +1,323 @@
+#include "ServerLink.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <libpq-fe.h>
+
+namespace {
+
+// libpq's texts end in a newline and may span several lines.
+QString OneLine(const char* text) {
+  return QString::fromUtf8(text ? text : "").simplified();
+}
+
+// What libpq says about a string it cannot read quotes pieces of it, which may be a password.
+QString WithoutQuotedPieces(const QString& message) {
+  static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+  QString text = message;
+  return text.replace(quoted, QStringLiteral("\"...\""));
+}
+
+QString KeywordValue(const QString& value) {
+  static const QRegularExpression plain(QStringLiteral("^[^\\s'\\\\]+$"));
+  if (plain.match(value).hasMatch()) return value;
+  QString escaped = value;
+  escaped.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
+  return '\'' + escaped + '\'';
+}
+
+QByteArray ParameterText(const QVariant& value) {
+  switch (value.typeId()) {
+  case QMetaType::Double:
+  case QMetaType::Float:
+    return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+  case QMetaType::QDate:
+    return value.toDate().toString(Qt::ISODate).toUtf8();
+  case QMetaType::QDateTime:
+    return value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+  case QMetaType::Bool:
+    return value.toBool() ? "true" : "false";
+  case QMetaType::QByteArray:
+    return value.toByteArray();
+  default:
+    return value.toString().toUtf8();
+  }
+}
+
+// The texts of the parameters and the pointers libpq takes (null for SQL NULL).
+struct BoundParameters {
+  explicit BoundParameters(const QVariantList& parameters) {
+    texts.reserve(size_t(parameters.size()));
+    for (const QVariant& value : parameters)
+      texts.push_back(value.isNull() ? QByteArray() : ParameterText(value));
+    for (int i = 0; i < parameters.size(); ++i)
+      pointers.push_back(parameters[i].isNull() ? nullptr : texts[size_t(i)].constData());
+  }
+  int Count() const { return int(pointers.size()); }
+  std::vector<QByteArray> texts;
+  std::vector<const char*> pointers;
+};
+
+// Session settings the readers of this file rely on: UTF-8 texts, ISO dates, shortest exact
+// floating-point output.
+const char kSessionSetup[] =
+    "SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 1";
+
+} // namespace
+
+bool NamesServer(const QString& text) {
+  static const QRegularExpression server(QStringLiteral("^\\s*(postgres(ql)?://|[A-Za-z_]+\\s*=)"));
+  return server.match(text).hasMatch();
+}
+
+QString RedactedConnectionString(const QString& text) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(text.toUtf8().constData(), &error);
+  PQfreemem(error);
+  if (!options) return QStringLiteral("(an unreadable connection string)");
+  QStringList parts;
+  for (const PQconninfoOption* option = options; option->keyword; ++option)
+    if (option->val && qstrcmp(option->keyword, "password") != 0)
+      parts << QStringLiteral("%1=%2").arg(QLatin1String(option->keyword),
+                                           KeywordValue(QString::fromUtf8(option->val)));
+  PQconninfoFree(options);
+  return parts.join(' ');
+}
+
+void ServerResult::Clear::operator()(pg_result* result) const {
+  PQclear(result);
+}
+
+ServerResult::ServerResult(pg_result* result) : result_(result) {
+  if (!result) {
+    error_ = QStringLiteral("no result from the server");
+    return;
+  }
+  const ExecStatusType status = PQresultStatus(result);
+  ok_ = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_COPY_IN;
+  if (ok_) return;
+  sqlState_ = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+  const QString primary = OneLine(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+  const QString detail = OneLine(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
+  error_ = primary.isEmpty() ? OneLine(PQresultErrorMessage(result)) : primary;
+  if (!detail.isEmpty()) error_ += QStringLiteral(" (%1)").arg(detail);
+  if (error_.isEmpty()) error_ = QString::fromLatin1(PQresStatus(status));
+}
+
+ServerResult ServerResult::Failure(const QString& message, const QString& sqlState) {
+  ServerResult result;
+  result.error_ = message;
+  result.sqlState_ = sqlState;
+  return result;
+}
+
+int ServerResult::Rows() const {
+  return result_ ? PQntuples(result_.get()) : 0;
+}
+
+int ServerResult::Columns() const {
+  return result_ ? PQnfields(result_.get()) : 0;
+}
+
+QString ServerResult::ColumnName(int column) const {
+  return QString::fromUtf8(PQfname(result_.get(), column));
+}
+
+unsigned ServerResult::ColumnType(int column) const {
+  return PQftype(result_.get(), column);
+}
+
+bool ServerResult::IsNull(int row, int column) const {
+  return PQgetisnull(result_.get(), row, column);
+}
+
+QString ServerResult::Text(int row, int column) const {
+  if (IsNull(row, column)) return {};
+  return QString::fromUtf8(PQgetvalue(result_.get(), row, column), PQgetlength(result_.get(), row, column));
+}
+
+qint64 ServerResult::Affected() const {
+  return result_ ? QByteArray(PQcmdTuples(result_.get())).toLongLong() : 0;
+}
+
+QString ServerResult::Command() const {
+  return result_ ? QString::fromLatin1(PQcmdStatus(result_.get())) : QString();
+}
+
+ServerLink::ServerLink(const QString& connectionString) : name_(RedactedConnectionString(connectionString)) {
+  const QByteArray text = connectionString.toUtf8();
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(text.constData(), &error);
+  if (!options) {
+    failure_ = QStringLiteral("cannot read the connection string: %1")
+                   .arg(WithoutQuotedPieces(error ? OneLine(error) : QStringLiteral("out of memory")));
+    PQfreemem(error);
+    return;
+  }
+  PQconninfoFree(options);
+  const char* const keywords[] = {"dbname", "fallback_application_name", nullptr};
+  const char* const values[] = {text.constData(), "postdesk", nullptr};
+  conn_ = PQconnectdbParams(keywords, values, 1);
+  if (Connected()) Prepare();
+}
+
+ServerLink::~ServerLink() {
+  PQfinish(conn_);
+}
+
+// The server's notices (a DROP ... CASCADE naming what it dropped) are no errors; libpq would
+// print them.
+void IgnoreNotice(void*, const char*) {}
+
+void ServerLink::Prepare() {
+  PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
+  PQclear(PQexec(conn_, kSessionSetup));
+}
+
+bool ServerLink::Connected() const {
+  return conn_ && PQstatus(conn_) == CONNECTION_OK;
+}
+
+QString ServerLink::Error() const {
+  if (!failure_.isEmpty()) return failure_;
+  if (!conn_) return QStringLiteral("out of memory");
+  return Connected() ? QString() : OneLine(PQerrorMessage(conn_));
+}
+
+int ServerLink::BackendPid() const {
+  return Connected() ? PQbackendPID(conn_) : 0;
+}
+
+int ServerLink::Socket() const {
+  return conn_ ? PQsocket(conn_) : -1;
+}
+
+ServerResult ServerLink::Run(const QString& sql, const QVariantList& parameters) {
+  if (!conn_) return ServerResult::Failure(Error());
+  const BoundParameters bound(parameters);
+  return ServerResult(PQexecParams(conn_, sql.toUtf8().constData(), bound.Count(), nullptr,
+                                   bound.pointers.data(), nullptr, nullptr, 0));
+}
+
+ServerResult ServerLink::RunPrepared(const QString& sql, const QVariantList& parameters) {
+  if (!conn_) return ServerResult::Failure(Error());
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) {
+    const QByteArray name = "postdesk_" + QByteArray::number(qulonglong(prepared_.size()) + 1);
+    ServerResult prepared(PQprepare(conn_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
+    if (!prepared.Ok()) return prepared;
+    it = prepared_.emplace(sql, name).first;
+  }
+  const BoundParameters bound(parameters);
+  return ServerResult(PQexecPrepared(conn_, it->second.constData(), bound.Count(), bound.pointers.data(),
+                                     nullptr, nullptr, 0));
+}
+
+ServerResult ServerLink::RunScript(const QString& sql) {
+  if (!conn_) return ServerResult::Failure(Error());
+  return ServerResult(PQexec(conn_, sql.toUtf8().constData()));
+}
+
+ServerResult ServerLink::Begin(const QString& mode) {
+  return RunScript(mode.isEmpty() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ") + mode);
+}
+
+ServerResult ServerLink::Commit() {
+  ServerResult result = RunScript(QStringLiteral("COMMIT"));
+  if (result.Ok() && result.Command() == QLatin1String("ROLLBACK"))
+    return ServerResult::Failure(QStringLiteral("the transaction failed and was rolled back"), "25P02");
+  return result;
+}
+
+ServerResult ServerLink::Rollback() {
+  return RunScript(QStringLiteral("ROLLBACK"));
+}
+
+bool ServerLink::InTransaction() const {
+  if (!conn_) return false;
+  const PGTransactionStatusType status = PQtransactionStatus(conn_);
+  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+ServerResult ServerLink::StartCopyIn(const QString& sql) {
+  copyFailed_ = false;
+  return RunScript(sql);
+}
+
+bool ServerLink::PutCopyData(const QByteArray& data) {
+  if (copyFailed_ || !conn_) return false;
+  copyFailed_ = PQputCopyData(conn_, data.constData(), int(data.size())) != 1;
+  return !copyFailed_;
+}
+
+ServerResult ServerLink::EndCopyIn() {
+  if (!conn_) return ServerResult::Failure(Error());
+  if (PQputCopyEnd(conn_, copyFailed_ ? "the copy was abandoned" : nullptr) != 1)
+    return ServerResult::Failure(OneLine(PQerrorMessage(conn_)));
+  ServerResult outcome = ServerResult::Failure(QStringLiteral("no result from the server"));
+  bool failed = false;
+  while (PGresult* result = PQgetResult(conn_)) {
+    ServerResult next(result);
+    if (!failed) {
+      failed = !next.Ok();
+      outcome = std::move(next);
+    }
+  }
+  return outcome;
+}
+
+ServerResult ServerLink::Listen(const QString& channel) {
+  ServerResult result = RunScript(QStringLiteral("LISTEN ") + ServerQuoted(channel));
+  if (result.Ok() && std::find(channels_.begin(), channels_.end(), channel) == channels_.end())
+    channels_.push_back(channel);
+  return result;
+}
+
+ServerResult ServerLink::Notify(const QString& channel, const QString& payload) {
+  return Run(QStringLiteral("SELECT pg_notify($1, $2)"), {channel, payload});
+}
+
+std::vector<ServerNotification> ServerLink::TakeNotifications() {
+  std::vector<ServerNotification> notifications;
+  if (!conn_) return notifications;
+  PQconsumeInput(conn_);
+  while (PGnotify* notify = PQnotifies(conn_)) {
+    notifications.push_back(
+        {QString::fromUtf8(notify->relname), QString::fromUtf8(notify->extra), notify->be_pid});
+    PQfreemem(notify);
+  }
+  return notifications;
+}
+
+bool ServerLink::Reset() {
+  if (!conn_) return false;
+  PQreset(conn_);
+  prepared_.clear();
+  if (!Connected()) return false;
+  Prepare();
+  for (const QString& channel : channels_)
+    PQclear(PQexec(conn_, (QStringLiteral("LISTEN ") + ServerQuoted(channel)).toUtf8().constData()));
+  return Connected();
+}
+
+ServerTransaction::ServerTransaction(ServerLink& link, const QString& mode)
+    : link_(link), begin_(link.Begin(mode)), open_(begin_.Ok()) {}
+
+ServerTransaction::~ServerTransaction() {
+  if (open_) link_.Rollback();
+}
+
+ServerResult ServerTransaction::Commit() {
+  open_ = false;
+  return link_.Commit();
+}
+
+QString ServerQuoted(const QString& name) {
+  QString quoted = name;
+  quoted.replace('"', QStringLiteral("\"\""));
+  return '"' + quoted + '"';
+}

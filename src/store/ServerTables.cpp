@@ -1,0 +1,228 @@
+#include "ServerTables.h"
+
+#include "ItemCounts.h"
+#include "ServerLink.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+const char* const kTriggerEvents[] = {"INSERT", "DELETE", "UPDATE", "TRUNCATE"};
+
+const StoreField& FieldNamed(const TableLayout& layout, const QString& name) {
+  return *std::find_if(layout.fields.begin(), layout.fields.end(),
+                       [&](const StoreField& field) { return field.name == name; });
+}
+
+QStringList QuotedCountedNames(const TableLayout& layout) {
+  QStringList names;
+  for (const QString& name : CountedNames(layout))
+    names << ServerQuoted(name);
+  return names;
+}
+
+// The key of the row `row`, one expression per counted field.
+QStringList KeyOf(const TableLayout& layout, const QString& row) {
+  QStringList key;
+  for (const QString& name : layout.countedValues) {
+    const QString value = row + '.' + ServerQuoted(name);
+    key << (FieldNamed(layout, name).type == StoreType::Text
+                ? QStringLiteral("coalesce(%1, '')").arg(value)
+                : QStringLiteral("coalesce(%1::text, '')").arg(value));
+  }
+  for (const QString& name : layout.countedBlanks) {
+    const QString value = row + '.' + ServerQuoted(name);
+    key << (FieldNamed(layout, name).type == StoreType::Text
+                ? QStringLiteral("(%1 IS NOT NULL AND %1 <> '')::integer").arg(value)
+                : QStringLiteral("(%1 IS NOT NULL)::integer").arg(value));
+  }
+  return key;
+}
+
+// The counts table, its function and triggers, on an empty table in `schema` (quoted). The
+// triggers are per statement and see the rows a statement inserted, deleted or changed as
+// transition tables, so a statement changes each counts row it affects once, however many rows
+// it wrote (a copy of a million items, or an end of day, costs one update per combination), and
+// in key order, so two writers never wait for each other in a circle. An UPDATE that changes no
+// counted field nets out to nothing and writes nothing. The function names its tables with the
+// schema, so a writer with another search path keeps the same counts.
+QString CreateCountsSql(const TableLayout& layout, const QString& schema) {
+  const QString counts = schema + '.' + ServerQuoted(CountsTableName(layout));
+  const QString table = ServerQuoted(layout.name);
+  const QString function = schema + '.' + ServerQuoted(CountsTableName(layout));
+  const QStringList fields = QuotedCountedNames(layout);
+  QStringList columns, positions;
+  for (const QString& name : layout.countedValues)
+    columns << ServerQuoted(name) + " TEXT NOT NULL";
+  for (const QString& name : layout.countedBlanks)
+    columns << ServerQuoted(name) + " INTEGER NOT NULL";
+  for (int i = 1; i <= fields.size(); ++i)
+    positions << QString::number(i);
+  const QString added = QStringLiteral("SELECT %1, 1 FROM new_rows r").arg(KeyOf(layout, "r").join(", "));
+  const QString removed = QStringLiteral("SELECT %1, -1 FROM old_rows r").arg(KeyOf(layout, "r").join(", "));
+  // Adds the changes `rows` give, summed per combination, to the counts.
+  const auto apply = [&](const QString& rows) {
+    return QStringLiteral("INSERT INTO %1 AS c SELECT %2, sum(d) FROM (%3) AS changes (%2, d) GROUP BY %4 "
+                          "HAVING sum(d) <> 0 ORDER BY %4 ON CONFLICT (%2) DO UPDATE SET \"N\" = c.\"N\" + "
+                          "excluded.\"N\";")
+        .arg(counts, fields.join(", "), rows, positions.join(", "));
+  };
+  QString sql = QStringLiteral("CREATE TABLE %1 (%2, \"N\" BIGINT NOT NULL, PRIMARY KEY (%3));\n")
+                    .arg(counts, columns.join(", "), fields.join(", "));
+  sql += QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                        "BEGIN\n"
+                        "  IF TG_OP = 'TRUNCATE' THEN\n"
+                        "    DELETE FROM %2;\n"
+                        "  ELSIF TG_OP = 'INSERT' THEN\n"
+                        "    %3\n"
+                        "  ELSIF TG_OP = 'DELETE' THEN\n"
+                        "    %4\n"
+                        "  ELSE\n"
+                        "    %5\n"
+                        "  END IF;\n"
+                        "  RETURN NULL;\n"
+                        "END\n"
+                        "$body$;\n")
+             .arg(function, counts, apply(added), apply(removed), apply(added + " UNION ALL " + removed));
+  const QString name = CountsTableName(layout);
+  sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 REFERENCING NEW TABLE AS new_rows "
+                        "FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
+             .arg(ServerQuoted(name + " INSERT"), table, function);
+  sql += QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 REFERENCING OLD TABLE AS old_rows "
+                        "FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
+             .arg(ServerQuoted(name + " DELETE"), table, function);
+  sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 REFERENCING OLD TABLE AS old_rows NEW TABLE AS "
+                        "new_rows FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
+             .arg(ServerQuoted(name + " UPDATE"), table, function);
+  sql += QStringLiteral("CREATE TRIGGER %1 AFTER TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
+             .arg(ServerQuoted(name + " TRUNCATE"), table, function);
+  return sql;
+}
+
+QString CreateTableSql(const TableLayout& layout, const QString& schema) {
+  QStringList columns{QStringLiteral("rowid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY")};
+  for (const StoreField& field : layout.fields)
+    columns << ServerQuoted(field.name) + ' ' + ServerDeclaredType(field);
+  QString sql =
+      QStringLiteral("CREATE TABLE %1.%2 (%3);\n").arg(schema, ServerQuoted(layout.name), columns.join(", "));
+  for (const QString& field : layout.indexed)
+    sql += QStringLiteral("CREATE INDEX %1 ON %2.%3 (%4);\n")
+               .arg(ServerQuoted(layout.name + ' ' + field), schema, ServerQuoted(layout.name),
+                    ServerQuoted(field));
+  if (!CountedNames(layout).empty()) sql += CreateCountsSql(layout, schema);
+  return sql;
+}
+
+// The schema new tables go to; empty when no schema of the search path exists.
+QString CurrentSchema(ServerLink& link, QString* error) {
+  const ServerResult result = link.Run(QStringLiteral("SELECT current_schema()"));
+  if (!result.Ok()) {
+    *error = result.Error();
+    return {};
+  }
+  if (result.IsNull(0, 0)) *error = QStringLiteral("no schema of the connection's search path exists");
+  return result.Text(0, 0);
+}
+
+// The schema of the table the search path shows under that name; empty when there is none.
+QString SchemaOf(ServerLink& link, const QString& table) {
+  const ServerResult result = link.Run(
+      QStringLiteral("SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                     "WHERE c.oid = to_regclass($1)"),
+      {ServerQuoted(table)});
+  return result.Ok() && result.Rows() == 1 ? result.Text(0, 0) : QString();
+}
+
+bool HoldsRows(ServerLink& link, const QString& table) {
+  const ServerResult result =
+      link.Run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(ServerQuoted(table)));
+  return !result.Ok() || result.Text(0, 0) == QLatin1String("t");
+}
+
+} // namespace
+
+QString ServerDeclaredType(const StoreField& field) {
+  return field.type == StoreType::Number ? QStringLiteral("DOUBLE PRECISION") : DeclaredType(field);
+}
+
+bool ServerHasTable(ServerLink& link, const QString& table) {
+  return !SchemaOf(link, table).isEmpty();
+}
+
+QString CreateServerTablesInTransaction(ServerLink& link) {
+  QString error;
+  const QString schema = CurrentSchema(link, &error);
+  if (!error.isEmpty()) return error;
+  const TableLayout* layouts[] = {&PismaLayout(), &VreceLayout()};
+  std::vector<const TableLayout*> present, missing;
+  for (const TableLayout* layout : layouts)
+    (ServerHasTable(link, layout->name) ? present : missing).push_back(layout);
+  const auto where = [&](const TableLayout* layout) {
+    return QStringLiteral("\"%1\" in schema \"%2\"").arg(layout->name, SchemaOf(link, layout->name));
+  };
+  if (missing.empty())
+    return QStringLiteral("tables \"%1\" and \"%2\" exist already in schema \"%3\"; no table was created")
+        .arg(layouts[0]->name, layouts[1]->name, SchemaOf(link, layouts[0]->name));
+  if (!present.empty()) {
+    const QString there = where(present.front()), absent = ServerQuoted(missing.front()->name);
+    if (HoldsRows(link, present.front()->name))
+      return QStringLiteral("table %1 exists without %2 and holds rows; no table was created")
+          .arg(there, absent);
+    return QStringLiteral("table %1 exists without %2: the store was left half-made; drop %3 and run again")
+        .arg(there, absent, ServerQuoted(present.front()->name));
+  }
+  QString sql;
+  for (const TableLayout* layout : layouts)
+    sql += CreateTableSql(*layout, ServerQuoted(schema));
+  const ServerResult created = link.RunScript(sql);
+  return created.Ok() ? QString() : created.Error();
+}
+
+QString CreateServerTables(ServerLink& link) {
+  if (!link.Connected()) return link.Error();
+  ServerTransaction transaction(link);
+  if (!transaction.Started().Ok()) return transaction.Started().Error();
+  if (const QString error = CreateServerTablesInTransaction(link); !error.isEmpty()) return error;
+  const ServerResult committed = transaction.Commit();
+  return committed.Ok() ? QString() : committed.Error();
+}
+
+QString CheckServerTables(ServerLink& link) {
+  if (!link.Connected()) return link.Error();
+  QString error;
+  const QString schema = CurrentSchema(link, &error);
+  if (!error.isEmpty()) return error;
+  for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()}) {
+    if (!ServerHasTable(link, layout->name))
+      return QStringLiteral("table \"%1\" does not exist in schema \"%2\"").arg(layout->name, schema);
+    const ServerResult columns =
+        link.Run(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1) "
+                                "AND attnum > 0 AND NOT attisdropped"),
+                 {ServerQuoted(layout->name)});
+    if (!columns.Ok()) return columns.Error();
+    QStringList names;
+    for (int row = 0; row < columns.Rows(); ++row)
+      names << columns.Text(row, 0);
+    QStringList wanted{QStringLiteral("rowid")};
+    for (const StoreField& field : layout->fields)
+      wanted << field.name;
+    for (const QString& name : wanted)
+      if (!names.contains(name))
+        return QStringLiteral("table \"%1\" in schema \"%2\" has no field \"%3\"")
+            .arg(layout->name, SchemaOf(link, layout->name), name);
+  }
+  return {};
+}
+
+bool ServerKeepsCounts(ServerLink& link, const TableLayout& layout) {
+  if (CountedNames(layout).empty() || !ServerHasTable(link, CountsTableName(layout))) return false;
+  QVariantList parameters{ServerQuoted(layout.name)};
+  for (const char* event : kTriggerEvents)
+    parameters << CountsTableName(layout) + ' ' + QLatin1String(event);
+  const ServerResult triggers =
+      link.Run(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass($1) "
+                              "AND tgenabled <> 'D' AND tgname IN ($2, $3, $4, $5)"),
+               parameters);
+  return triggers.Ok() && triggers.Text(0, 0) == QLatin1String("4");
+}

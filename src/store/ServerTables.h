@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Layout.h"
+
+#include <QString>
+
+class ServerLink;
+
+// The desk's two tables on a PostgreSQL server, in the schema the connection's search path
+// names (current_schema()). What a store made here holds, and what a reader can rely on:
+//
+// - "PISMA" and "VRECE": the layout's fields with their names in double quotes, upper case as the
+//   layout spells them (select "BROJPOSILJKE" from "PISMA" works in psql), in the layout's
+//   order, each of ServerDeclaredType(field); all nullable, no defaults.
+// - Before them a hidden first column `rowid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY`,
+//   lower case and unquoted: a row gets the next id when inserted (never given by the writer),
+//   ids only grow and are never reused, so ORDER BY rowid is the store's order (registration
+//   order) and a row id never names another row than the one it named. INSERT ... RETURNING
+//   rowid gives the new row's id.
+// - An index "<TABLE> <FIELD>" on each of the layout's `indexed` fields.
+// - Where the layout counts its rows (ItemCounts.h), the table "<TABLE> COUNTS" with the same
+//   columns as on the folder: the `countedValues` as TEXT NOT NULL (the value, '' when blank),
+//   the `countedBlanks` as INTEGER NOT NULL (1 with a value, 0 blank; a stored empty text is
+//   blank), and "N" BIGINT NOT NULL, one row per combination that some row ever had (N may be
+//   0), primary key the counted fields. A count over rows of a combination is the sum of N over
+//   the matching rows of the counts table. It is kept by the PL/pgSQL function "<TABLE> COUNTS"
+//   and the triggers "<TABLE> COUNTS INSERT" / "DELETE" / "UPDATE" (of a counted field) /
+//   "TRUNCATE", in the writer's own transaction, exact with several writers at once under READ
+//   COMMITTED. A layout without counted fields gets no counts table.
+// - Rights: a writer needs SELECT, INSERT, UPDATE, DELETE on the two tables and on the counts
+//   table, and USAGE on the schema; the identity needs no right of its own.
+
+// "VARCHAR(50)", "DATE", "DOUBLE PRECISION" or "INTEGER".
+QString ServerDeclaredType(const StoreField& field);
+
+// Creates both tables, their indexes and counts in one transaction of its own. Refuses when both
+// exist, and when one exists without the other says what to drop; nothing existing is touched.
+// Returns an empty text on success, else what went wrong.
+QString CreateServerTables(ServerLink& link);
+// The same inside the caller's open transaction, which the caller commits or rolls back.
+QString CreateServerTablesInTransaction(ServerLink& link);
+
+// Checks a store at start-up: both tables present, each with every field of its layout (of any
+// type) and the rowid column. Returns an empty text when they are, else an error naming the
+// schema, table and field.
+QString CheckServerTables(ServerLink& link);
+// True when the table of `layout` has its counts table and all four of its triggers.
+bool ServerKeepsCounts(ServerLink& link, const TableLayout& layout);
+// Whether the search path shows a table of that name (exact case).
+bool ServerHasTable(ServerLink& link, const QString& table);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Where the desk keeps its tables: a PostgreSQL connection string, or empty for the folder (the
+// working directory). Read from POSTDESK_DATABASE in the environment when it is set, even to the
+// empty text (which names the folder whatever the settings file says); else from the key
+// `database` of postdesk/postdesk.conf in the XDG configuration folders (XDG_CONFIG_HOME, then
+// XDG_CONFIG_DIRS: ~/.config, then /etc/xdg), through QSettings. A value with commas is read
+// back whole (INI would split it into a list).
+QString StoreSetting();
