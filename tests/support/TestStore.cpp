@@ -1,11 +1,12 @@
 #include "TestStore.h"
 
+#include "ServerSchema.h"
+
 #include "store/CreateTables.h"
 #include "store/Layout.h"
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -139,35 +140,27 @@ TestStore::TestStore(const QString& folder) : folder_(folder) {
     current = this;
     return;
   }
-  const QString base = qEnvironmentVariable("POSTDESK_TEST_SERVER");
-  if (base.isEmpty()) Fail("POSTDESK_TEST_SERVER names no test server");
-  static int made = 0;
-  schema_ = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-  server_ = base + " options='-c search_path=" + schema_ + "'";
-  link_ = std::make_unique<ServerLink>(server_);
-  if (!link_->Connected()) Fail(link_->Error());
-  link_->RunScript("SET client_min_messages TO warning");
-  const ServerResult made_ =
-      link_->RunScript("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE; CREATE SCHEMA " + schema_);
-  if (!made_.Ok()) Fail(made_.Error());
-  const QString failure = CreateServerTables(*link_);
+  if (!ServerSchema::Configured()) Fail("POSTDESK_TEST_SERVER names no test server");
+  schema_ = std::make_unique<ServerSchema>();
+  schema_->Admin().RunScript("SET client_min_messages TO warning");
+  const QString failure = CreateServerTables(schema_->Admin());
   if (!failure.isEmpty()) Fail(failure);
+  server_ = schema_->ConnectionString();
   qputenv("POSTDESK_DATABASE", server_.toUtf8());
   current = this;
 }
 
 TestStore::~TestStore() {
   if (current == this) current = nullptr;
-  if (!link_) return;
-  qunsetenv("POSTDESK_DATABASE");
-  link_->RunScript("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+  if (schema_) qunsetenv("POSTDESK_DATABASE");
 }
 
 std::vector<QStringList> TestStore::Rows(const QString& file, const QString& sql,
                                          const QVariantList& values) const {
-  if (!link_) return FolderRows(QDir(folder_).filePath(file), sql, values);
+  if (!schema_) return FolderRows(QDir(folder_).filePath(file), sql, values);
   const QString form = ServerForm(sql);
-  const ServerResult result = values.isEmpty() ? link_->RunScript(form) : link_->Run(form, values);
+  ServerLink& link = schema_->Admin();
+  const ServerResult result = values.isEmpty() ? link.RunScript(form) : link.Run(form, values);
   if (!result.Ok()) Fail(result.Error() + " in " + form);
   std::vector<QStringList> rows;
   for (int row = 0; row < result.Rows(); ++row) {

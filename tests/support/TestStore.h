@@ -10,7 +10,7 @@
 #include <QVariantList>
 #include <memory>
 
-class ServerLink;
+class ServerSchema;
 
 class TestStore {
 public:
@@ -32,9 +32,8 @@ public:
 
 private:
   QString folder_;
-  QString schema_;
+  std::unique_ptr<ServerSchema> schema_;
   QString server_;
-  std::unique_ptr<ServerLink> link_;
 };
 
 // The current test's store, made by DeskFolder or the database fixture; null outside a test.
