@@ -36,7 +36,8 @@ const TableLayout& VreceLayout() {
                                   },
                                   {},
                                   {},
-                                  {}};
+                                  {},
+                                  true};
   return layout;
 }
 

@@ -17,10 +17,12 @@
 #include "reports/Unit9.h"
 #include "support/DeskTest.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -103,6 +105,35 @@ private slots:
     QVERIFY2(dialogs.shown[0].text.contains("PISMA.DB"), qPrintable(dialogs.shown[0].text));
     QVERIFY(!AnyWindowVisible());
     QCOMPARE(CreatedCount(), 0); // everything created was destroyed again
+  }
+
+  // A bag-count file of another tool stops the start like a missing table, and keeps its bytes.
+  void aForeignBagCountTableStopsTheStart() {
+    DeskFolder folder;
+    QVERIFY(QFile::remove("VRECE.DB"));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open("VRECE.DB", &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TABLE VRECE (name TEXT, salary REAL); INSERT INTO VRECE VALUES ('A', 1)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    const auto hash = [] {
+      QFile file("VRECE.DB");
+      return file.open(QIODevice::ReadOnly)
+                 ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                 : QByteArray();
+    };
+    const QByteArray before = hash();
+    QCOMPARE(StartDesk(*Application), 1);
+    QCOMPARE(dialogs->shown.size(), size_t(1));
+    QCOMPARE(dialogs->shown[0].title, QString("Application Error"));
+    const QString text = dialogs->shown[0].text;
+    QVERIFY2(text.startsWith("EDatabaseError: ") && text.contains("VRECE.DB") && text.contains("'VVRECE'"),
+             qPrintable(text));
+    QCOMPARE(CreatedCount(), 0);
+    QCOMPARE(hash(), before);
+    QVERIFY(!QFile::exists("VRECE.DB-wal"));
   }
 
   void startsOnEmptyTablesWithEveryObjectAndOnlyTheMainWindowShown() {

@@ -4,6 +4,7 @@
 #include "StoreUpgrade.h"
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
+#include "store/RequiredFields.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,6 +66,12 @@ void Prepare(sqlite3* db, const QString& path, const char* sql) {
   }
 }
 
+// A table lacking a field its layout requires is someone else's: refused while only read.
+void RefuseMissingField(sqlite3* db, const QString& path, const TableLayout& layout) {
+  if (const QString field = MissingRequiredField(db, layout); !field.isEmpty())
+    throw EDatabaseError(QStringLiteral("Field '%1' not found in %2").arg(field, path));
+}
+
 } // namespace
 
 // Read only until a dataset or statement has accepted the file, so a refused file keeps its bytes.
@@ -75,12 +82,13 @@ Connection::Connection(QString path) : path_(std::move(path)) {
 
 void Connection::Accept() {
   if (accepted_) return;
+  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
+  if (layout) RefuseMissingField(db_, path_, *layout);
   sqlite3* db = OpenFile(path_, SQLITE_OPEN_READWRITE);
   // The log is cut back to 4 MB whenever a checkpoint has emptied it.
   Prepare(db, path_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;");
   // A store made before an index or its counts were named, or by another tool, gets them now, a
   // large one in the background; a write-protected one goes without.
-  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
   keepsCounts_ = layout && ::KeepsCounts(db, *layout);
   if (layout && !sqlite3_db_readonly(db, "main") && NeedsUpgrade(db, *layout)) {
     if (HoldsAtLeast(db, *layout, StoreUpgrade::kBackgroundRows)) {
