@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -585,6 +586,30 @@ private slots:
     QVERIFY2(!deleting.isEmpty() && deleting.contains(said), qPrintable(deleting));
     QCOMPARE(hash(), before);
     QVERIFY(!QFile::exists(path + "-wal"));
+  }
+
+  // Another process switching a rollback-journal file to WAL at the same moment holds its write
+  // lock, and SQLite answers the desk's own switch with "database is locked" at once: the desk
+  // tries again until the other is done.
+  void theSwitchToWalWaitsForAnotherProcessWriting() {
+    Fixture store;
+    QCOMPARE(store.Sql("PRAGMA journal_mode=DELETE"), QStringList{"delete"});
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(store.Path("PISMA.DB")).constData(), &other,
+                             SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread done([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    const QString error = ErrorOf([&] { table.Open(); });
+    done.join();
+    sqlite3_close(other);
+    QCOMPARE(error, QString());
+    QCOMPARE(store.Sql("PRAGMA journal_mode"), QStringList{"wal"});
   }
 
   // The bag counts' fields may have any type, and any case, and the table more fields.

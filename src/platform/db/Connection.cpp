@@ -4,12 +4,14 @@
 #include "StoreUpgrade.h"
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
+#include "store/LogMode.h"
 #include "store/RequiredFields.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace {
@@ -43,6 +45,9 @@ std::shared_ptr<Connection> Connection::Acquire(const QString& fileName) {
 
 namespace {
 
+// How long a statement waits for another process's transaction.
+constexpr std::chrono::milliseconds kBusyTimeout(5000);
+
 // Opens the file with `flags`, or fails naming it.
 sqlite3* OpenFile(const QString& path, int flags) {
   sqlite3* db = nullptr;
@@ -51,7 +56,7 @@ sqlite3* OpenFile(const QString& path, int flags) {
     sqlite3_close(db);
     throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path, message));
   }
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, int(kBusyTimeout.count()));
   return db;
 }
 
@@ -85,8 +90,10 @@ void Connection::Accept() {
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
   if (layout) RefuseMissingField(db_, path_, *layout);
   sqlite3* db = OpenFile(path_, SQLITE_OPEN_READWRITE);
-  // The log is cut back to 4 MB whenever a checkpoint has emptied it.
-  Prepare(db, path_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;");
+  if (const QString error = UseWal(db, kBusyTimeout); !error.isEmpty()) {
+    sqlite3_close(db);
+    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
+  }
   // A store made before an index or its counts were named, or by another tool, gets them now, a
   // large one in the background; a write-protected one goes without.
   keepsCounts_ = layout && ::KeepsCounts(db, *layout);
