@@ -756,6 +756,31 @@ private slots:
     QCOMPARE(Get(query, "BROJPOSILJKE"), expected[count - 2]);
   }
 
+  // The rows read from the end join those read from the start once the two meet: with the
+  // current row among the rows read from the end at that moment, it stays the same row.
+  void theRowsFromTheEndJoinThoseFromTheStart() {
+    Fixture store;
+    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+              "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) SELECT 'N' || i, '1-VV' FROM n");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Last();
+    // Read as a grid reads them, without moving: the rows between the two ends make them meet.
+    const int number = table.FieldByName("BROJPOSILJKE")->Index();
+    for (int recNo = 1; recNo <= 100; ++recNo)
+      QCOMPARE(table.DisplayText(recNo, number), QStringLiteral("N%1").arg(recNo));
+    QCOMPARE(table.RecNo(), 100);
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N100"));
+    table.Prior();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N99"));
+    QStringList walked;
+    for (table.First(); !table.Eof(); table.Next())
+      walked << Get(table, "BROJPOSILJKE");
+    QCOMPARE(walked.size(), 100);
+    QCOMPARE(walked.last(), QString("N100"));
+  }
+
   // A table object that only enters rows shows the rows it wrote after the rows it read.
   void enteringRowsKeepsStoreOrder() {
     Fixture store;
