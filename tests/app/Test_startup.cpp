@@ -157,11 +157,12 @@ private slots:
     QVERIFY(!QFile::exists("VRECE.DB-wal"));
   }
 
-  // Two desks started at the same moment on such a store both switch it to WAL and upgrade it;
-  // each waits for the other instead of failing with "database is locked".
+  // Two desks started at the same moment on a store made by another tool both switch it to WAL
+  // and upgrade it; each waits for the other instead of failing with "database is locked".
   void twoDesksStartedTogetherOnAStoreMadeElsewhereBothStart() {
     QTemporaryDir made;
     MakeStoreElsewhere(QDir(made.path()));
+    QCOMPARE(QueryRaw(QDir(made.path()).filePath("PISMA.DB"), "PRAGMA journal_mode"), QStringList{"delete"});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("POSTDESK_DIR");
     for (int pair = 0; pair < 20; ++pair) {
