@@ -37,7 +37,8 @@ const TableLayout& VreceLayout() {
                                   },
                                   {},
                                   {},
-                                  {}};
+                                  {},
+                                  true};
   return layout;
 }
 

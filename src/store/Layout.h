@@ -26,6 +26,10 @@ struct TableLayout {
   // Both empty: the file keeps no counts.
   std::vector<QString> countedValues;
   std::vector<QString> countedBlanks;
+  // True when a file whose table lacks one of `fields` is refused on opening, whatever the types
+  // of those it has: no form declares these fields, so no dataset checks them. The forms that
+  // open the items declare their fields, and so check them with types and widths.
+  bool fieldsRequired = false;
 };
 
 // PISMA, the items: eleven fields in the forms' order.

@@ -15,12 +15,17 @@
 #include "reports/Unit13.h"
 #include "reports/Unit8.h"
 #include "reports/Unit9.h"
+#include "store/Layout.h"
 #include "support/DeskTest.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -55,6 +60,24 @@ void Walk(const QList<QAction*>& actions, int depth, QStringList& out) {
   for (QAction* action : actions) {
     out << QString("%1%2 %3").arg(QString(depth * 2, ' '), action->objectName(), action->text());
     if (action->menu()) Walk(action->menu()->actions(), depth + 1, out);
+  }
+}
+
+// A store as another tool makes it: the desk's two tables with a few items, in a rollback
+// journal, without the indexes and counts the desk adds to its files.
+void MakeStoreElsewhere(const QDir& dir) {
+  for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()}) {
+    QStringList columns;
+    for (const StoreField& field : layout->fields)
+      columns << QuotedName(field.name) + ' ' + DeclaredType(field);
+    QString sql = QStringLiteral("CREATE TABLE %1 (%2);").arg(layout->name, columns.join(", "));
+    if (layout == &PismaLayout())
+      sql += "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+             "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) SELECT 'RR' || i, '1-VV', 24680 FROM n;";
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(dir.filePath(layout->fileName)).constData(), &db);
+    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
   }
 }
 
@@ -103,6 +126,78 @@ private slots:
     QVERIFY2(dialogs.shown[0].text.contains("PISMA.DB"), qPrintable(dialogs.shown[0].text));
     QVERIFY(!AnyWindowVisible());
     QCOMPARE(CreatedCount(), 0); // everything created was destroyed again
+  }
+
+  // A bag-count file of another tool stops the start like a missing table, and keeps its bytes.
+  void aForeignBagCountTableStopsTheStart() {
+    DeskFolder folder;
+    QVERIFY(QFile::remove("VRECE.DB"));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open("VRECE.DB", &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TABLE VRECE (name TEXT, salary REAL); INSERT INTO VRECE VALUES ('A', 1)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    const auto hash = [] {
+      QFile file("VRECE.DB");
+      return file.open(QIODevice::ReadOnly)
+                 ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                 : QByteArray();
+    };
+    const QByteArray before = hash();
+    QCOMPARE(StartDesk(*Application), 1);
+    QCOMPARE(dialogs->shown.size(), size_t(1));
+    QCOMPARE(dialogs->shown[0].title, QString("Application Error"));
+    const QString text = dialogs->shown[0].text;
+    QVERIFY2(text.startsWith("EDatabaseError: ") && text.contains("VRECE.DB") && text.contains("'VVRECE'"),
+             qPrintable(text));
+    QCOMPARE(CreatedCount(), 0);
+    QCOMPARE(hash(), before);
+    QVERIFY(!QFile::exists("VRECE.DB-wal"));
+  }
+
+  // Two desks started at the same moment on a store made by another tool both switch it to WAL
+  // and upgrade it; each waits for the other instead of failing with "database is locked".
+  void twoDesksStartedTogetherOnAStoreMadeElsewhereBothStart() {
+    QTemporaryDir made;
+    MakeStoreElsewhere(QDir(made.path()));
+    QCOMPARE(QueryRaw(QDir(made.path()).filePath("PISMA.DB"), "PRAGMA journal_mode"), QStringList{"delete"});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("POSTDESK_DIR");
+    for (int pair = 0; pair < 20; ++pair) {
+      QTemporaryDir dir;
+      for (const char* file : {"PISMA.DB", "VRECE.DB"})
+        QVERIFY(QFile::copy(QDir(made.path()).filePath(file), QDir(dir.path()).filePath(file)));
+      QProcess desks[2];
+      for (QProcess& desk : desks) {
+        desk.setProcessEnvironment(environment);
+        desk.setWorkingDirectory(dir.path());
+        desk.start(START_DESK, {});
+      }
+      // Both are loaded before either starts the desk.
+      for (QProcess& desk : desks) {
+        while (!desk.canReadLine())
+          QVERIFY(desk.waitForReadyRead(60000));
+        QCOMPARE(desk.readLine(), QByteArray("ready\n"));
+      }
+      for (QProcess& desk : desks) {
+        desk.write("\n");
+        QVERIFY(desk.waitForBytesWritten(10000));
+      }
+      for (QProcess& desk : desks) {
+        QVERIFY(desk.waitForFinished(60000));
+        QVERIFY2(
+            desk.exitStatus() == QProcess::NormalExit && desk.exitCode() == 0,
+            qPrintable(QStringLiteral("pair %1: %2").arg(pair).arg(QString(desk.readAllStandardError()))));
+      }
+      const QString items = QDir(dir.path()).filePath("PISMA.DB");
+      QCOMPARE(QueryRaw(items, "PRAGMA journal_mode"), QStringList{"wal"});
+      // Three indexes, the counts with their three triggers, the row-id mark with its trigger.
+      QCOMPARE(QueryRaw(items, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'PISMA %'"),
+               QStringList{"9"});
+      QCOMPARE(QueryRaw(items, "SELECT count(*) FROM PISMA"), QStringList{"500"});
+    }
   }
 
   void startsOnEmptyTablesWithEveryObjectAndOnlyTheMainWindowShown() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -518,23 +519,41 @@ private slots:
   }
 
   // A file the desk refuses is only read: a zero-byte file is not made a database, a foreign
-  // database is not switched to WAL.
+  // database is not switched to WAL, a foreign bag-count table is not emptied. The bag counts'
+  // fields are required by name only, as no form declares them.
   void aRefusedFileKeepsItsBytes_data() {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("setup"); // SQL run on a fresh rollback-journal file, or raw bytes
     QTest::addColumn<bool>("sql");
+    QTest::addColumn<QString>("said"); // besides the file's name
     // clang-format off
-    QTest::newRow("zero bytes")                  << QByteArray()                                               << false;
-    QTest::newRow("no database")                 << QByteArray("PISMA\n1-VV\n")                               << false;
-    QTest::newRow("a database of other tables")  << QByteArray("CREATE TABLE KNJIGE (NASLOV TEXT)")          << true;
-    QTest::newRow("a field of another width")    << QByteArray("CREATE TABLE PISMA (BROJPOSILJKE VARCHAR(13))") << true;
+    QTest::newRow("zero bytes")                  << "PISMA.DB" << QByteArray()                                               << false << "";
+    QTest::newRow("no database")                 << "PISMA.DB" << QByteArray("PISMA\n1-VV\n")                               << false << "";
+    QTest::newRow("a database of other tables")  << "PISMA.DB" << QByteArray("CREATE TABLE KNJIGE (NASLOV TEXT)")          << true  << "";
+    QTest::newRow("a field of another width")    << "PISMA.DB" << QByteArray("CREATE TABLE PISMA (BROJPOSILJKE VARCHAR(13))") << true << "";
+    QTest::newRow("a foreign bag-count table")   << "VRECE.DB" << QByteArray("CREATE TABLE VRECE (name TEXT, salary REAL); INSERT INTO VRECE VALUES ('A', 1)") << true << "Field 'VVRECE' not found";
     // clang-format on
+    const QStringList fields{"VVRECE", "ZVRECE", "MALOZVRECE", "\"PE PAKETI\"", "\"PE VRECE\""};
+    for (const QString& missing : fields) {
+      QStringList others = fields;
+      others.removeOne(missing);
+      const QString field = QString(missing).remove('"');
+      QTest::addRow("bag counts without %s", qPrintable(field))
+          << "VRECE.DB"
+          << QStringLiteral("CREATE TABLE VRECE (%1); INSERT INTO VRECE VALUES (1, 2, 3, 4)")
+                 .arg(others.join(", "))
+                 .toUtf8()
+          << true << QStringLiteral("Field '%1' not found").arg(field);
+    }
   }
   void aRefusedFileKeepsItsBytes() {
     FOLDER_ONLY("table files");
+    QFETCH(QString, file);
     QFETCH(QByteArray, setup);
     QFETCH(bool, sql);
+    QFETCH(QString, said);
     Fixture store;
-    const QString path = store.Path("PISMA.DB");
+    const QString path = store.Path(file);
     QFile::remove(path);
     if (sql) {
       sqlite3* db = nullptr;
@@ -542,26 +561,71 @@ private slots:
       QCOMPARE(sqlite3_exec(db, setup.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
       sqlite3_close(db);
     } else {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(setup);
+      QFile raw(path);
+      QVERIFY(raw.open(QIODevice::WriteOnly));
+      raw.write(setup);
     }
     const auto hash = [&] {
-      QFile file(path);
-      return file.open(QIODevice::ReadOnly)
-                 ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+      QFile raw(path);
+      return raw.open(QIODevice::ReadOnly)
+                 ? QCryptographicHash::hash(raw.readAll(), QCryptographicHash::Sha256)
                  : QByteArray();
     };
     const QByteArray before = hash();
+    // Opened as the forms open it: the items with their declared fields, the bag counts without.
     TTable table("Table1");
-    table.SetTableName("PISMA.DB");
-    table.SetFieldDefs(FieldDefsOf(PismaLayout()));
-    QVERIFY(!ErrorOf([&] { table.Open(); }).isEmpty());
+    table.SetTableName(file);
+    if (file == "PISMA.DB") table.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    const QString opening = ErrorOf([&] { table.Open(); });
+    QVERIFY2(opening.contains(file) && opening.contains(said), qPrintable(opening));
+    // Deleted from as the end of day deletes.
     TQuery query("Query1");
-    query.SQL()->Add("DELETE FROM PISMA WHERE PRIMALAC = ''");
-    QVERIFY(!ErrorOf([&] { query.ExecSQL(); }).isEmpty());
+    query.SQL()->Add(file == "PISMA.DB" ? "DELETE FROM PISMA WHERE PRIMALAC = ''" : "DELETE FROM VRECE");
+    const QString deleting = ErrorOf([&] { query.ExecSQL(); });
+    QVERIFY2(!deleting.isEmpty() && deleting.contains(said), qPrintable(deleting));
     QCOMPARE(hash(), before);
     QVERIFY(!QFile::exists(path + "-wal"));
+  }
+
+  // Another process switching a rollback-journal file to WAL at the same moment holds its write
+  // lock, and SQLite answers the desk's own switch with "database is locked" at once: the desk
+  // tries again until the other is done.
+  void theSwitchToWalWaitsForAnotherProcessWriting() {
+    FOLDER_ONLY("a table file's log");
+    Fixture store;
+    QCOMPARE(store.Sql("PRAGMA journal_mode=DELETE"), QStringList{"delete"});
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(store.Path("PISMA.DB")).constData(), &other,
+                             SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread done([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    const QString error = ErrorOf([&] { table.Open(); });
+    done.join();
+    sqlite3_close(other);
+    QCOMPARE(error, QString());
+    QCOMPARE(store.Sql("PRAGMA journal_mode"), QStringList{"wal"});
+  }
+
+  // The bag counts' fields may have any type, and any case, and the table more fields.
+  void bagCountFieldsOfAnyTypeAreAccepted() {
+    FOLDER_ONLY("a table file made by another tool");
+    Fixture store;
+    store.Sql("DROP TABLE VRECE", {}, "VRECE.DB");
+    store.Sql("CREATE TABLE VRECE (vvrece TEXT, ZVRECE REAL, MALOZVRECE, \"pe paketi\" BLOB, "
+              "\"PE VRECE\" NUMERIC, NAPOMENA TEXT)",
+              {}, "VRECE.DB");
+    store.Sql("INSERT INTO VRECE VALUES ('3', 1.5, 2, 4, 5, 'X')", {}, "VRECE.DB");
+    TTable table("Table1");
+    table.SetTableName("VRECE.DB");
+    table.Open();
+    QCOMPARE(Get(table, "VVRECE"), QString("3"));
+    QCOMPARE(table.FieldCount(), 6);
   }
 
   // Names holding "%1" and the like are written, filtered and counted as themselves.
@@ -692,6 +756,31 @@ private slots:
     query.Next();
     QVERIFY(query.Eof());
     QCOMPARE(Get(query, "BROJPOSILJKE"), expected[count - 2]);
+  }
+
+  // The rows read from the end join those read from the start once the two meet: with the
+  // current row among the rows read from the end at that moment, it stays the same row.
+  void theRowsFromTheEndJoinThoseFromTheStart() {
+    Fixture store;
+    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+              "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) SELECT 'N' || i, '1-VV' FROM n");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    table.Last();
+    // Read as a grid reads them, without moving: the rows between the two ends make them meet.
+    const int number = table.FieldByName("BROJPOSILJKE")->Index();
+    for (int recNo = 1; recNo <= 100; ++recNo)
+      QCOMPARE(table.DisplayText(recNo, number), QStringLiteral("N%1").arg(recNo));
+    QCOMPARE(table.RecNo(), 100);
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N100"));
+    table.Prior();
+    QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N99"));
+    QStringList walked;
+    for (table.First(); !table.Eof(); table.Next())
+      walked << Get(table, "BROJPOSILJKE");
+    QCOMPARE(walked.size(), 100);
+    QCOMPARE(walked.last(), QString("N100"));
   }
 
   // A table object that only enters rows shows the rows it wrote after the rows it read.

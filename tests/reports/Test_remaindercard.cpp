@@ -163,17 +163,20 @@ private slots:
       QVERIFY2(std::abs(rules[i] - rows[i]) <= 0.3, qPrintable(QString::number(rules[i])));
   }
 
+  // Each of the three counts is read again by the next command.
   void theCountsAreThoseReadWhenTheCommandRan() {
     AddItems(Numbered(2, "1-VV"));
     TPreparedDocument printed;
     desk->preview.whileOpen = [&](TQuickRep& report) {
       AddItems(Numbered(3, "1-VV", 10));
+      AddItems(Numbered(4, "2-CC", 100));
+      AddItems(Numbered(6, "3-RR", 200));
       printed = report.Prepare();
     };
     Choose("OSTATKA1");
     QCOMPARE(Table(printed), Expected(2, 0, 0));
     Choose("OSTATKA1");
-    QCOMPARE(Table(Last()), Expected(5, 0, 0));
+    QCOMPARE(Table(Last()), Expected(5, 4, 6));
   }
 
   void aMissingTableStopsTheCommandBeforeThePreview() {

@@ -219,6 +219,10 @@ private slots:
     QTest::newRow("a line 2 km below")        << "top"          << 2e7;
     QTest::newRow("a shape of NaN height")    << "height"       << nan;
     QTest::newRow("a font of NaN points")     << "font size"    << nan;
+    // Counted from the end of the font list, of the page's text, of the drawing kinds.
+    QTest::newRow("a font one past the list") << "font"         << 0.0;
+    QTest::newRow("a text one past its page") << "text end"     << 1.0;
+    QTest::newRow("an unknown drawing kind")  << "kind"         << 1.0;
     // clang-format on
   }
   void impossiblePagesAreRefused() {
@@ -236,6 +240,10 @@ private slots:
     if (value == "width") item.Width = float(number);
     if (value == "height") item.Height = float(number);
     if (value == "font size") document.Fonts[0].Size = number;
+    if (value == "font") item.FontIndex = std::uint8_t(document.Fonts.size() + int(number));
+    if (value == "text end")
+      item.TextStart = std::uint32_t(document.Pages[0].Texts.size() - item.TextLength + int(number));
+    if (value == "kind") item.ItemKind = TDrawItem::Kind(int(TDrawItem::Ellipse) + int(number));
     QCOMPARE(SavePreparedDocument(document, "pages.qrp"), QString());
     TPreparedDocument loaded;
     QCOMPARE(LoadPreparedDocument("pages.qrp", loaded), QString("pages.qrp JE OSTECENA"));

@@ -36,16 +36,16 @@ DeskFolder::~DeskFolder() {
 
 namespace {
 
-const TestStore& Store() {
-  const TestStore* store = CurrentTestStore();
-  if (!store) throw std::runtime_error("no test store");
-  return *store;
+// On the test's store, or on a table file of the working folder when the test made none.
+std::vector<QStringList> RawRows(const QString& file, const QString& sql) {
+  if (const TestStore* store = CurrentTestStore()) return store->Rows(file, sql);
+  return TestStore::FileRows(file, sql);
 }
 
 } // namespace
 
 void ExecRaw(const QString& file, const QString& sql) {
-  Store().Rows(file, sql);
+  RawRows(file, sql);
 }
 
 QString SqlLiteral(const QString& text) {
@@ -56,7 +56,7 @@ QString SqlLiteral(const QString& text) {
 QStringList QueryRaw(const QString& file, const QString& sql) {
   QStringList rows;
   try {
-    for (const QStringList& row : Store().Rows(file, sql))
+    for (const QStringList& row : RawRows(file, sql))
       rows << row.join('|');
   } catch (const std::exception&) {
   }

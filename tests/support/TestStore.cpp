@@ -155,6 +155,11 @@ TestStore::~TestStore() {
   if (schema_) qunsetenv("POSTDESK_DATABASE");
 }
 
+std::vector<QStringList> TestStore::FileRows(const QString& path, const QString& sql,
+                                             const QVariantList& values) {
+  return FolderRows(path, sql, values);
+}
+
 std::vector<QStringList> TestStore::Rows(const QString& file, const QString& sql,
                                          const QVariantList& values) const {
   if (!schema_) return FolderRows(QDir(folder_).filePath(file), sql, values);

@@ -27,6 +27,9 @@ public:
   // quoted as the server keeps them. Every result row, its columns as text ("<null>" for none).
   std::vector<QStringList> Rows(const QString& file, const QString& sql,
                                 const QVariantList& values = {}) const;
+  // The same on a table file of any folder (`path` absolute, or relative to the working folder).
+  static std::vector<QStringList> FileRows(const QString& path, const QString& sql,
+                                           const QVariantList& values = {});
   // The connection string of the test's schema; empty on the folder.
   const QString& Server() const { return server_; }
 

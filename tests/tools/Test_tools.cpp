@@ -1,4 +1,6 @@
 // The two tools as a user runs them.
+#include "store/CreateTables.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -81,6 +83,51 @@ private slots:
       QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"PISMA.DB", "VRECE.DB"}));
       QCOMPARE(Scalar(dir.filePath("PISMA.DB"), "SELECT count(*) FROM PISMA"), QString("0"));
       QCOMPARE(Scalar(dir.filePath("VRECE.DB"), "SELECT count(*) FROM VRECE"), QString("0"));
+    }
+  }
+
+  // Each state a killed run can leave, built by hand: a ".part" is incomplete and built again,
+  // a ".ready" or a final file is complete and is kept as it is (each carries a mark to tell).
+  void anInterruptedInitIsFinishedByTheNextRun_data() {
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("kept"); // the tables that are the files left, not built again
+    // clang-format off
+    QTest::newRow("killed building the first")            << QStringList{"PISMA.DB.part"}                     << QStringList{};
+    QTest::newRow("killed building the first, its log")   << QStringList{"PISMA.DB.part", "PISMA.DB.part-wal", "PISMA.DB.part-shm"} << QStringList{};
+    QTest::newRow("the first ready")                      << QStringList{"PISMA.DB.ready"}                    << QStringList{"PISMA.DB"};
+    QTest::newRow("the first ready, killed on the second") << QStringList{"PISMA.DB.ready", "VRECE.DB.part"} << QStringList{"PISMA.DB"};
+    QTest::newRow("both ready")                           << QStringList{"PISMA.DB.ready", "VRECE.DB.ready"}  << QStringList{"PISMA.DB", "VRECE.DB"};
+    QTest::newRow("killed between the two renames")       << QStringList{"PISMA.DB", "VRECE.DB.ready"}        << QStringList{"PISMA.DB", "VRECE.DB"};
+    QTest::newRow("the other one renamed first")          << QStringList{"VRECE.DB", "PISMA.DB.ready"}        << QStringList{"PISMA.DB", "VRECE.DB"};
+    // clang-format on
+  }
+  void anInterruptedInitIsFinishedByTheNextRun() {
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, kept);
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    for (const QString& name : left) {
+      const QString path = folder.filePath(name);
+      if (name.endsWith("-wal") || name.endsWith("-shm")) {
+        QFile log(path);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("half a log");
+        continue;
+      }
+      // A complete table file, or for a part one without its table yet.
+      if (!name.endsWith(".part")) {
+        const TableLayout* layout = LayoutNamed(name.section('.', 0, 0));
+        QCOMPARE(CreateTableFile(path, *layout), QString());
+      }
+      Exec(path, "PRAGMA user_version = 7");
+    }
+    QString errors;
+    QCOMPARE(Run(INIT_TOOL, {dir.path()}, &errors), 0);
+    QCOMPARE(folder.entryList(QDir::Files), (QStringList{"PISMA.DB", "VRECE.DB"}));
+    for (const QString table : {"PISMA", "VRECE"}) {
+      const QString path = folder.filePath(table + ".DB");
+      QCOMPARE(Scalar(path, qPrintable("SELECT count(*) FROM " + table)), QString("0"));
+      QCOMPARE(Scalar(path, "PRAGMA user_version"), QString(kept.contains(table + ".DB") ? "7" : "0"));
     }
   }
 

@@ -5,12 +5,15 @@
 #include "StoreUpgrade.h"
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
+#include "store/LogMode.h"
+#include "store/RequiredFields.h"
 #include "store/RowidMark.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace {
@@ -44,6 +47,9 @@ std::shared_ptr<Connection> Connection::Acquire(const QString& fileName) {
 
 namespace {
 
+// How long a statement waits for another process's transaction.
+constexpr std::chrono::milliseconds kBusyTimeout(5000);
+
 // Opens the file with `flags`, or fails naming it.
 sqlite3* OpenFile(const QString& path, int flags) {
   sqlite3* db = nullptr;
@@ -52,7 +58,7 @@ sqlite3* OpenFile(const QString& path, int flags) {
     sqlite3_close(db);
     throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path, message));
   }
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, int(kBusyTimeout.count()));
   return db;
 }
 
@@ -67,6 +73,12 @@ void RunOnOpen(sqlite3* db, const QString& path, const char* sql) {
   }
 }
 
+// A table lacking a field its layout requires is someone else's: refused while only read.
+void RefuseMissingField(sqlite3* db, const QString& path, const TableLayout& layout) {
+  if (const QString field = MissingRequiredField(db, layout); !field.isEmpty())
+    throw EDatabaseError(QStringLiteral("Field '%1' not found in %2").arg(field, path));
+}
+
 } // namespace
 
 // Read only until a dataset or statement has accepted the file, so a refused file keeps its bytes.
@@ -77,13 +89,15 @@ Connection::Connection(QString path) : path_(std::move(path)) {
 
 void Connection::Accept() {
   if (accepted_) return;
+  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
+  if (layout) RefuseMissingField(db_, path_, *layout);
   sqlite3* db = OpenFile(path_, SQLITE_OPEN_READWRITE);
-  // The log is cut back to 4 MB whenever a checkpoint has emptied it.
-  RunOnOpen(db, path_,
-            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;");
+  if (const QString error = UseWal(db, kBusyTimeout); !error.isEmpty()) {
+    sqlite3_close(db);
+    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
+  }
   // A store made before an index or its counts were named, or by another tool, gets them now, a
   // large one in the background; a write-protected one goes without.
-  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
   keepsCounts_ = layout && ::KeepsCounts(db, *layout);
   if (layout && !sqlite3_db_readonly(db, "main") && NeedsUpgrade(db, *layout)) {
     if (HoldsAtLeast(db, *layout, StoreUpgrade::kBackgroundRows)) {

@@ -30,8 +30,9 @@ public:
   Connection& operator=(const Connection&) = delete;
 
   const QString& Path() const { return path_; }
-  // Reopens the file for writing, turning on WAL and synchronous=FULL; once per connection.
-  // Called after the file's table and columns have been checked.
+  // Reopens the file for writing, turning on WAL and synchronous=FULL (store/LogMode.h); once
+  // per connection. Called after the file's table and columns have been checked. First refuses,
+  // the file still only read, a table lacking a field its layout requires (store/RequiredFields.h).
   void Accept() override;
   sqlite3* Handle() const { return db_; }
   // True when the file keeps the counts of its rows (store/ItemCounts.h): when it was accepted,
