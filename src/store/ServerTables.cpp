@@ -44,9 +44,11 @@ QStringList KeyOf(const TableLayout& layout, const QString& row) {
 // triggers are per statement and see the rows a statement inserted, deleted or changed as
 // transition tables, so a statement changes each counts row it affects once, however many rows
 // it wrote (a copy of a million items, or an end of day, costs one update per combination), and
-// in key order, so two writers never wait for each other in a circle. An UPDATE that changes no
-// counted field nets out to nothing and writes nothing. The function names its tables with the
-// schema, so a writer with another search path keeps the same counts.
+// in key order, so writers of one statement a transaction (as the desk writes) never deadlock
+// over the counts; transactions of several statements may, as over any rows, and the server
+// then fails one of them (40P01). An UPDATE that changes no counted field nets out to nothing
+// and writes nothing. The function names its tables with the schema, so a writer with another
+// search path keeps the same counts.
 QString CreateCountsSql(const TableLayout& layout, const QString& schema) {
   const QString counts = schema + '.' + ServerQuoted(CountsTableName(layout));
   const QString table = ServerQuoted(layout.name);

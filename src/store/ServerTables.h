@@ -24,9 +24,10 @@ class ServerLink;
 //   blank), and "N" BIGINT NOT NULL, one row per combination that some row ever had (N may be
 //   0), primary key the counted fields. A count over rows of a combination is the sum of N over
 //   the matching rows of the counts table. It is kept by the PL/pgSQL function "<TABLE> COUNTS"
-//   and the triggers "<TABLE> COUNTS INSERT" / "DELETE" / "UPDATE" (of a counted field) /
-//   "TRUNCATE", in the writer's own transaction, exact with several writers at once under READ
-//   COMMITTED. A layout without counted fields gets no counts table.
+//   and its statement triggers "<TABLE> COUNTS INSERT" / "DELETE" / "UPDATE" / "TRUNCATE", in
+//   the writer's own transaction, exact with several writers at once under READ COMMITTED. An
+//   UPDATE that changes no counted field writes nothing to the counts; a statement writing many
+//   rows changes each counts row once. A layout without counted fields gets no counts table.
 // - Rights: a writer needs SELECT, INSERT, UPDATE, DELETE on the two tables and on the counts
 //   table, and USAGE on the schema; the identity needs no right of its own.
 
