@@ -2,7 +2,7 @@
 
 #include "ItemCounts.h"
 #include "RawSql.h"
-#include "RowidMark.h"
+#include "TableMarks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +29,7 @@ QString CreateTableSql(const TableLayout& layout) {
   for (const QString& field : layout.indexed)
     sql += CreateIndexSql(layout, field);
   if (!CountedNames(layout).empty()) sql += ' ' + CreateCountsSql(layout);
-  return sql + ' ' + CreateRowidMarkSql(layout);
+  return sql + ' ' + CreateMarksSql(layout);
 }
 
 } // namespace
@@ -45,7 +45,7 @@ bool LacksIndex(sqlite3* db, const TableLayout& layout, const QString& field) {
 bool NeedsUpgrade(sqlite3* db, const TableLayout& layout) {
   return std::any_of(layout.indexed.begin(), layout.indexed.end(),
                      [&](const QString& field) { return LacksIndex(db, layout, field); }) ||
-         (CanKeepCounts(db, layout) && !KeepsCounts(db, layout)) || !KeepsRowidMark(db, layout);
+         (CanKeepCounts(db, layout) && !KeepsCounts(db, layout)) || !KeepsMarks(db, layout);
 }
 
 QString UpgradeTableFile(sqlite3* db, const TableLayout& layout) {
@@ -58,7 +58,7 @@ QString UpgradeTableFile(sqlite3* db, const TableLayout& layout) {
     }
   }
   if (const QString error = AddMissingCounts(db, layout); !error.isEmpty()) return error;
-  return AddMissingRowidMark(db, layout);
+  return AddMissingMarks(db, layout);
 }
 
 bool HoldsAtLeast(sqlite3* db, const TableLayout& layout, qint64 rows) {

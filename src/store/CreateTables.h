@@ -18,14 +18,14 @@ QString CreateTableFile(const QString& path, const TableLayout& layout);
 QString CreateEmptyStore(const QString& dir);
 
 // What a table file of this version holds beside its table: the indexes of the layout's indexed
-// fields, where the layout counts its rows the kept counts (ItemCounts.h), and the mark of its
-// highest row id (RowidMark.h). A store made
+// fields, where the layout counts its rows the kept counts (ItemCounts.h), and the marks of its
+// history (TableMarks.h). A store made
 // before they were named, or by another tool, lacks some of them; a field the table does not
 // have gets no index, and a table lacking a counted field no counts.
 // True when the open file lacks one of them.
 bool NeedsUpgrade(sqlite3* db, const TableLayout& layout);
 // Adds what the open file lacks, the table's fields staying as they are: each index in an
-// immediate transaction of its own, then the counts in one and the row-id mark in one, so two processes upgrading the file
+// immediate transaction of its own, then the counts in one and the marks in one, so two processes upgrading the file
 // at once take turns and the second finds nothing to add, and another writer waits for one
 // addition at most. Returns an empty text on success; what was added before a failure stays.
 QString UpgradeTableFile(sqlite3* db, const TableLayout& layout);

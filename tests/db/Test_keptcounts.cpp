@@ -123,11 +123,11 @@ void CompareEveryCount(const Fixture& store) {
     }
 }
 
-// A store as the desk made it before it kept counts (or the mark of its highest row id).
+// A store as the desk made it before it kept counts (or the marks of its history).
 void ForgetCounts(const Fixture& store) {
   for (const char* sql : {"DROP TRIGGER \"PISMA COUNTS INSERT\"", "DROP TRIGGER \"PISMA COUNTS DELETE\"",
                           "DROP TRIGGER \"PISMA COUNTS UPDATE\"", "DROP TABLE \"PISMA COUNTS\"",
-                          "DROP TRIGGER \"PISMA LAST ROWID\"", "DROP TABLE \"PISMA LAST ROWID\""})
+                          "DROP TRIGGER \"PISMA MARKS\"", "DROP TABLE \"PISMA MARKS\""})
     QCOMPARE(store.Sql(sql), QStringList{});
 }
 

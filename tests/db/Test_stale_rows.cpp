@@ -104,24 +104,36 @@ private slots:
     QCOMPARE(Stored(store), QStringList{"A/"});
   }
 
-  // A statement's deletions make a dataset stale until it reads again; Resync keeps a row being
-  // entered.
+  // A statement's deletions, by this desk or by another on the same store (another process),
+  // make a dataset stale until it reads again; Resync keeps a row being entered.
+  void aStatementsDeletionsMakeADatasetStale_data() {
+    QTest::addColumn<bool>("otherDesk");
+    QTest::newRow("this desk") << false;
+    QTest::newRow("another desk") << true;
+  }
   void aStatementsDeletionsMakeADatasetStale() {
+    QFETCH(bool, otherDesk);
     Fixture store;
     store.Item("A", "1-VV", QVariant());
     TTable table("Table1");
     table.SetTableName("PISMA.DB");
     table.Open();
-    TQuery none("Query1");
-    none.SQL()->Add("DELETE FROM PISMA WHERE VRSTA = '2-CC'");
-    none.ExecSQL();
+    const auto run = [&](const QString& statement) {
+      if (otherDesk) {
+        QCOMPARE(RunAsOtherDesk(OTHER_DESK, statement), QString());
+        return;
+      }
+      TQuery query("Query1");
+      query.SQL()->Add(statement);
+      query.ExecSQL();
+    };
+    run("DELETE FROM PISMA WHERE VRSTA = '2-CC'");
+    QTest::qWait(50);
     QVERIFY(!table.Stale()); // it deleted nothing
     table.Insert();
     table.FieldByName("BROJPOSILJKE")->SetAsString("N");
-    TQuery all("Query2");
-    all.SQL()->Add("DELETE FROM PISMA");
-    all.ExecSQL();
-    QVERIFY(table.Stale());
+    run("DELETE FROM PISMA");
+    QTRY_VERIFY(table.Stale()); // another desk's word may take a moment to arrive
     table.Resync();
     QVERIFY(!table.Stale());
     QCOMPARE(table.State(), TDataSetState::dsInsert);

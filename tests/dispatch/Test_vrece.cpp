@@ -189,6 +189,20 @@ private slots:
     QCOMPARE(desk.dialogs.Errors(), QStringList());
   }
 
+  // Another desk on the same store closed the day: the bag counts it deleted are gone from this
+  // desk's window at its next activation, and a correction through them is never offered.
+  void theBagCountsAnotherDesksEndOfDayDeletedGoAtTheNextActivation() {
+    Desk desk({}, {"INSERT INTO VRECE (VVRECE) VALUES (3)"});
+    Open();
+    QCOMPARE(Lines(), QStringList{"3||||"});
+    Activate(NAVIGATOR);
+    QCOMPARE(RunAsOtherDesk(OTHER_DESK, "DELETE FROM VRECE"), QString());
+    QTest::qWait(100); // the other desk's word arrives
+    Open();
+    QCOMPARE(Lines(), QStringList());
+    QCOMPARE(desk.dialogs.Errors(), QStringList());
+  }
+
   // A row being entered survives the re-read after the end of day.
   void aPendingRowOutlivesTheEndOfDay() {
     Desk desk({}, {twoRows[0]});

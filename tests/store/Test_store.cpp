@@ -73,20 +73,19 @@ private slots:
   }
 
   // Beside its table a new item file holds the indexes of the desk's lists, the counts it keeps
-  // of its rows with their three triggers, and the mark of its highest row id with its trigger;
-  // the bag-count file holds its table and its row-id mark.
+  // of its rows with their three triggers, and the marks of its history with their trigger;
+  // the bag-count file holds its table and its marks.
   void schema_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("items") << "PISMA.DB"
                            << QStringList{"index PISMA BROJPOSILJKE",    "index PISMA PRIMALAC",
                                           "index PISMA VRSTA",           "table PISMA",
-                                          "table PISMA COUNTS",          "table PISMA LAST ROWID",
+                                          "table PISMA COUNTS",          "table PISMA MARKS",
                                           "trigger PISMA COUNTS DELETE", "trigger PISMA COUNTS INSERT",
-                                          "trigger PISMA COUNTS UPDATE", "trigger PISMA LAST ROWID"};
+                                          "trigger PISMA COUNTS UPDATE", "trigger PISMA MARKS"};
     QTest::newRow("bag counts") << "VRECE.DB"
-                                << QStringList{"table VRECE", "table VRECE LAST ROWID",
-                                               "trigger VRECE LAST ROWID"};
+                                << QStringList{"table VRECE", "table VRECE MARKS", "trigger VRECE MARKS"};
   }
   void schema() {
     QFETCH(QString, file);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -175,4 +176,13 @@ std::vector<QStringList> TestStore::Rows(const QString& file, const QString& sql
     rows.push_back(columns);
   }
   return rows;
+}
+
+QString RunAsOtherDesk(const QString& otherDesk, const QString& statement) {
+  QProcess desk;
+  desk.start(otherDesk, {statement});
+  if (!desk.waitForFinished(30000)) return QStringLiteral("the other desk did not finish");
+  if (desk.exitStatus() == QProcess::NormalExit && desk.exitCode() == 0) return {};
+  const QString error = QString::fromLocal8Bit(desk.readAllStandardError()).trimmed();
+  return error.isEmpty() ? QStringLiteral("the other desk failed") : error;
 }

@@ -39,6 +39,10 @@ private:
   QString server_;
 };
 
+// Runs a statement as another desk on the test's store does, in a process of its own
+// (`otherDesk`, the other_desk program); the error it failed with, empty when it ran.
+QString RunAsOtherDesk(const QString& otherDesk, const QString& statement);
+
 // The current test's store, made by DeskFolder or the database fixture; null outside a test.
 TestStore* CurrentTestStore();
 // Skips the current test on the server: what it checks only the folder's files have.

@@ -7,7 +7,7 @@
 #include "store/ItemCounts.h"
 #include "store/LogMode.h"
 #include "store/RequiredFields.h"
-#include "store/RowidMark.h"
+#include "store/TableMarks.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -109,7 +109,7 @@ void Connection::Accept() {
       keepsCounts_ = ::KeepsCounts(db, *layout);
     }
   }
-  keepsRowidMark_ = layout && KeepsRowidMark(db, *layout);
+  keepsMarks_ = layout && KeepsMarks(db, *layout);
   for (auto& [sql, cached] : statements_)
     sqlite3_finalize(cached.stmt);
   statements_.clear();
@@ -302,25 +302,44 @@ void Connection::Rollback() {
   if (!sqlite3_get_autocommit(db_)) Exec(QStringLiteral("ROLLBACK"));
 }
 
+// Where the file keeps its marks, the deletion is counted there in the statement's own
+// transaction, for every desk on the folder to see.
 int Connection::Delete(const Statement& statement, const std::vector<QString>& blankParams,
                        const std::vector<QVariant>& values) {
   const CompiledStatement compiled = Compile(statement, blankParams);
-  {
-    Query run(this, compiled.sql);
-    for (size_t i = 0; i < values.size(); ++i)
-      run.Bind(int(i) + 1, values[i]);
-    run.Step();
+  const TableLayout* marked = keepsMarks_ ? LayoutNamed(QFileInfo(path_).completeBaseName()) : nullptr;
+  if (marked) Begin();
+  int deleted = 0;
+  try {
+    {
+      Query run(this, compiled.sql);
+      for (size_t i = 0; i < values.size(); ++i)
+        run.Bind(int(i) + 1, values[i]);
+      run.Step();
+    }
+    deleted = Changes();
+    if (marked && deleted > 0) Exec(CountDeletionSql(*marked));
+    if (marked) Commit();
+  } catch (...) {
+    Rollback();
+    throw;
   }
-  const int deleted = Changes();
   if (deleted == 0) return 0;
   ++statementDeletions_;
   Checkpoint();
   return deleted;
 }
 
-// Without the mark (a store being upgraded in the background, or a write-protected one) SQLite
+quint64 Connection::Deletions() {
+  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
+  if (!keepsMarks_ || !layout) return statementDeletions_;
+  Query marks(this, DeletionsSql(*layout));
+  return marks.Step() ? quint64(marks.Int64(0)) : statementDeletions_;
+}
+
+// Without the marks (a store being upgraded in the background, or a write-protected one) SQLite
 // gives the id.
 QString Connection::NextRowid() const {
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
-  return keepsRowidMark_ && layout ? NextRowidSql(*layout) : QString();
+  return keepsMarks_ && layout ? NextRowidSql(*layout) : QString();
 }

@@ -44,7 +44,7 @@ public:
   std::unique_ptr<RowSource> OpenRows(const RowQuery& query) override;
   int Delete(const Statement& statement, const std::vector<QString>& blankParams,
              const std::vector<QVariant>& values) override;
-  quint64 Deletions() override { return statementDeletions_; }
+  quint64 Deletions() override;
 
   SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
   std::unique_ptr<SqlLink::Query> Prepare(const QString& sql) override;
@@ -90,7 +90,7 @@ private:
   QString path_;
   sqlite3* db_ = nullptr;
   std::atomic<bool> keepsCounts_ = false;
-  bool keepsRowidMark_ = false;
+  bool keepsMarks_ = false; // store/TableMarks.h
   std::unique_ptr<StoreUpgrade> upgrade_;
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
