@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 
 #include "store/CreateTables.h"
+#include "store/StoreSetting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,14 +14,16 @@ namespace {
   throw std::runtime_error(text.toStdString());
 }
 
-// The user's data folder; a first start there creates it with empty tables. A folder holding
-// one table but not the other is left alone, so the desk names what is missing.
+// The user's data folder; a first start there creates it, with empty tables unless the desk
+// works on a server. A folder holding one table but not the other is left alone, so the desk
+// names what is missing.
 QString UserDataFolder() {
   const QString folder =
       QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("postdesk");
   if (!QDir().mkpath(folder)) Fail(QStringLiteral("Cannot create the folder %1").arg(folder));
   const QDir dir(folder);
-  if (!QFileInfo::exists(dir.filePath("PISMA.DB")) && !QFileInfo::exists(dir.filePath("VRECE.DB"))) {
+  if (StoreSetting().isEmpty() && !QFileInfo::exists(dir.filePath("PISMA.DB")) &&
+      !QFileInfo::exists(dir.filePath("VRECE.DB"))) {
     const QString failure = CreateEmptyStore(folder);
     if (!failure.isEmpty()) Fail(failure);
   }

@@ -17,6 +17,7 @@
 #include "reports/Unit9.h"
 #include "store/Layout.h"
 #include "support/DeskTest.h"
+#include "support/ServerSchema.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -126,6 +127,37 @@ private slots:
     QVERIFY2(dialogs.shown[0].text.contains("PISMA.DB"), qPrintable(dialogs.shown[0].text));
     QVERIFY(!AnyWindowVisible());
     QCOMPARE(CreatedCount(), 0); // everything created was destroyed again
+  }
+
+  // A server store that cannot serve stops the start as a missing table does, with the reason and
+  // never a password given in the setting.
+  void aServerThatCannotServeShowsApplicationError_data() {
+    QTest::addColumn<QString>("setting"); // added to the test server's string; {} for no server
+    QTest::addColumn<QString>("reason");
+    // clang-format off
+    QTest::newRow("an unreachable server") << "host=/no/such/socket/folder"               << "Cannot connect to the server";
+    QTest::newRow("a missing database")    << "dbname=postdesk_no_such_database"         << "postdesk_no_such_database";
+    QTest::newRow("missing tables")        << "options='-c search_path=no_such_schema'" << "Table 'PISMA' not found";
+    QTest::newRow("a wrong password")      << "user=postdesk_pw password=wrong-secret"   << "password authentication failed";
+    // clang-format on
+  }
+  void aServerThatCannotServeShowsApplicationError() {
+    SKIP_WITHOUT_TEST_SERVER();
+    QFETCH(QString, setting);
+    QFETCH(QString, reason);
+    ScriptedDialogs& dialogs = *this->dialogs;
+    DeskFolder folder(DeskFolder::WithoutTables);
+    qputenv("POSTDESK_DATABASE", (qEnvironmentVariable("POSTDESK_TEST_SERVER") + ' ' + setting).toUtf8());
+    const int code = StartDesk(*Application);
+    qunsetenv("POSTDESK_DATABASE");
+    QCOMPARE(code, 1);
+    QCOMPARE(dialogs.shown.size(), size_t(1));
+    QCOMPARE(dialogs.shown[0].title, QString("Application Error"));
+    const QString text = dialogs.shown[0].text;
+    QVERIFY2(text.startsWith("EDatabaseError: ") && text.contains(reason), qPrintable(text));
+    QVERIFY2(!text.contains("wrong-secret"), qPrintable(text));
+    QCOMPARE(CreatedCount(), 0);
+    QVERIFY(!QFile::exists("PISMA.DB")); // the folder is not the store
   }
 
   // A bag-count file of another tool stops the start like a missing table, and keeps its bytes.

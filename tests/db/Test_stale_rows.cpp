@@ -6,6 +6,9 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
+#include "store/ServerLink.h"
+#include "store/ServerTables.h"
+#include "support/ServerSchema.h"
 
 #include <QTest>
 
@@ -141,6 +144,24 @@ private slots:
     QCOMPARE(table.FieldByName("BROJPOSILJKE")->AsString(), QString("N"));
     table.Post();
     QCOMPARE(Stored(store), QStringList{"N/"});
+  }
+
+  // Another office's desk on another schema of the same server database deletes its rows: this
+  // desk's views are not taken for stale.
+  void anotherSchemasDeletionsLeaveTheViewsAlone() {
+    if (!TestStore::OnServer()) QSKIP("server only: schemas of one database");
+    Fixture store;
+    store.Item("A", "1-VV", QVariant());
+    ServerSchema otherOffice;
+    QCOMPARE(CreateServerTables(otherOffice.Admin()), QString());
+    QVERIFY(otherOffice.Admin().RunScript("INSERT INTO \"PISMA\" (\"BROJPOSILJKE\") VALUES ('Z')").Ok());
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    QCOMPARE(RunAsOtherDesk(OTHER_DESK, "DELETE FROM PISMA", otherOffice.ConnectionString()), QString());
+    QTest::qWait(100);
+    QVERIFY(!table.Stale());
+    QCOMPARE(Stored(store), QStringList{"A/"});
   }
 };
 

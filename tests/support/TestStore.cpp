@@ -178,8 +178,13 @@ std::vector<QStringList> TestStore::Rows(const QString& file, const QString& sql
   return rows;
 }
 
-QString RunAsOtherDesk(const QString& otherDesk, const QString& statement) {
+QString RunAsOtherDesk(const QString& otherDesk, const QString& statement, const QString& server) {
   QProcess desk;
+  if (!server.isEmpty()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("POSTDESK_DATABASE", server);
+    desk.setProcessEnvironment(environment);
+  }
   desk.start(otherDesk, {statement});
   if (!desk.waitForFinished(30000)) return QStringLiteral("the other desk did not finish");
   if (desk.exitStatus() == QProcess::NormalExit && desk.exitCode() == 0) return {};

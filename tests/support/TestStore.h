@@ -40,8 +40,9 @@ private:
 };
 
 // Runs a statement as another desk on the test's store does, in a process of its own
-// (`otherDesk`, the other_desk program); the error it failed with, empty when it ran.
-QString RunAsOtherDesk(const QString& otherDesk, const QString& statement);
+// (`otherDesk`, the other_desk program); the error it failed with, empty when it ran. With
+// `server` it works on that server store instead.
+QString RunAsOtherDesk(const QString& otherDesk, const QString& statement, const QString& server = {});
 
 // The current test's store, made by DeskFolder or the database fixture; null outside a test.
 TestStore* CurrentTestStore();

@@ -19,6 +19,9 @@ public:
     if (!link_.Connected())
       throw EDatabaseError(
           QStringLiteral("Cannot connect to the server %1: %2").arg(link_.Name(), link_.Error()));
+    const ServerResult schema = link_.Run(QStringLiteral("SELECT current_schema()"));
+    if (!schema.Ok()) throw EDatabaseError(QStringLiteral("%1: %2").arg(link_.Name(), schema.Error()));
+    schema_ = schema.Text(0, 0);
     Listen();
   }
 
@@ -40,14 +43,17 @@ public:
   }
 
   // Changes whenever a statement of another desk deleted rows of `table`, or the link was made
-  // again; bumped by this desk's own deletions too.
+  // again; bumped by this desk's own deletions too. Desks on other schemas of the database
+  // (another office's tables) notify on the same channel, and are told apart by its payload.
   quint64 Deletions(const QString& table) {
     for (const ServerNotification& notification : link_.TakeNotifications())
       if (notification.channel == kDeletionsChannel && notification.senderPid != link_.BackendPid())
         ++deletions_[notification.payload];
-    return epoch_ + deletions_[table];
+    return epoch_ + deletions_[Payload(table)];
   }
-  void Deleted(const QString& table) { ++deletions_[table]; }
+  void Deleted(const QString& table) { ++deletions_[Payload(table)]; }
+  // What a deletion in `table` is notified with: the schema and the table.
+  QString Payload(const QString& table) const { return schema_ + '.' + table; }
   // The link as it is, for ending a transaction.
   ServerLink& Raw() { return link_; }
   // Whether a transaction is open, so that a broken link is not made again in its middle.
@@ -69,6 +75,7 @@ private:
   }
 
   ServerLink link_;
+  QString schema_;
   std::map<QString, quint64> deletions_;
   quint64 epoch_ = 0;
   bool transaction_ = false;
@@ -216,7 +223,7 @@ int ServerStore::Delete(const Statement& statement, const std::vector<QString>& 
   if (!result.Ok()) database_->Fail(table_, result);
   const int deleted = int(result.Affected());
   if (deleted > 0) {
-    const ServerResult notify = link.Notify(kDeletionsChannel, table_);
+    const ServerResult notify = link.Notify(kDeletionsChannel, database_->Payload(table_));
     if (!notify.Ok()) database_->Fail(table_, notify);
   }
   const ServerResult commit = transaction.Commit();
