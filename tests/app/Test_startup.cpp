@@ -8,6 +8,7 @@
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/TQuery.h"
 #include "platform/ui/Design.h"
 #include "platform/ui/SysUtils.h"
 #include "reports/Unit10.h"
@@ -16,6 +17,8 @@
 #include "reports/Unit8.h"
 #include "reports/Unit9.h"
 #include "store/Layout.h"
+#include "store/ServerLink.h"
+#include "store/ServerTables.h"
 #include "support/DeskTest.h"
 #include "support/ServerSchema.h"
 
@@ -158,6 +161,38 @@ private slots:
     QVERIFY2(!text.contains("wrong-secret"), qPrintable(text));
     QCOMPARE(CreatedCount(), 0);
     QVERIFY(!QFile::exists("PISMA.DB")); // the folder is not the store
+  }
+
+  // A role the administrator gave no rights on the tables: the start stops with the server's
+  // reason; a role that may only read them cannot close the day. Nothing changes either way.
+  void aRoleWithoutRightsIsRefusedAndChangesNothing() {
+    SKIP_WITHOUT_TEST_SERVER();
+    ScriptedDialogs& dialogs = *this->dialogs;
+    DeskFolder folder(DeskFolder::WithoutTables);
+    ServerSchema office;
+    QCOMPARE(CreateServerTables(office.Admin()), QString());
+    QVERIFY(office.Admin().RunScript("INSERT INTO \"PISMA\" (\"BROJPOSILJKE\") VALUES ('RR1')").Ok());
+    const QString clerk = office.Role("clerk");
+    QVERIFY(office.Admin().RunScript("GRANT USAGE ON SCHEMA " + office.Name() + " TO " + clerk).Ok());
+    qputenv("POSTDESK_DATABASE", office.ConnectionStringAs(clerk).toUtf8());
+    QCOMPARE(StartDesk(*Application), 1);
+    QCOMPARE(dialogs.shown.size(), size_t(1));
+    QVERIFY2(dialogs.shown[0].text.contains("permission denied"), qPrintable(dialogs.shown[0].text));
+    QCOMPARE(CreatedCount(), 0);
+    const QString tables = "\"PISMA\", \"PISMA COUNTS\", \"VRECE\"";
+    QVERIFY(office.Admin().RunScript("GRANT SELECT ON " + tables + " TO " + clerk).Ok());
+    TQuery endOfDay("Query1");
+    endOfDay.SQL()->Add("DELETE  FROM PISMA");
+    QString error;
+    try {
+      endOfDay.ExecSQL();
+    } catch (const EDatabaseError& refused) {
+      error = refused.Message();
+    }
+    qunsetenv("POSTDESK_DATABASE");
+    QVERIFY2(error.contains("permission denied"), qPrintable(error));
+    const ServerResult items = office.Admin().Run("SELECT count(*) FROM \"PISMA\"");
+    QCOMPARE(items.Text(0, 0), QString("1"));
   }
 
   // A bag-count file of another tool stops the start like a missing table, and keeps its bytes.

@@ -134,15 +134,14 @@ private:
   int row_ = -1;
 };
 
-// The declared type a server column shows as, in the folder's words.
-QString DeclaredType(const QString& dataType, const QString& length) {
-  if (dataType == "character varying" || dataType == "character")
-    return length.isEmpty() ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(%1)").arg(length);
-  if (dataType == "double precision" || dataType == "real" || dataType == "numeric")
-    return QStringLiteral("DOUBLE");
-  if (dataType == "integer" || dataType == "smallint" || dataType == "bigint")
-    return QStringLiteral("INTEGER");
-  return dataType.toUpper();
+// The declared type a server column shows as, in the folder's words: its type's name and,
+// for text, its width.
+QString DeclaredType(const QString& type, const QString& width) {
+  if (type == "varchar" || type == "bpchar")
+    return width.isEmpty() ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(%1)").arg(width);
+  if (type == "float8" || type == "float4" || type == "numeric") return QStringLiteral("DOUBLE");
+  if (type == "int4" || type == "int2" || type == "int8") return QStringLiteral("INTEGER");
+  return type.toUpper();
 }
 
 } // namespace
@@ -165,10 +164,13 @@ const std::vector<StoreColumn>& ServerStore::Columns(const QString& table) {
   auto it = columns_.find(key);
   if (it != columns_.end()) return it->second;
   ServerLink& link = database_->Link();
+  // From the catalogue, which shows a table's columns to a role that may not read it, so that
+  // such a role is told so by its first read rather than that the table is missing.
   const ServerResult result = link.RunPrepared(
-      QStringLiteral(
-          "SELECT column_name, data_type, character_maximum_length FROM information_schema.columns "
-          "WHERE table_schema = current_schema() AND table_name = $1 ORDER BY ordinal_position"),
+      QStringLiteral("SELECT a.attname, t.typname, CASE WHEN t.typname IN ('varchar', 'bpchar') AND "
+                     "a.atttypmod > 4 THEN a.atttypmod - 4 END FROM pg_attribute a JOIN pg_type t ON "
+                     "t.oid = a.atttypid WHERE a.attrelid = to_regclass(quote_ident($1)) AND a.attnum > 0 "
+                     "AND NOT a.attisdropped ORDER BY a.attnum"),
       {key});
   if (!result.Ok()) database_->Fail(key, result);
   std::vector<StoreColumn> columns;
@@ -177,7 +179,9 @@ const std::vector<StoreColumn>& ServerStore::Columns(const QString& table) {
     columns.push_back({name, DeclaredType(result.Text(row, 1), result.Text(row, 2)), name == "rowid"});
   }
   if (columns.empty())
-    throw EDatabaseError(QStringLiteral("Table '%1' not found on the server %2").arg(key, link.Name()));
+    throw EDatabaseError(QStringLiteral("Table '%1' not found on the server %2 (in the schemas of its search "
+                                        "path that the role may use)")
+                             .arg(key, link.Name()));
   return columns_.emplace(key, std::move(columns)).first->second;
 }
 
