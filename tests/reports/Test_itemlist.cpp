@@ -173,7 +173,7 @@ private slots:
   }
 
   void aMissingTableStopsTheCommandBeforeThePreview() {
-    QFile::remove("PISMA.DB");
+    RemoveTable("PISMA.DB");
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, NAVIGATOR->VREDNOSNAPISMA2Click());
     QVERIFY(preview->documents.empty());
   }
