@@ -114,6 +114,7 @@ private slots:
     QTest::newRow("deleting the outgoing items fails") << true;
   }
   void theWaitCursorShowsWhileTheDayCloses() {
+    FOLDER_ONLY("a function of the desk's SQLite connection called from a trigger");
     QFETCH(bool, fails);
     Day day;
     CursorProbe probe{fails, {}};
@@ -128,6 +129,37 @@ private slots:
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(day.dialogs.Errors().size(), fails ? 1 : 0);
     QCOMPARE(BagRows(), fails ? 2 : 0);
+  }
+
+  // A statement of the end of day that the store refuses stops the command with the store's
+  // reason in the default error box, deletes nothing after it, and leaves the store to the next
+  // command: the end of day run again once the store allows it closes the day.
+  void aRefusedStatementStopsTheDayAndTheNextRunClosesIt() {
+    Day day;
+    if (TestStore::OnServer()) {
+      ExecRaw("PISMA.DB", "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$$ BEGIN RAISE EXCEPTION 'the disk is full'; END $$");
+      ExecRaw("PISMA.DB", "CREATE TRIGGER refuse BEFORE DELETE ON PISMA EXECUTE FUNCTION refuse()");
+    } else {
+      ExecRaw(
+          "PISMA.DB",
+          "CREATE TRIGGER refuse BEFORE DELETE ON PISMA BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+    }
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Errors().size(), 1);
+    QVERIFY2(day.dialogs.Errors().front().contains("the disk is full"),
+             qPrintable(day.dialogs.Errors().front()));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(Numbers(), AllNumbers());
+    QCOMPARE(BagRows(), 2);
+    ExecRaw("PISMA.DB", "DROP TRIGGER refuse" + QString(TestStore::OnServer() ? " ON PISMA" : ""));
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Errors().size(), 1);
+    QCOMPARE(Numbers(), (QStringList{"IN 1-VV MONTH AGO", "IN 3-RR TODAY", "IN 4-PE NO DATE",
+                                     "IN 5-R UPS 7 DAYS", "IN 5-R UPS FUTURE", "IN 5-R UPS NO DATE"}));
+    QCOMPARE(BagRows(), 0);
   }
 
   void anyOtherAnswerDeletesNothing_data() {
@@ -170,6 +202,7 @@ private slots:
 
   // The end of day of a large store leaves no log of its deletions behind.
   void theLogIsEmptiedAfterTheEndOfDay() {
+    FOLDER_ONLY("a table file's log");
     Day day;
     ExecRaw("PISMA.DB", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                         "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) SELECT 'RR' || i || 'RS', '1-VV' FROM n");

@@ -441,7 +441,9 @@ private slots:
                                   << ""
                                   << "'31.02.2026' is not a valid date";
     QTest::newRow("number") << "PRPOSTA"
-                            << "24680" << (TestStore::OnServer() ? "24680" : "24680.0") << "";
+                            << "24680"
+                            << "24680.0"
+                            << "";
     QTest::newRow("invalid number") << "VREDNOST"
                                     << "12a"
                                     << ""

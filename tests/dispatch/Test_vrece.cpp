@@ -169,8 +169,8 @@ private slots:
     QCOMPARE(Rows(), (QStringList{"1|2|3|4|5", "<null>|<null>|5|<null>|<null>"}));
   }
 
-  // Yesterday's "3" is deleted by the end of day; today's "5" takes its row id. The window shows
-  // the "3" no longer, so it cannot be corrected into today's row.
+  // Yesterday's "3" is deleted by the end of day and today's "5" entered: the window shows the
+  // "3" no longer, and a correction in the grid goes to today's row.
   void aRowDeletedByTheEndOfDayIsGoneWhenTheWindowIsNextActivated() {
     Desk desk({}, {"INSERT INTO VRECE (VVRECE) VALUES (3)"});
     Open();

@@ -208,7 +208,7 @@ private slots:
   }
 
   void aFailingOpenStopsTheCommandWithTheCaptionsSetBefore() {
-    QFile::remove("PISMA.DB");
+    RemoveTable("PISMA.DB");
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, Run(V));
     QVERIFY(preview->documents.empty());
     QCOMPARE(KARTA->QRLabel25->Caption(), QString("V"));

@@ -99,6 +99,22 @@ private slots:
     QCOMPARE(TextsAt(Last(), 1, 12.7 + 63.5, rowTop, 31.8).front().text, QString("24680"));
   }
 
+  // A page lists the outgoing items of its kind in the order they were registered, one changed
+  // since in its place; an item without a number shows its running number and office only.
+  void aPageListsItsItemsInRegistrationOrder() {
+    AddItems({{"RR000000001RS", "1-VV"},
+              {"RR000000002RS", "1-VV", "PETROVIC"},
+              {"", "1-VV"},
+              {"RR000000004RS", "2-CC"},
+              {"RR000000005RS", "1-VV", "", "", 11000}});
+    ExecRaw("PISMA.DB", "UPDATE PISMA SET PRPOSTA = 35700 WHERE BROJPOSILJKE = 'RR000000001RS'");
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(Words(Last(), 1),
+             (QStringList{"POPIS PISAMA POSTA 24680 VORANJE 7", "BROJ PISMA", "PRIJEMNI BROJ", "RED.BR.",
+                          "RR000000001RS", "35700", "1", "24680", "2", "RR000000005RS", "11000", "3", "2",
+                          "UKUPNO:", Today()}));
+  }
+
   void anEmptyListIsOnePageWithTheCircleAndTheDate() {
     AddItems({{"RR000000001RS", "1-VV", "PETROVIC"}, {"RR000000002RS", "2-CC"}});
     NAVIGATOR->VREDNOSNAPISMA2Click();
@@ -173,7 +189,7 @@ private slots:
   }
 
   void aMissingTableStopsTheCommandBeforeThePreview() {
-    QFile::remove("PISMA.DB");
+    RemoveTable("PISMA.DB");
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, NAVIGATOR->VREDNOSNAPISMA2Click());
     QVERIFY(preview->documents.empty());
   }

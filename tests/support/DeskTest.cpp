@@ -1,5 +1,7 @@
 #include "DeskTest.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 QStringList ScriptedDialogs::Texts() const {
@@ -46,6 +48,14 @@ std::vector<QStringList> RawRows(const QString& file, const QString& sql) {
 
 void ExecRaw(const QString& file, const QString& sql) {
   RawRows(file, sql);
+}
+
+void RemoveTable(const QString& file) {
+  if (!TestStore::OnServer()) {
+    QFile::remove(file);
+    return;
+  }
+  ExecRaw(file, "DROP TABLE " + QFileInfo(file).completeBaseName() + " CASCADE");
 }
 
 QString SqlLiteral(const QString& text) {

@@ -78,6 +78,8 @@ private:
 void ExecRaw(const QString& file, const QString& sql);
 // The rows of a query on a table file, each row its columns joined by '|' (NULL as "<null>").
 QStringList QueryRaw(const QString& file, const QString& sql);
+// Takes a table away from the test's store: the folder's table file, or the server's table.
+void RemoveTable(const QString& file);
 // A text as an SQL literal, the empty text as NULL.
 QString SqlLiteral(const QString& text);
 // The stored items in store order, as QueryRaw shows them.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cmath>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -33,8 +34,20 @@ bool QuotedOnServer(const QString& word) {
   return false;
 }
 
+// An INSERT without a column list names the layout's fields: the server's tables hold the
+// hidden row id as a column of their own.
+QString WithColumnList(const QString& sql) {
+  static const QRegularExpression insert(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)\\s+VALUES\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = insert.match(sql);
+  const TableLayout* layout = match.hasMatch() ? LayoutNamed(match.captured(1)) : nullptr;
+  if (!layout) return sql;
+  return QString(sql).insert(match.capturedEnd(1), " (" + QuotedFieldNames(*layout) + ")");
+}
+
 // SQL written for SQLite in the server's form: placeholders numbered, names quoted.
-QString ServerForm(const QString& sql) {
+QString ServerForm(const QString& written) {
+  const QString sql = WithColumnList(written);
   QString out;
   int placeholder = 0;
   for (int i = 0; i < sql.size();) {
@@ -65,6 +78,20 @@ QString ServerForm(const QString& sql) {
     }
   }
   return out;
+}
+
+// A DOUBLE PRECISION value in the text SQLite gives a REAL: 15 significant digits, and a
+// decimal point always ("24680.0", "1.0e+20"), so a check reads the same on both stores.
+QString RealText(const QString& server) {
+  bool number = false;
+  const double value = server.toDouble(&number);
+  if (!number || !std::isfinite(value)) return server;
+  QString text = QString::asprintf("%.15g", value);
+  if (!text.contains('.')) {
+    const qsizetype exponent = text.indexOf('e');
+    text.insert(exponent < 0 ? text.size() : exponent, QStringLiteral(".0"));
+  }
+  return text;
 }
 
 std::vector<QStringList> FolderRows(const QString& path, const QString& sql, const QVariantList& values) {
@@ -169,10 +196,13 @@ std::vector<QStringList> TestStore::Rows(const QString& file, const QString& sql
   const ServerResult result = values.isEmpty() ? link.RunScript(form) : link.Run(form, values);
   if (!result.Ok()) Fail(result.Error() + " in " + form);
   std::vector<QStringList> rows;
+  const unsigned float8 = 701;
   for (int row = 0; row < result.Rows(); ++row) {
     QStringList columns;
     for (int column = 0; column < result.Columns(); ++column)
-      columns << (result.IsNull(row, column) ? QStringLiteral("<null>") : result.Text(row, column));
+      columns << (result.IsNull(row, column)            ? QStringLiteral("<null>")
+                  : result.ColumnType(column) == float8 ? RealText(result.Text(row, column))
+                                                        : result.Text(row, column));
     rows.push_back(columns);
   }
   return rows;

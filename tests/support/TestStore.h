@@ -24,7 +24,8 @@ public:
 
   // Runs SQL written for the folder's SQLite files on the store, with `values` bound in order:
   // on the server its ? placeholders become $1, $2, ... and the table and field names are
-  // quoted as the server keeps them. Every result row, its columns as text ("<null>" for none).
+  // quoted as the server keeps them. Every result row, its columns as text ("<null>" for none),
+  // a DOUBLE PRECISION value as SQLite shows a REAL ("24680.0").
   std::vector<QStringList> Rows(const QString& file, const QString& sql,
                                 const QVariantList& values = {}) const;
   // The same on a table file of any folder (`path` absolute, or relative to the working folder).
