@@ -241,12 +241,7 @@ void TPISMADOSTAVA::BitBtn3Click() {
   Edit1->SetText(DOSTAVAUNOS->Edit1->Text());
   const QString kind = DOSTAVAUNOS->ComboBox1->Text();
   Close();
-  ISPORUCNAKNJIGA->Query1->Close();
-  ISPORUCNAKNJIGA->Query1->ParamByName("DATUM1")->SetAsDateTime(
-      QDateTime(StrToDate(Edit1->Text()), QTime(0, 0)));
-  ISPORUCNAKNJIGA->Query1->ParamByName("VRSTA")->SetAsString(kind);
-  ISPORUCNAKNJIGA->Query1->Open();
-  ISPORUCNAKNJIGA->Preview();
+  ISPORUCNAKNJIGA->PreviewDay(Edit1->Text(), kind);
 }
 
 void TPISMADOSTAVA::SetRupsMode(bool on) {

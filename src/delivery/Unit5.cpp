@@ -1,6 +1,7 @@
 #include "Unit5.h"
 
 #include "Unit4.h"
+#include "platform/ui/SysUtils.h"
 
 TISPORUCNAKNJIGA* ISPORUCNAKNJIGA = nullptr;
 
@@ -58,6 +59,14 @@ TISPORUCNAKNJIGA::TISPORUCNAKNJIGA() {
 
 TISPORUCNAKNJIGA::~TISPORUCNAKNJIGA() {
   ISPORUCNAKNJIGA = nullptr;
+}
+
+void TISPORUCNAKNJIGA::PreviewDay(const QString& dateText, const QString& kind) {
+  Query1->Close();
+  Query1->ParamByName("DATUM1")->SetAsDateTime(QDateTime(StrToDate(dateText), QTime(0, 0)));
+  Query1->ParamByName("VRSTA")->SetAsString(kind);
+  Query1->Open();
+  Preview();
 }
 
 void TISPORUCNAKNJIGA::ISPORUCNAKNJIGAAfterPreview() {

@@ -113,3 +113,13 @@ TKARTAOSTATKA::TKARTAOSTATKA() {
 TKARTAOSTATKA::~TKARTAOSTATKA() {
   KARTAOSTATKA = nullptr;
 }
+
+void TKARTAOSTATKA::PreviewCounts() {
+  Query1->Close();
+  Query2->Close();
+  Query3->Close();
+  Query1->Open();
+  Query2->Open();
+  Query3->Open();
+  Preview();
+}
