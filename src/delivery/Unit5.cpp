@@ -6,7 +6,6 @@
 TISPORUCNAKNJIGA* ISPORUCNAKNJIGA = nullptr;
 
 TISPORUCNAKNJIGA::TISPORUCNAKNJIGA() {
-  ISPORUCNAKNJIGA = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query1->SQL()->Add("SELECT * FROM PISMA");
   Query1->SQL()->Add("WHERE DATUM =:DATUM1 AND VRSTA =:VRSTA and BROJPOSILJKE <> '' AND PRIMALAC <> ''");
@@ -55,10 +54,6 @@ TISPORUCNAKNJIGA::TISPORUCNAKNJIGA() {
 
   QRSysData1 = new TQRSysData(this, "QRSysData1", {135.5, 2.1, 57.4, 10.8}, qrsDateTime, {"Arial", 11, true},
                               taCenter);
-}
-
-TISPORUCNAKNJIGA::~TISPORUCNAKNJIGA() {
-  ISPORUCNAKNJIGA = nullptr;
 }
 
 void TISPORUCNAKNJIGA::PreviewDay(const QString& dateText, const QString& kind) {

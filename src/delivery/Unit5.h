@@ -13,7 +13,6 @@
 class TISPORUCNAKNJIGA : public TQuickRep {
 public:
   TISPORUCNAKNJIGA();
-  ~TISPORUCNAKNJIGA() override;
 
   std::unique_ptr<TQuery> Query1; // main data source; parameters DATUM1 (date and time), VRSTA
 

@@ -27,7 +27,6 @@ const std::array<ListVariant, 5> kVariants{{
 } // namespace
 
 TPOPIS::TPOPIS() {
-  POPIS = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query2 = std::make_unique<TQuery>("Query2");
   DataSet = Query1.get();
@@ -63,10 +62,6 @@ TPOPIS::TPOPIS() {
       new TQRSysData(this, "QRSysData2", {33.9, 4.2, 0.0, 5.3}, qrsDate, {"Arial", 12, true}, taLeftJustify);
   QRSysData2->AutoSize = true;
   QRShape1 = new TQRShape(this, "QRShape1", {8.5, 4.2, 10.8, 8.7}, qrsCircle);
-}
-
-TPOPIS::~TPOPIS() {
-  POPIS = nullptr;
 }
 
 void TPOPIS::PreviewVariant(Variant variant) {

@@ -16,7 +16,6 @@ public:
   enum class Variant { VrednosnaPisma, Paketi, RIno, PePisma, PePaketiVanVrece };
 
   TPOPIS();
-  ~TPOPIS() override;
 
   std::unique_ptr<TQuery> Query1; // main data source: the listed items
   std::unique_ptr<TQuery> Query2; // the total, field ZBIR1

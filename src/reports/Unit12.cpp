@@ -59,7 +59,6 @@ TQRDBText* FramedCount(TQRElementOwner* owner, const char* name, TQRBox box, TDa
 } // namespace
 
 TSPISKOVI::TSPISKOVI() {
-  SPISKOVI = this;
   Table1 = std::make_unique<TTable>("Table1");
   Table1->SetTableName("VRECE.DB");
   Query1 = std::make_unique<TQuery>("Query1");
@@ -115,10 +114,6 @@ TSPISKOVI::TSPISKOVI() {
   QRDBText13 = Count(DetailBand1, "QRDBText13", {65.6, 12.7, 13.0, 13.0}, bags, "ZVRECE");
 
   Table1->Open();
-}
-
-TSPISKOVI::~TSPISKOVI() {
-  SPISKOVI = nullptr;
 }
 
 void TSPISKOVI::PreviewVariant(Variant variant) {

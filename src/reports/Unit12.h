@@ -18,7 +18,6 @@ public:
   enum class Variant { V, PV, Z, PePisma };
 
   TSPISKOVI();
-  ~TSPISKOVI() override;
 
   std::unique_ptr<TTable> Table1; // main data source: the bag-count rows; open from creation
   std::unique_ptr<TQuery> Query1; // field PAKETI: the outgoing packages, counted by PV SPISAK

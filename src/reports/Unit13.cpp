@@ -31,7 +31,6 @@ TQRShape* Rectangle(TQRElementOwner* owner, const char* name, TQRBox box) {
 } // namespace
 
 TKARTAOSTATKA::TKARTAOSTATKA() {
-  KARTAOSTATKA = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query1->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS OSTATAKVV FROM PISMA");
   Query1->SQL()->Add("WHERE VRSTA = '1-VV' ");
@@ -108,10 +107,6 @@ TKARTAOSTATKA::TKARTAOSTATKA() {
       new TQRDBText(this, "QRDBText7", {67.7, 88.9, 19.3, 5.0}, Query2.get(), "OSTATAKCC", kCount, taCenter);
   QRDBText3 =
       new TQRDBText(this, "QRDBText3", {67.7, 78.3, 19.3, 5.0}, Query2.get(), "OSTATAKCC", kCount, taCenter);
-}
-
-TKARTAOSTATKA::~TKARTAOSTATKA() {
-  KARTAOSTATKA = nullptr;
 }
 
 void TKARTAOSTATKA::PreviewCounts() {

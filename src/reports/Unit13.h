@@ -13,7 +13,6 @@
 class TKARTAOSTATKA : public TQuickRep {
 public:
   TKARTAOSTATKA();
-  ~TKARTAOSTATKA() override;
 
   std::unique_ptr<TQuery> Query1; // main data source, field OSTATAKVV: always one row when open
   std::unique_ptr<TQuery> Query2; // field OSTATAKCC

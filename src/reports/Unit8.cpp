@@ -18,7 +18,6 @@ const std::array<const char*, 3> kConditions{
 } // namespace
 
 TOSTATAK::TOSTATAK() {
-  OSTATAK = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query1->SQL()->Add("SELECT * FROM PISMA");
   Query1->SQL()->Add("WHERE VRSTA =:VRSTA");
@@ -64,10 +63,6 @@ TOSTATAK::TOSTATAK() {
       new TQRSysData(this, "QRSysData1", {152.4, 2.1, 34.1, 8.7}, qrsDateTime, {"Arial", 10}, taLeftJustify);
 
   Query1->Open();
-}
-
-TOSTATAK::~TOSTATAK() {
-  OSTATAK = nullptr;
 }
 
 void TOSTATAK::PreviewVariant(Variant variant) {

@@ -17,7 +17,6 @@ public:
   enum class Variant { VrednosnaPisma, Paketi, RIno };
 
   TOSTATAK();
-  ~TOSTATAK() override;
 
   std::unique_ptr<TQuery> Query1; // main data source: the listed items; open from creation
   std::unique_ptr<TQuery> Query2; // the total, field suma

@@ -65,7 +65,6 @@ const TQRFrame kAll{.DrawTop = true, .DrawBottom = true, .DrawLeft = true, .Draw
 } // namespace
 
 TKARTA::TKARTA() {
-  KARTA = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query2 = std::make_unique<TQuery>("Query2");
   Query3 = std::make_unique<TQuery>("Query3");
@@ -169,10 +168,6 @@ TKARTA::TKARTA() {
                             taCenter);
   QRDBText7 = new TQRDBText(this, "QRDBText7", {65.6, 76.2, 19.3, 4.5}, Query3.get(), "ZBIR2", {"Arial", 10},
                             taCenter);
-}
-
-TKARTA::~TKARTA() {
-  KARTA = nullptr;
 }
 
 void TKARTA::PreviewVariant(Variant variant) {

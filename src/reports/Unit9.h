@@ -16,7 +16,6 @@ public:
   enum class Variant { V, PV, PePisma, PePaketiVanVrece };
 
   TKARTA();
-  ~TKARTA() override;
 
   // Closes and clears the three queries, gives them the variant's statements, sets its captions,
   // opens the queries that have a statement, sets its late captions and the colours of the
