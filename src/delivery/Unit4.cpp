@@ -2,20 +2,15 @@
 
 #include "Unit2.h"
 #include "Unit5.h"
+#include "entry/ItemEntry.h"
 #include "platform/db/StoreFields.h"
 #include "platform/ui/Design.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/SysUtils.h"
 
 #include <QApplication>
 
 TPISMADOSTAVA* PISMADOSTAVA = nullptr;
-
-namespace {
-// UNOS takes numbers of exactly this length; UNOS R UPS any that is not empty.
-constexpr int itemNumberLength = 13;
-} // namespace
 
 TPISMADOSTAVA::TPISMADOSTAVA() {
   SetBounds(31, 161, 882, 425);
@@ -302,7 +297,7 @@ void TPISMADOSTAVA::DBEdit4KeyPress(QChar& key) {
 }
 
 void TPISMADOSTAVA::BitBtn1Click() {
-  Register(itemNumberLength, DBEdit4);
+  Register(ItemNumberLength, DBEdit4);
 }
 
 void TPISMADOSTAVA::BitBtn4Click() {
@@ -340,16 +335,9 @@ bool TPISMADOSTAVA::ClerkTyped() {
 
 // UNOS and UNOS R UPS: an exact number length, or 0 for any number that is not empty.
 void TPISMADOSTAVA::Register(int numberLength, QWidget* nextFocus) {
-  const qsizetype typed = DBEdit4->Text().length();
-  if (numberLength ? typed != numberLength : typed == 0) {
-    ShowMessage("NIJE UPISAN ILI JE BROJ NEKOREKTAN");
-    Table1->Delete();
-    Table1->Insert();
+  if (!RegisterItem(*Table1, DBEdit4->Text(), numberLength, *DBEdit1, DOSTAVAUNOS->Edit1->Text(), *DBEdit2,
+                    DOSTAVAUNOS->ComboBox1->Text()))
     return;
-  }
-  DBEdit1->SetText(DOSTAVAUNOS->Edit1->Text());
-  DBEdit2->SetText(DOSTAVAUNOS->ComboBox1->Text());
-  Table1->Insert();
   ReopenLists();
   nextFocus->setFocus();
 }
