@@ -4,11 +4,14 @@
 // and take turns in the same run. Wall time (fork to exit) and peak memory (the child's
 // ru_maxrss) with their median, range and ratio; target: at most 1.25 times, both.
 //
+// Both run where the clerk's desk would: on the X display of DISPLAY when one is set; else on
+// an Xvfb with a window manager that the benchmark starts when Xvfb is installed; else, saying
+// so, on the offscreen platform, which connects to no display server and composes no frame.
+//
 //   build-release/bench/app/bench_firstpaint [items]     default 1000000
 //
-// Left out: a real display server (both run on the offscreen platform, so neither connects to
-// one or has its frame composed); the cold start of a file system cache (the store and the
-// programs are read once before the runs); the first opening of an older store.
+// Left out: the cold start of a file system cache (the store and the programs are read once
+// before the runs); the first opening of an older store; the compositor of a desktop session.
 
 #include "support/SampleStores.h"
 #include "support/Timing.h"
@@ -16,7 +19,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -25,19 +31,82 @@
 
 namespace {
 
+// The X display the programs run on, and what serves it; a private Xvfb and its window manager
+// are ended with the benchmark.
+class DisplayServer {
+public:
+  DisplayServer() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+      display_ = qgetenv("DISPLAY");
+      description_ = "the X display " + display_;
+      return;
+    }
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty()) {
+      description_ = "the offscreen platform: no DISPLAY and no Xvfb (apt-get install xvfb openbox)";
+      return;
+    }
+    // Xvfb writes its display number once it takes connections.
+    server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    while (server_.waitForReadyRead(10000) && !server_.canReadLine()) {
+    }
+    const QByteArray number = server_.readLine().trimmed();
+    if (number.isEmpty()) {
+      description_ = "the offscreen platform: Xvfb did not start";
+      return;
+    }
+    display_ = ":" + number;
+    description_ = "Xvfb " + display_;
+    for (const char* name : {"openbox", "matchbox-window-manager", "xfwm4", "icewm", "fluxbox", "twm"}) {
+      const QString manager = QStandardPaths::findExecutable(name);
+      if (manager.isEmpty()) continue;
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert("DISPLAY", QString::fromLatin1(display_));
+      manager_.setProcessEnvironment(environment);
+      manager_.start(manager, {});
+      if (!manager_.waitForStarted()) continue;
+      // Time for the manager to take the root window before the first program maps its own.
+      QThread::msleep(500);
+      description_ += QByteArray(" with the window manager ") + name;
+      return;
+    }
+    description_ += " without a window manager (none installed)";
+  }
+  ~DisplayServer() {
+    for (QProcess* process : {&manager_, &server_}) {
+      process->terminate();
+      process->waitForFinished(5000);
+    }
+  }
+
+  // Empty: the offscreen platform.
+  const QByteArray& Display() const { return display_; }
+  const QByteArray& Description() const { return description_; }
+
+private:
+  QProcess server_, manager_;
+  QByteArray display_;
+  QByteArray description_;
+};
+
 struct Run {
   double ms;
   double peakMb;
 };
 
-// Runs `program` in `dir` to its end.
-Run Spawn(const QByteArray& program, const QByteArray& dir) {
+// Runs `program` in `dir` to its end, on `display` or, when it is empty, offscreen.
+Run Spawn(const QByteArray& program, const QByteArray& dir, const QByteArray& display) {
   QElapsedTimer timer;
   timer.start();
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.constData()) != 0) _exit(127);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (display.isEmpty()) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else {
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      setenv("DISPLAY", display.constData(), 1);
+    }
     setenv("POSTDESK_EXIT_AFTER_FIRST_PAINT", "1", 1);
     execl(program.constData(), program.constData(), static_cast<char*>(nullptr));
     _exit(127);
@@ -61,20 +130,23 @@ int main(int argc, char** argv) {
   QTemporaryDir store;
   if (!MakeSampleStore(store.path(), items)) return 1;
   const QByteArray dir = store.path().toLocal8Bit();
-  Spawn(desk, dir); // the first opening, and the programs read into the cache
-  Spawn(bare, dir);
+  const DisplayServer server;
+  const QByteArray& display = server.Display();
+  Spawn(desk, dir, display); // the first opening, and the programs read into the cache
+  Spawn(bare, dir, display);
   std::vector<double> deskMb, bareMb;
   const std::vector<Figures> wall = AlternatingTimed(15, {[&] {
-                                                            const Run run = Spawn(desk, dir);
+                                                            const Run run = Spawn(desk, dir, display);
                                                             deskMb.push_back(run.peakMb);
                                                             return run.ms;
                                                           },
                                                           [&] {
-                                                            const Run run = Spawn(bare, dir);
+                                                            const Run run = Spawn(bare, dir, display);
                                                             bareMb.push_back(run.peakMb);
                                                             return run.ms;
                                                           }});
   const Figures deskMemory = FiguresOf(deskMb), bareMemory = FiguresOf(bareMb);
+  std::printf("both programs on %s\n", server.Description().constData());
   std::printf("start-up on %d items    %-10s median [low..high]      %-10s median [low..high]     ratio "
               "(target <= 1.25)\n",
               items, "desk", "bare Qt");

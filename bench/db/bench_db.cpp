@@ -182,47 +182,50 @@ void Unos(int size) {
   Report(size, "UNOS: insert, reopen list and count", ours, raw);
 }
 
-// The end of day's three deletes, each side on its own copy of the same store.
+// The end of day's three deletes. Each pass runs on a fresh copy of the same store, copied
+// untimed, and the sides take turns pass by pass; the figures are medians of three passes.
 void EndOfDay(int size, const QString& dir) {
   if (size < 1000000) return;
-  QTemporaryDir oursDir, rawDir;
-  for (const QString& target : {oursDir.path(), rawDir.path()})
-    for (const char* file : {"PISMA.DB", "VRECE.DB"})
-      QFile::copy(QDir(dir).filePath(file), QDir(target).filePath(file));
   const QDate limit = QDate::currentDate().addDays(-7);
-  QDir::setCurrent(oursDir.path());
-  QElapsedTimer timer;
-  timer.start();
-  TQuery query1("Query1"), query2("Query2"), query3("Query3");
-  query1.SQL()->Add("DELETE  FROM PISMA");
-  query1.SQL()->Add("WHERE PRIMALAC = ''");
-  query2.SQL()->Add("DELETE FROM VRECE");
-  query3.SQL()->Add("delete from pisma");
-  query3.SQL()->Add("where datum <:danas  and vrsta = '5-R UPS'");
-  query1.ExecSQL();
-  query2.ExecSQL();
-  query3.Params(0)->SetAsDate(limit);
-  query3.ExecSQL();
-  const double ours = timer.nsecsElapsed() / 1e6;
-
-  QDir::setCurrent(rawDir.path());
-  timer.restart();
-  sqlite3* items = RawOpen("PISMA.DB");
-  sqlite3* bags = RawOpen("VRECE.DB");
-  sqlite3_exec(items, "DELETE FROM PISMA WHERE (PRIMALAC IS NULL OR PRIMALAC = '')", nullptr, nullptr,
-               nullptr);
-  sqlite3_exec(bags, "DELETE FROM VRECE", nullptr, nullptr, nullptr);
-  sqlite3_stmt* aged = nullptr;
-  sqlite3_prepare_v2(items, "DELETE FROM PISMA WHERE DATUM < ?1 AND VRSTA = '5-R UPS'", -1, &aged, nullptr);
-  const QByteArray iso = limit.toString(Qt::ISODate).toUtf8();
-  sqlite3_bind_text(aged, 1, iso.constData(), -1, SQLITE_TRANSIENT);
-  sqlite3_step(aged);
-  sqlite3_finalize(aged);
-  sqlite3_close(items);
-  sqlite3_close(bags);
-  const double raw = timer.nsecsElapsed() / 1e6;
-  QDir::setCurrent(dir);
-  Report(size, "end of day: three deletes", ours, raw);
+  const auto onCopy = [&](const std::function<void()>& deletes) {
+    QTemporaryDir copy;
+    for (const char* file : {"PISMA.DB", "VRECE.DB"})
+      QFile::copy(QDir(dir).filePath(file), QDir(copy.path()).filePath(file));
+    QDir::setCurrent(copy.path());
+    const double ms = ElapsedMs(deletes);
+    QDir::setCurrent(dir);
+    return ms;
+  };
+  const auto ours = [&] {
+    TQuery query1("Query1"), query2("Query2"), query3("Query3");
+    query1.SQL()->Add("DELETE  FROM PISMA");
+    query1.SQL()->Add("WHERE PRIMALAC = ''");
+    query2.SQL()->Add("DELETE FROM VRECE");
+    query3.SQL()->Add("delete from pisma");
+    query3.SQL()->Add("where datum <:danas  and vrsta = '5-R UPS'");
+    query1.ExecSQL();
+    query2.ExecSQL();
+    query3.Params(0)->SetAsDate(limit);
+    query3.ExecSQL();
+  };
+  const auto raw = [&] {
+    sqlite3* items = RawOpen("PISMA.DB");
+    sqlite3* bags = RawOpen("VRECE.DB");
+    sqlite3_exec(items, "DELETE FROM PISMA WHERE (PRIMALAC IS NULL OR PRIMALAC = '')", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(bags, "DELETE FROM VRECE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* aged = nullptr;
+    sqlite3_prepare_v2(items, "DELETE FROM PISMA WHERE DATUM < ?1 AND VRSTA = '5-R UPS'", -1, &aged, nullptr);
+    const QByteArray iso = limit.toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_text(aged, 1, iso.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(aged);
+    sqlite3_finalize(aged);
+    sqlite3_close(items);
+    sqlite3_close(bags);
+  };
+  const std::vector<Figures> figures =
+      AlternatingTimed(3, {[&] { return onCopy(ours); }, [&] { return onCopy(raw); }});
+  Report(size, "end of day: three deletes (median of 3)", figures[0].median, figures[1].median);
 }
 
 } // namespace

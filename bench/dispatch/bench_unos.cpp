@@ -1,6 +1,7 @@
 // One UNOS of the dispatch registration window (store the row, reopen the list and the count)
-// on stores of growing size, beside raw SQLite doing the same insert and the same two selects
-// in the same run.
+// on stores of growing size, beside raw SQLite doing the same insert and the same two reads in
+// the same run, the sides taking turns run by run. Both sides read the count the table file
+// keeps. The figures leave out painting the window.
 //
 //   build/bench/dispatch/bench_unos [sizes...]     default sizes: 10000 100000 1000000
 
@@ -9,15 +10,13 @@
 #include "dispatch/Unit6.h"
 #include "platform/ui/SysUtils.h"
 #include "platform/ui/TApplication.h"
+#include "support/RawStore.h"
 #include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -34,38 +33,38 @@ void WindowUnos(int i) {
   KARTOVANJE->BitBtn1Click();
 }
 
-// The same row stored and the same two reads, each list read to its first row.
+// The same row stored and the same two reads, the list read to its first row. The count reads
+// the count the table file keeps, as the desk's count does, instead of counting the rows.
+// Statements are prepared once, as the layer keeps its own prepared.
 class RawUnos {
 public:
   RawUnos() {
-    sqlite3_open_v2("PISMA.DB", &db_, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    insert_ = store_.Prepare(
+        "INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA, DATUM, VRSTA) VALUES (?1, 24680, ?2, '1-VV')");
+    list_ =
+        store_.Prepare("SELECT rowid, * FROM PISMA WHERE VRSTA = ?1 AND (PRIMALAC IS NULL OR PRIMALAC = '') "
+                       "AND PRPOSTA IS NOT NULL ORDER BY rowid");
+    count_ = store_.Prepare("SELECT coalesce(sum(N), 0) FROM \"PISMA COUNTS\" "
+                            "WHERE BROJPOSILJKE = 1 AND PRIMALAC = 0 AND VRSTA = ?1");
   }
-  ~RawUnos() { sqlite3_close(db_); }
 
   void operator()(int i) {
     const QByteArray number = Number("RW", i);
     const QByteArray date = Date().toString(Qt::ISODate).toLatin1();
-    Run("INSERT INTO PISMA (BROJPOSILJKE, PRPOSTA, DATUM, VRSTA) VALUES (?1, 24680, ?2, '1-VV')", number,
-        date);
-    Run("SELECT rowid, * FROM PISMA WHERE VRSTA = ?1 AND (PRIMALAC IS NULL OR PRIMALAC = '') AND PRPOSTA IS "
-        "NOT "
-        "NULL ORDER BY rowid",
-        "1-VV");
-    Run("SELECT COUNT(BROJPOSILJKE) FROM PISMA WHERE (PRIMALAC IS NULL OR PRIMALAC = '') AND VRSTA = ?1",
-        "1-VV");
+    sqlite3_bind_text(insert_, 1, number.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 2, date.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    for (sqlite3_stmt* read : {list_, count_}) {
+      sqlite3_bind_text(read, 1, "1-VV", -1, SQLITE_STATIC);
+      sqlite3_step(read);
+      sqlite3_reset(read);
+    }
   }
 
 private:
-  void Run(const char* sql, const QByteArray& first, const QByteArray& second = {}) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, first.constData(), -1, SQLITE_TRANSIENT);
-    if (!second.isEmpty()) sqlite3_bind_text(statement, 2, second.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(statement);
-    sqlite3_finalize(statement);
-  }
-  sqlite3* db_ = nullptr;
+  RawStore store_;
+  sqlite3_stmt *insert_, *list_, *count_;
 };
 
 } // namespace
@@ -75,7 +74,8 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   const std::vector<int> sizes = SizesFrom(argc, argv, {10000, 100000, 1000000});
 
-  std::printf("%10s %14s %14s %10s\n", "items", "UNOS ms", "raw SQLite ms", "ratio");
+  std::printf("milliseconds: median [range]; ratio = UNOS / raw SQLite\n");
+  std::printf("%10s %30s %30s %7s\n", "items", "UNOS", "raw SQLite", "ratio");
   for (int size : sizes) {
     QTemporaryDir dir;
     if (!MakeSampleStore(dir.path(), size)) return 1;
@@ -86,11 +86,15 @@ int main(int argc, char** argv) {
     KARTOVANJEUNOS->Show();
     KARTOVANJEUNOS->ComboBox1->SetText("1-VV");
     KARTOVANJEUNOS->ComboBox1Change();
-    const double unos = MedianMs(runs, WindowUnos);
+    {
+      RawUnos raw;
+      int window = 0, baseline = 0;
+      const std::vector<Figures> unos =
+          Alternating(runs, {[&] { WindowUnos(++window); }, [&] { raw(++baseline); }});
+      std::printf("%10d %9.2f [%7.2f..%8.2f] %9.2f [%7.2f..%8.2f] %7.2f\n", size, unos[0].median, unos[0].low,
+                  unos[0].high, unos[1].median, unos[1].low, unos[1].high, unos[0].median / unos[1].median);
+    }
     application.DestroyForms();
-    RawUnos raw;
-    const double baseline = MedianMs(runs, [&](int i) { raw(i); });
-    std::printf("%10d %14.2f %14.2f %10.2f\n", size, unos, baseline, unos / baseline);
     QDir::setCurrent(previous);
   }
   return 0;

@@ -1,7 +1,9 @@
 // bench_remainder: the remainder list of "1-VV" over a store of N value letters (default
-// 100000), prepared and written as PDF, each timed beside its baseline in the same run: a
-// QTextDocument HTML table of the same lines (running number, item number, office) on A4, laid
-// out and printed to PDF. Sides alternate run by run; each figure is the median with the range.
+// 100000), prepared and written as PDF, beside the real limit measured in the same run: a bare
+// QPainter writing a PDF of the same text lines at the same places in the same faces on the same
+// pages. Sides alternate run by run; each figure is the median with the range. The bare side is
+// handed its lines: it leaves out reading the store, measuring and breaking the lines, and
+// deciding where the pages break, which the preparation does.
 //
 //   bench_remainder [N] [runs]
 
@@ -10,24 +12,24 @@
 #include "reports/Unit8.h"
 #include "reports/frame/TPagePainter.h"
 #include "reports/frame/TPreviewService.h"
+#include "reports/frame/TQtFonts.h"
 #include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QDir>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
-#include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-void Print(const char* what, const Figures& ours, const char* baseline, const Figures& theirs,
-           double target) {
-  std::printf("  %-12s %9.1f ms [%.1f-%.1f]   %-22s %9.1f ms [%.1f-%.1f]   ratio %6.1fx (target >= %g)\n",
-              what, ours.median, ours.low, ours.high, baseline, theirs.median, theirs.low, theirs.high,
-              theirs.median / ours.median, target);
+void Print(const char* what, const Figures& ours, const Figures& bare) {
+  std::printf("  %-20s %9.1f ms [%.1f-%.1f]   bare QPainter PDF %9.1f ms [%.1f-%.1f]   ratio %5.2f\n", what,
+              ours.median, ours.low, ours.high, bare.median, bare.low, bare.high, ours.median / bare.median);
 }
 
 // Lets a command configure its report without showing it.
@@ -35,12 +37,54 @@ struct NoPreview : TPreviewService {
   void Show(TQuickRep&, TReportPreparation&) override {}
 };
 
-// The same lines as an HTML table of the three columns.
-QString HtmlTable(int items) {
-  QString html = "<table><tr><th></th><th>BROJ PISMA</th><th>PR.POSTA</th></tr>";
-  for (int i = 1; i <= items; ++i)
-    html += QString("<tr><td>%1</td><td>RR%2RS</td><td>24680</td></tr>").arg(i).arg(i, 9, 10, QChar('0'));
-  return html + "</table>";
+// One text line of a prepared page: where its baseline starts, in tenths of a millimetre, its
+// face and its text.
+struct Line {
+  QPointF at;
+  int font;
+  QString text;
+};
+
+std::vector<std::vector<Line>> LinesOf(const TPreparedDocument& document) {
+  std::vector<std::vector<Line>> pages;
+  for (const TPreparedPage& page : document.Pages) {
+    std::vector<Line>& lines = pages.emplace_back();
+    for (const TDrawItem& item : page.Items) {
+      if (item.ItemKind != TDrawItem::Text) continue;
+      const TFontSpec& font = document.Fonts.at(item.FontIndex);
+      lines.push_back({QPointF(item.Left, item.Top + TQtFonts::Instance().Ascent(font)), item.FontIndex,
+                       page.TextOf(item).toString()});
+    }
+  }
+  return pages;
+}
+
+// The faces the desk draws with, as plain QFonts.
+std::vector<QFont> FontsOf(const TPreparedDocument& document) {
+  std::vector<QFont> fonts;
+  for (const TFontSpec& spec : document.Fonts) {
+    QFont font(TQtFonts::Instance().RawFont(spec).familyName());
+    font.setPointSizeF(spec.Size);
+    font.setBold(spec.Bold);
+    fonts.push_back(font);
+  }
+  return fonts;
+}
+
+void WriteBarePdf(const std::vector<std::vector<Line>>& pages, const std::vector<QFont>& fonts,
+                  const QString& fileName) {
+  QPdfWriter writer(fileName);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+  writer.setResolution(600);
+  QPainter painter(&writer);
+  ScaleToTenths(painter, writer.resolution());
+  for (size_t page = 0; page < pages.size(); ++page) {
+    if (page > 0) writer.newPage();
+    for (const Line& line : pages[page]) {
+      painter.setFont(fonts[line.font]);
+      painter.drawText(line.at, line.text);
+    }
+  }
 }
 
 } // namespace
@@ -58,39 +102,43 @@ int main(int argc, char** argv) {
   Application->CreateForm(OSTATAK);
   NoPreview noPreview;
   SetPreviewService(&noPreview);
-  const QString html = HtmlTable(items);
   const QString pdf = root.path() + "/remainder.pdf";
-  const QString htmlPdf = root.path() + "/html.pdf";
+  const QString barePdf = root.path() + "/bare.pdf";
 
-  std::vector<double> prepare, layout, pdfOut, print;
-  TPreparedDocument prepared;
-  int htmlPages = 0;
+  // The command "VREDNOSNA PISMA" opens its queries afresh before each preparation, untimed.
+  NAVIGATOR->VREDNOSNAPISMA1Click();
+  TPreparedDocument prepared = OSTATAK->Prepare();
+  const std::vector<std::vector<Line>> lines = LinesOf(prepared);
+  const std::vector<QFont> fonts = FontsOf(prepared);
+
+  std::vector<double> prepare, pdfOut, whole, bare;
   for (int run = 0; run < runs; ++run) {
-    // The command "VREDNOSNA PISMA" opens its queries afresh before each preparation, untimed.
-    NAVIGATOR->VREDNOSNAPISMA1Click();
-    prepare.push_back(ElapsedMs([&] { prepared = OSTATAK->Prepare(); }));
-    QTextDocument document;
-    layout.push_back(ElapsedMs([&] {
-      document.setHtml(html);
-      document.setPageSize(QPageSize(QPageSize::A4).size(QPageSize::Point));
-      htmlPages = document.pageCount();
-    }));
-    pdfOut.push_back(ElapsedMs([&] { WritePdf(prepared, pdf); }));
-    print.push_back(ElapsedMs([&] {
-      QPrinter printer(QPrinter::HighResolution);
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(htmlPdf);
-      printer.setPageSize(QPageSize(QPageSize::A4));
-      document.print(&printer);
-    }));
+    const auto desk = [&] {
+      NAVIGATOR->VREDNOSNAPISMA1Click();
+      prepare.push_back(ElapsedMs([&] { prepared = OSTATAK->Prepare(); }));
+      pdfOut.push_back(ElapsedMs([&] { WritePdf(prepared, pdf); }));
+      whole.push_back(prepare.back() + pdfOut.back());
+    };
+    const auto barePainter = [&] { bare.push_back(ElapsedMs([&] { WriteBarePdf(lines, fonts, barePdf); })); };
+    if (run % 2) {
+      barePainter();
+      desk();
+    } else {
+      desk();
+      barePainter();
+    }
   }
   SetPreviewService(nullptr);
   Application->DestroyForms();
   QDir::setCurrent(QDir::tempPath());
 
-  std::printf("remainder list of %d items, %d runs: %d pages; QTextDocument: %d pages\n", items, runs,
-              prepared.PageCount(), htmlPages);
-  Print("preparation", FiguresOf(prepare), "QTextDocument layout", FiguresOf(layout), 30);
-  Print("PDF output", FiguresOf(pdfOut), "QTextDocument print", FiguresOf(print), 3);
+  std::printf("remainder list of %d items, %d runs: %d pages, %zu text lines a page at most\n", items, runs,
+              prepared.PageCount(), std::max_element(lines.begin(), lines.end(), [](auto& a, auto& b) {
+                                      return a.size() < b.size();
+                                    })->size());
+  Print("PDF output", FiguresOf(pdfOut), FiguresOf(bare));
+  Print("preparation and PDF", FiguresOf(whole), FiguresOf(bare));
+  std::printf("  preparation alone   %9.1f ms [%.1f-%.1f]\n", FiguresOf(prepare).median,
+              FiguresOf(prepare).low, FiguresOf(prepare).high);
   return 0;
 }

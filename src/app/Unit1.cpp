@@ -9,8 +9,6 @@
 #include "platform/ui/SysUtils.h"
 #include "platform/ui/WaitCursor.h"
 
-#include <QPixmap>
-
 TNAVIGATOR* NAVIGATOR = nullptr;
 
 TNAVIGATOR::TNAVIGATOR() {
@@ -23,7 +21,7 @@ TNAVIGATOR::TNAVIGATOR() {
 
   Image1 = new TImage(this);
   ::SetBounds(Image1, 0, -2, 921, 587);
-  Image1->SetPicture(QPixmap(":/navigator.png"));
+  Image1->LoadPngPicture(":/navigator.png");
 
   StatusBar1 = new TStatusBar(this, 49);
   StatusBar1->AddPanel(50);

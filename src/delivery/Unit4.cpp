@@ -2,20 +2,15 @@
 
 #include "Unit2.h"
 #include "Unit5.h"
+#include "entry/ItemEntry.h"
 #include "platform/db/StoreFields.h"
 #include "platform/ui/Design.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/SysUtils.h"
 
 #include <QApplication>
 
 TPISMADOSTAVA* PISMADOSTAVA = nullptr;
-
-namespace {
-// UNOS takes numbers of exactly this length; UNOS R UPS any that is not empty.
-constexpr int itemNumberLength = 13;
-} // namespace
 
 TPISMADOSTAVA::TPISMADOSTAVA() {
   SetBounds(31, 161, 882, 425);
@@ -41,11 +36,18 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
   DataSource2 = std::make_unique<TDataSource>(Query2.get());
   DataSource3 = std::make_unique<TDataSource>(Table1.get());
 
-  Label3 = FieldLabel(8, 8, "VRSTA R UPS");
+  const QFont dataFont = DesignFont("Perpetua Titling MT", 10);
+
+  Label3 = new TLabel(this);
+  Label3->SetAutoSize(false);
+  ::SetBounds(Label3, 8, 8, 97, 17);
+  Label3->SetFontSize(8, true);
+  Label3->SetCaption("VRSTA R UPS");
+
   DBComboBox1 = new TDBComboBox(this);
   Label3->SetFocusControl(DBComboBox1);
   ::SetBounds(DBComboBox1, 112, 8, 161, 23);
-  DBComboBox1->setFont(DesignFont("Perpetua Titling MT", 10));
+  DBComboBox1->setFont(dataFont);
   SetTabOrder(DBComboBox1, 0);
   DBComboBox1->SetItems({"ARS", "AR", "R"});
   DBComboBox1->SetDataSource(DataSource3.get());
@@ -54,34 +56,132 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
   DBComboBox1->OnClick = [this] { DBComboBox1Click(); };
   DBComboBox1->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
 
-  Label4 = FieldLabel(8, 32, "BROJPOSILJKE:");
-  DBEdit4 = EntryEdit(32, 3, "BROJPOSILJKE");
-  Label4->SetFocusControl(DBEdit4);
-  Label5 = FieldLabel(8, 56, "PRPOSTA:");
-  DBEdit5 = EntryEdit(56, 4, "PRPOSTA");
-  Label5->SetFocusControl(DBEdit5);
-  Label6 = FieldLabel(8, 80, "PRIMALAC");
-  DBEdit6 = EntryEdit(80, 5, "PRIMALAC");
-  Label6->SetFocusControl(DBEdit6);
-  Label7 = FieldLabel(8, 104, "VREDNOST:");
-  DBEdit7 = EntryEdit(104, 6, "VREDNOST");
-  Label7->SetFocusControl(DBEdit7);
-  Label8 = FieldLabel(8, 128, "OTKUPNINA:");
-  DBEdit8 = EntryEdit(128, 7, "OTKUPNINA");
-  Label8->SetFocusControl(DBEdit8);
-  Label9 = FieldLabel(8, 152, "ZADUZENJE");
-  DBEdit9 = EntryEdit(152, 8, "ZADUZENJE");
-  Label9->SetFocusControl(DBEdit9);
+  Label4 = new TLabel(this);
+  Label4->SetAutoSize(false);
+  ::SetBounds(Label4, 8, 32, 97, 17);
+  Label4->SetFontSize(8, true);
+  Label4->SetCaption("BROJPOSILJKE:");
 
-  Label1 = FieldLabel(320, 16, "DATUM:");
+  DBEdit4 = new TDBEdit(this);
+  Label4->SetFocusControl(DBEdit4);
+  ::SetBounds(DBEdit4, 112, 32, 161, 23);
+  DBEdit4->setFont(dataFont);
+  SetTabOrder(DBEdit4, 3);
+  DBEdit4->SetCharCase(TEditCharCase::ecUpperCase);
+  DBEdit4->SetDataSource(DataSource3.get());
+  DBEdit4->SetDataField("BROJPOSILJKE");
+  DBEdit4->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
+
+  Label5 = new TLabel(this);
+  Label5->SetAutoSize(false);
+  ::SetBounds(Label5, 8, 56, 97, 17);
+  Label5->SetFontSize(8, true);
+  Label5->SetCaption("PRPOSTA:");
+
+  DBEdit5 = new TDBEdit(this);
+  Label5->SetFocusControl(DBEdit5);
+  ::SetBounds(DBEdit5, 112, 56, 161, 23);
+  DBEdit5->setFont(dataFont);
+  SetTabOrder(DBEdit5, 4);
+  DBEdit5->SetCharCase(TEditCharCase::ecUpperCase);
+  DBEdit5->SetDataSource(DataSource3.get());
+  DBEdit5->SetDataField("PRPOSTA");
+  DBEdit5->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
+
+  Label6 = new TLabel(this);
+  Label6->SetAutoSize(false);
+  ::SetBounds(Label6, 8, 80, 97, 17);
+  Label6->SetFontSize(8, true);
+  Label6->SetCaption("PRIMALAC");
+
+  DBEdit6 = new TDBEdit(this);
+  Label6->SetFocusControl(DBEdit6);
+  ::SetBounds(DBEdit6, 112, 80, 161, 23);
+  DBEdit6->setFont(dataFont);
+  SetTabOrder(DBEdit6, 5);
+  DBEdit6->SetCharCase(TEditCharCase::ecUpperCase);
+  DBEdit6->SetDataSource(DataSource3.get());
+  DBEdit6->SetDataField("PRIMALAC");
+  DBEdit6->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
+
+  Label7 = new TLabel(this);
+  Label7->SetAutoSize(false);
+  ::SetBounds(Label7, 8, 104, 97, 17);
+  Label7->SetFontSize(8, true);
+  Label7->SetCaption("VREDNOST:");
+
+  DBEdit7 = new TDBEdit(this);
+  Label7->SetFocusControl(DBEdit7);
+  ::SetBounds(DBEdit7, 112, 104, 161, 23);
+  DBEdit7->setFont(dataFont);
+  SetTabOrder(DBEdit7, 6);
+  DBEdit7->SetCharCase(TEditCharCase::ecUpperCase);
+  DBEdit7->SetDataSource(DataSource3.get());
+  DBEdit7->SetDataField("VREDNOST");
+  DBEdit7->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
+
+  Label8 = new TLabel(this);
+  Label8->SetAutoSize(false);
+  ::SetBounds(Label8, 8, 128, 97, 17);
+  Label8->SetFontSize(8, true);
+  Label8->SetCaption("OTKUPNINA:");
+
+  DBEdit8 = new TDBEdit(this);
+  Label8->SetFocusControl(DBEdit8);
+  ::SetBounds(DBEdit8, 112, 128, 161, 23);
+  DBEdit8->setFont(dataFont);
+  SetTabOrder(DBEdit8, 7);
+  DBEdit8->SetCharCase(TEditCharCase::ecUpperCase);
+  DBEdit8->SetDataSource(DataSource3.get());
+  DBEdit8->SetDataField("OTKUPNINA");
+  DBEdit8->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
+
+  Label9 = new TLabel(this);
+  Label9->SetAutoSize(false);
+  ::SetBounds(Label9, 8, 152, 97, 17);
+  Label9->SetFontSize(8, true);
+  Label9->SetCaption("ZADUZENJE");
+
+  DBEdit9 = new TDBEdit(this);
+  Label9->SetFocusControl(DBEdit9);
+  ::SetBounds(DBEdit9, 112, 152, 161, 23);
+  DBEdit9->setFont(dataFont);
+  SetTabOrder(DBEdit9, 8);
+  DBEdit9->SetCharCase(TEditCharCase::ecUpperCase);
+  DBEdit9->SetDataSource(DataSource3.get());
+  DBEdit9->SetDataField("ZADUZENJE");
+  DBEdit9->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
+
+  Label1 = new TLabel(this);
+  Label1->SetAutoSize(false);
+  ::SetBounds(Label1, 320, 16, 97, 17);
+  Label1->SetFontSize(8, true);
+  Label1->SetCaption("DATUM:");
   Label1->hide();
-  DBEdit1 = DataEdit(424, 16, 1, "DATUM");
+
+  DBEdit1 = new TDBEdit(this);
   Label1->SetFocusControl(DBEdit1);
+  ::SetBounds(DBEdit1, 424, 16, 161, 23);
+  DBEdit1->setFont(dataFont);
+  SetTabOrder(DBEdit1, 1);
+  DBEdit1->SetDataSource(DataSource3.get());
+  DBEdit1->SetDataField("DATUM");
   DBEdit1->hide();
-  Label2 = FieldLabel(320, 40, "VRSTA:");
+
+  Label2 = new TLabel(this);
+  Label2->SetAutoSize(false);
+  ::SetBounds(Label2, 320, 40, 97, 17);
+  Label2->SetFontSize(8, true);
+  Label2->SetCaption("VRSTA:");
   Label2->hide();
-  DBEdit2 = DataEdit(424, 40, 2, "VRSTA");
+
+  DBEdit2 = new TDBEdit(this);
   Label2->SetFocusControl(DBEdit2);
+  ::SetBounds(DBEdit2, 424, 40, 161, 23);
+  DBEdit2->setFont(dataFont);
+  SetTabOrder(DBEdit2, 2);
+  DBEdit2->SetDataSource(DataSource3.get());
+  DBEdit2->SetDataField("VRSTA");
   DBEdit2->hide();
 
   DBEdit10 = new TDBEdit(this);
@@ -105,7 +205,7 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
   DBEdit3 = new TDBEdit(this);
   Label10->SetFocusControl(DBEdit3);
   ::SetBounds(DBEdit3, 472, 160, 97, 23);
-  DBEdit3->setFont(DesignFont("Perpetua Titling MT", 10));
+  DBEdit3->setFont(dataFont);
   SetTabOrder(DBEdit3, 11);
   DBEdit3->SetReadOnly(true);
   DBEdit3->SetDataSource(DataSource2.get());
@@ -158,33 +258,6 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
   Table1->Open();
 }
 
-TLabel* TPISMADOSTAVA::FieldLabel(int left, int top, const char* caption) {
-  auto* label = new TLabel(this);
-  label->SetAutoSize(false);
-  ::SetBounds(label, left, top, 97, 17);
-  label->SetFontSize(8, true);
-  label->SetCaption(caption);
-  return label;
-}
-
-TDBEdit* TPISMADOSTAVA::DataEdit(int left, int top, int tabOrder, const char* field) {
-  auto* edit = new TDBEdit(this);
-  ::SetBounds(edit, left, top, 161, 23);
-  edit->setFont(DesignFont("Perpetua Titling MT", 10));
-  SetTabOrder(edit, tabOrder);
-  edit->SetDataSource(DataSource3.get());
-  edit->SetDataField(field);
-  return edit;
-}
-
-// The column of fields the clerk types: upper case, '+' moves on.
-TDBEdit* TPISMADOSTAVA::EntryEdit(int top, int tabOrder, const char* field) {
-  TDBEdit* edit = DataEdit(112, top, tabOrder, field);
-  edit->SetCharCase(TEditCharCase::ecUpperCase);
-  edit->OnKeyPress = [this](QChar& key) { DBEdit4KeyPress(key); };
-  return edit;
-}
-
 // A row the clerk started and left unconfirmed stays being entered, to be finished with UNOS or
 // UNOS R UPS, which test its number and give it the date and kind; storing it here would keep
 // a half-typed number as an item. A row holding only the date and kind an earlier activation
@@ -224,7 +297,7 @@ void TPISMADOSTAVA::DBEdit4KeyPress(QChar& key) {
 }
 
 void TPISMADOSTAVA::BitBtn1Click() {
-  Register(itemNumberLength, DBEdit4);
+  Register(ItemNumberLength, DBEdit4);
 }
 
 void TPISMADOSTAVA::BitBtn4Click() {
@@ -241,12 +314,7 @@ void TPISMADOSTAVA::BitBtn3Click() {
   Edit1->SetText(DOSTAVAUNOS->Edit1->Text());
   const QString kind = DOSTAVAUNOS->ComboBox1->Text();
   Close();
-  ISPORUCNAKNJIGA->Query1->Close();
-  ISPORUCNAKNJIGA->Query1->ParamByName("DATUM1")->SetAsDateTime(
-      QDateTime(StrToDate(Edit1->Text()), QTime(0, 0)));
-  ISPORUCNAKNJIGA->Query1->ParamByName("VRSTA")->SetAsString(kind);
-  ISPORUCNAKNJIGA->Query1->Open();
-  ISPORUCNAKNJIGA->Preview();
+  ISPORUCNAKNJIGA->PreviewDay(Edit1->Text(), kind);
 }
 
 void TPISMADOSTAVA::SetRupsMode(bool on) {
@@ -267,16 +335,9 @@ bool TPISMADOSTAVA::ClerkTyped() {
 
 // UNOS and UNOS R UPS: an exact number length, or 0 for any number that is not empty.
 void TPISMADOSTAVA::Register(int numberLength, QWidget* nextFocus) {
-  const qsizetype typed = DBEdit4->Text().length();
-  if (numberLength ? typed != numberLength : typed == 0) {
-    ShowMessage("NIJE UPISAN ILI JE BROJ NEKOREKTAN");
-    Table1->Delete();
-    Table1->Insert();
+  if (!RegisterItem(*Table1, DBEdit4->Text(), numberLength, *DBEdit1, DOSTAVAUNOS->Edit1->Text(), *DBEdit2,
+                    DOSTAVAUNOS->ComboBox1->Text()))
     return;
-  }
-  DBEdit1->SetText(DOSTAVAUNOS->Edit1->Text());
-  DBEdit2->SetText(DOSTAVAUNOS->ComboBox1->Text());
-  Table1->Insert();
   ReopenLists();
   nextFocus->setFocus();
 }

@@ -71,9 +71,6 @@ public:
   void BitBtn3Click();
 
 private:
-  TLabel* FieldLabel(int left, int top, const char* caption);
-  TDBEdit* DataEdit(int left, int top, int tabOrder, const char* field);
-  TDBEdit* EntryEdit(int top, int tabOrder, const char* field);
   void SetRupsMode(bool on);
   bool ClerkTyped();
   void Register(int numberLength, QWidget* nextFocus);

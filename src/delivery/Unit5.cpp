@@ -1,11 +1,11 @@
 #include "Unit5.h"
 
 #include "Unit4.h"
+#include "platform/ui/SysUtils.h"
 
 TISPORUCNAKNJIGA* ISPORUCNAKNJIGA = nullptr;
 
 TISPORUCNAKNJIGA::TISPORUCNAKNJIGA() {
-  ISPORUCNAKNJIGA = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query1->SQL()->Add("SELECT * FROM PISMA");
   Query1->SQL()->Add("WHERE DATUM =:DATUM1 AND VRSTA =:VRSTA and BROJPOSILJKE <> '' AND PRIMALAC <> ''");
@@ -56,8 +56,12 @@ TISPORUCNAKNJIGA::TISPORUCNAKNJIGA() {
                               taCenter);
 }
 
-TISPORUCNAKNJIGA::~TISPORUCNAKNJIGA() {
-  ISPORUCNAKNJIGA = nullptr;
+void TISPORUCNAKNJIGA::PreviewDay(const QString& dateText, const QString& kind) {
+  Query1->Close();
+  Query1->ParamByName("DATUM1")->SetAsDateTime(QDateTime(StrToDate(dateText), QTime(0, 0)));
+  Query1->ParamByName("VRSTA")->SetAsString(kind);
+  Query1->Open();
+  Preview();
 }
 
 void TISPORUCNAKNJIGA::ISPORUCNAKNJIGAAfterPreview() {

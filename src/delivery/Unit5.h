@@ -7,13 +7,12 @@
 #include <memory>
 
 // The delivery book: the incoming items of one date and kind, one a line with a rule for the
-// recipient's date and signature. The intake window's STAMPA sets its two parameters and
-// previews it; closing the preview shows the intake window again. Bands and elements are owned
+// recipient's date and signature. The intake window's STAMPA previews the book of one day and
+// kind; closing the preview shows the intake window again. Bands and elements are owned
 // by the report.
 class TISPORUCNAKNJIGA : public TQuickRep {
 public:
   TISPORUCNAKNJIGA();
-  ~TISPORUCNAKNJIGA() override;
 
   std::unique_ptr<TQuery> Query1; // main data source; parameters DATUM1 (date and time), VRSTA
 
@@ -38,6 +37,10 @@ public:
   TQRDBText* QRDBText6;
   TQRLabel* QRLabel3;
   TQRSysData* QRSysData1;
+
+  // Closes Query1, sets DATUM1 to the date in the text (short date format, at 00:00) and VRSTA to
+  // the kind, opens it and previews the book. A text that is no date fails with the query closed.
+  void PreviewDay(const QString& dateText, const QString& kind);
 
   void ISPORUCNAKNJIGAAfterPreview();
 };

@@ -1,8 +1,8 @@
 #include "Unit6.h"
 
 #include "Unit3.h"
+#include "entry/ItemEntry.h"
 #include "platform/ui/Design.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Fonts.h"
 
 TKARTOVANJE* KARTOVANJE = nullptr;
@@ -170,17 +170,9 @@ void TKARTOVANJE::DBEdit5Enter() {
 }
 
 void TKARTOVANJE::BitBtn1Click() {
-  if (DBEdit4->Text().length() != 13) {
-    ShowMessage("NIJE UPISAN ILI JE BROJ NEKOREKTAN");
-    Table1->Delete();
-    Table1->Insert();
-    DBEdit4->setFocus();
-    return;
-  }
-  DBEdit1->SetText(KARTOVANJEUNOS->Edit1->Text());
-  DBEdit2->SetText(KARTOVANJEUNOS->ComboBox1->Text());
-  Table1->Insert();
-  ReopenLists();
+  if (RegisterItem(*Table1, DBEdit4->Text(), ItemNumberLength, *DBEdit1, KARTOVANJEUNOS->Edit1->Text(),
+                   *DBEdit2, KARTOVANJEUNOS->ComboBox1->Text()))
+    ReopenLists();
   DBEdit4->setFocus();
 }
 

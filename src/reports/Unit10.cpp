@@ -1,9 +1,32 @@
 #include "Unit10.h"
 
+#include "ListAndTotal.h"
+
+#include <array>
+
 TPOPIS* POPIS = nullptr;
 
+namespace {
+
+// The selection lines of the list and of its total, in the order of TPOPIS::Variant. They differ
+// only in their spelling.
+struct ListVariant {
+  const char* List;
+  const char* Total;
+};
+// clang-format off
+const std::array<ListVariant, 5> kVariants{{
+    {"WHERE VRSTA = \"1-VV\" and primalac = \"\"",                 "WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"\""},
+    {"WHERE VRSTA = \"2-CC\"  AND PRIMALAC = \"\"",                "WHERE VRSTA = \"2-CC\"  AND PRIMALAC = \"\""},
+    {"WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"\"",                "WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"\""},
+    {"WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"\"",   "WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"\""},
+    {"WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"DA\"", "WHERE VRSTA = \"4-PE\"  AND PISMA.\"VAN VRECE\" = \"DA\""},
+}};
+// clang-format on
+
+} // namespace
+
 TPOPIS::TPOPIS() {
-  POPIS = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query2 = std::make_unique<TQuery>("Query2");
   DataSet = Query1.get();
@@ -41,6 +64,8 @@ TPOPIS::TPOPIS() {
   QRShape1 = new TQRShape(this, "QRShape1", {8.5, 4.2, 10.8, 8.7}, qrsCircle);
 }
 
-TPOPIS::~TPOPIS() {
-  POPIS = nullptr;
+void TPOPIS::PreviewVariant(Variant variant) {
+  const ListVariant& list = kVariants[static_cast<std::size_t>(variant)];
+  OpenListAndTotal(*Query1, list.List, *Query2, "SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA", list.Total);
+  Preview();
 }

@@ -1,8 +1,38 @@
 #include "Unit12.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 TSPISKOVI* SPISKOVI = nullptr;
 
 namespace {
+
+using DataText = TQRDBText* TSPISKOVI::*;
+
+// An exchange-list variant: the cells shown (the other data texts are hidden), the caption that
+// names the closing, and whether the package count is taken anew.
+struct ExchangeVariant {
+  std::vector<DataText> Shown;
+  const char* Closing;
+  bool CountsPackages;
+};
+
+// In the order of TSPISKOVI::Variant. Only PV SPISAK counts the packages anew; the others leave
+// the last count, hidden.
+// clang-format off
+const std::array<ExchangeVariant, 4> kVariants{{
+    {{&TSPISKOVI::QRDBText2, &TSPISKOVI::QRDBText7},                                                  "35700 \"V\" ",  false},
+    {{&TSPISKOVI::QRDBText5, &TSPISKOVI::QRDBText10},                                                 "35700 \"PV\" ", true},
+    {{&TSPISKOVI::QRDBText12, &TSPISKOVI::QRDBText13, &TSPISKOVI::QRDBText3, &TSPISKOVI::QRDBText8}, "35700 \"Z\" ",  false},
+    {{&TSPISKOVI::QRDBText4, &TSPISKOVI::QRDBText9},                                                  "35700 \"PE\" ", false},
+}};
+// clang-format on
+
+const std::array<DataText, 12> kDataTexts{
+    &TSPISKOVI::QRDBText2,  &TSPISKOVI::QRDBText3,  &TSPISKOVI::QRDBText4,  &TSPISKOVI::QRDBText5,
+    &TSPISKOVI::QRDBText6,  &TSPISKOVI::QRDBText7,  &TSPISKOVI::QRDBText8,  &TSPISKOVI::QRDBText9,
+    &TSPISKOVI::QRDBText10, &TSPISKOVI::QRDBText11, &TSPISKOVI::QRDBText12, &TSPISKOVI::QRDBText13};
 
 const TFontSpec kBold12{"Arial", 12, true};
 const TQRFrame kAll{.DrawTop = true, .DrawBottom = true, .DrawLeft = true, .DrawRight = true};
@@ -29,7 +59,6 @@ TQRDBText* FramedCount(TQRElementOwner* owner, const char* name, TQRBox box, TDa
 } // namespace
 
 TSPISKOVI::TSPISKOVI() {
-  SPISKOVI = this;
   Table1 = std::make_unique<TTable>("Table1");
   Table1->SetTableName("VRECE.DB");
   Query1 = std::make_unique<TQuery>("Query1");
@@ -87,6 +116,16 @@ TSPISKOVI::TSPISKOVI() {
   Table1->Open();
 }
 
-TSPISKOVI::~TSPISKOVI() {
-  SPISKOVI = nullptr;
+void TSPISKOVI::PreviewVariant(Variant variant) {
+  const ExchangeVariant& list = kVariants[static_cast<std::size_t>(variant)];
+  for (DataText text : kDataTexts) {
+    const bool shown = std::find(list.Shown.begin(), list.Shown.end(), text) != list.Shown.end();
+    (this->*text)->Font.Color = shown ? clWindowText : clWhite;
+  }
+  QRLabel26->SetCaption(list.Closing);
+  if (list.CountsPackages) {
+    Query1->Close();
+    Query1->Open();
+  }
+  Preview();
 }

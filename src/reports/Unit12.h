@@ -8,13 +8,16 @@
 #include <memory>
 
 // The exchange list of one closing: the grid of bag counts from the served office to the
-// exchange office, one line of cells per bag-count row, with the package count beside them. The
-// menu commands of SPISKOVI RAZMENE show the cells of their closing and hide the others by font
-// colour, and name the closing in the title. Bands and elements are owned by the report.
+// exchange office, one line of cells per bag-count row, with the package count beside them. Each
+// menu command of SPISKOVI RAZMENE previews one variant, which shows the cells of its closing
+// and hides the others by font colour, and names the closing in the title. Bands and elements
+// are owned by the report.
 class TSPISKOVI : public TQuickRep {
 public:
+  // The menu's commands: V SPISAK, PV SPISAK, Z SPISAK, and under PE SPISAK: PE PISMA.
+  enum class Variant { V, PV, Z, PePisma };
+
   TSPISKOVI();
-  ~TSPISKOVI() override;
 
   std::unique_ptr<TTable> Table1; // main data source: the bag-count rows; open from creation
   std::unique_ptr<TQuery> Query1; // field PAKETI: the outgoing packages, counted by PV SPISAK
@@ -60,6 +63,10 @@ public:
   TQRLabel* QRLabel25;
   TQRDBText* QRDBText12;
   TQRDBText* QRDBText13;
+
+  // Sets the colour of all twelve data texts, so what shows depends on this variant alone, and
+  // the closing's caption; counts the packages anew where the variant shows them; previews.
+  void PreviewVariant(Variant variant);
 };
 
 extern TSPISKOVI* SPISKOVI;

@@ -31,7 +31,6 @@ TQRShape* Rectangle(TQRElementOwner* owner, const char* name, TQRBox box) {
 } // namespace
 
 TKARTAOSTATKA::TKARTAOSTATKA() {
-  KARTAOSTATKA = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query1->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS OSTATAKVV FROM PISMA");
   Query1->SQL()->Add("WHERE VRSTA = '1-VV' ");
@@ -110,6 +109,12 @@ TKARTAOSTATKA::TKARTAOSTATKA() {
       new TQRDBText(this, "QRDBText3", {67.7, 78.3, 19.3, 5.0}, Query2.get(), "OSTATAKCC", kCount, taCenter);
 }
 
-TKARTAOSTATKA::~TKARTAOSTATKA() {
-  KARTAOSTATKA = nullptr;
+void TKARTAOSTATKA::PreviewCounts() {
+  Query1->Close();
+  Query2->Close();
+  Query3->Close();
+  Query1->Open();
+  Query2->Open();
+  Query3->Open();
+  Preview();
 }

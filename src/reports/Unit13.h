@@ -8,12 +8,11 @@
 
 // The remainder card: how many value letters, packages and registered foreign letters are in
 // the office, outgoing and incoming alike, in the cells of a ruled table and again on a line
-// under it. The menu command OSTATKA counts anew and previews it. Bands and elements are owned
-// by the report.
+// under it. The menu command OSTATKA previews it with the counts taken anew. Bands and elements
+// are owned by the report.
 class TKARTAOSTATKA : public TQuickRep {
 public:
   TKARTAOSTATKA();
-  ~TKARTAOSTATKA() override;
 
   std::unique_ptr<TQuery> Query1; // main data source, field OSTATAKVV: always one row when open
   std::unique_ptr<TQuery> Query2; // field OSTATAKCC
@@ -69,6 +68,9 @@ public:
   TQRDBText* QRDBText6;
   TQRDBText* QRDBText7;
   TQRDBText* QRDBText3;
+
+  // Closes the three counts, opens them again and previews the card.
+  void PreviewCounts();
 };
 
 extern TKARTAOSTATKA* KARTAOSTATKA;

@@ -1,9 +1,23 @@
 #include "Unit8.h"
 
+#include "ListAndTotal.h"
+
+#include <array>
+
 TOSTATAK* OSTATAK = nullptr;
 
+namespace {
+
+// The condition line of each kind, in the order of TOSTATAK::Variant.
+const std::array<const char*, 3> kConditions{
+    "WHERE VRSTA = \"1-VV\" and brojposiljke <> \"\"",
+    "WHERE VRSTA = \"2-CC\" and brojposiljke <> \"\"",
+    "WHERE VRSTA = \"3-RR\" and brojposiljke <> \"\"",
+};
+
+} // namespace
+
 TOSTATAK::TOSTATAK() {
-  OSTATAK = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query1->SQL()->Add("SELECT * FROM PISMA");
   Query1->SQL()->Add("WHERE VRSTA =:VRSTA");
@@ -51,6 +65,8 @@ TOSTATAK::TOSTATAK() {
   Query1->Open();
 }
 
-TOSTATAK::~TOSTATAK() {
-  OSTATAK = nullptr;
+void TOSTATAK::PreviewVariant(Variant variant) {
+  const char* condition = kConditions[static_cast<std::size_t>(variant)];
+  OpenListAndTotal(*Query1, condition, *Query2, "SELECT count(brojposiljke) as suma FROM PISMA", condition);
+  Preview();
 }

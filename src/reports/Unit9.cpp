@@ -1,8 +1,62 @@
 #include "Unit9.h"
 
+#include <array>
+#include <vector>
+
 TKARTA* KARTA = nullptr;
 
 namespace {
+
+struct CardCaption {
+  TQRLabel* TKARTA::*Label;
+  const char* Caption;
+};
+
+// A closing-card variant. Each query counts the items of its selection; Query3 without one stays
+// closed with an empty statement. Some captions are set before the queries are opened, some after.
+struct CardVariant {
+  std::array<const char*, 3> Selections; // of Query1, Query2, Query3
+  std::vector<CardCaption> BeforeOpening;
+  std::vector<CardCaption> AfterOpening;
+  std::array<TColor, 4> Counts; // QRDBText2, QRDBText1, QRDBText4, QRDBText6
+};
+
+constexpr TColor shown = clWindowText;
+constexpr TColor hidden = clWhite;
+
+// In the order of TKARTA::Variant.
+// clang-format off
+const std::array<CardVariant, 4> kVariants{{
+    // V KARTA
+    {{"WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"\"",
+      "WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"\"",
+      nullptr},
+     {{&TKARTA::QRLabel25, "V"}},
+     {{&TKARTA::QRLabel20, "VREDNOSNA PISMA"}},
+     {shown, shown, shown, shown}},
+    // PV KARTA
+    {{"WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"0\"",
+      "WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"0\"",
+      "WHERE VRSTA = \"2-CC\"  AND PRIMALAC = \"\""},
+     {{&TKARTA::QRLabel25, "PV"}},
+     {{&TKARTA::QRLabel22, "PAKETA"}},
+     {hidden, hidden, hidden, hidden}},
+    // PE PISMA
+    {{"WHERE VRSTA = \"4-PE\"  AND PRIMALAC = \"\"  AND PISMA.\"VAN VRECE\" = \"\"",
+      "WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"\"",
+      nullptr},
+     {{&TKARTA::QRLabel25, "PE"}, {&TKARTA::QRLabel20, "PE"}, {&TKARTA::QRLabel22, "PAKETA"}},
+     {},
+     {shown, hidden, hidden, shown}},
+    // PE PAKETI(VAN VRECE)
+    {{"WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"0\"",
+      "WHERE VRSTA = \"3-RR\"  AND PRIMALAC = \"0\"",
+      "WHERE VRSTA = \"4-PE\"  AND PRIMALAC = \"\"  AND PISMA.\"VAN VRECE\" = \"DA\""},
+     {{&TKARTA::QRLabel25, "PE(PV)"}, {&TKARTA::QRLabel22, "PE PAKETA"}, {&TKARTA::QRLabel20, "VREDNOSNIH"}},
+     {},
+     {hidden, hidden, hidden, hidden}},
+}};
+// clang-format on
 
 const TQRFrame kTopLeftRight{.DrawTop = true, .DrawLeft = true, .DrawRight = true};
 const TQRFrame kBottomLeftRight{.DrawBottom = true, .DrawLeft = true, .DrawRight = true};
@@ -11,7 +65,6 @@ const TQRFrame kAll{.DrawTop = true, .DrawBottom = true, .DrawLeft = true, .Draw
 } // namespace
 
 TKARTA::TKARTA() {
-  KARTA = this;
   Query1 = std::make_unique<TQuery>("Query1");
   Query2 = std::make_unique<TQuery>("Query2");
   Query3 = std::make_unique<TQuery>("Query3");
@@ -117,6 +170,30 @@ TKARTA::TKARTA() {
                             taCenter);
 }
 
-TKARTA::~TKARTA() {
-  KARTA = nullptr;
+void TKARTA::PreviewVariant(Variant variant) {
+  const CardVariant& card = kVariants[static_cast<std::size_t>(variant)];
+  const std::array<TQuery*, 3> queries{Query1.get(), Query2.get(), Query3.get()};
+  const std::array<const char*, 3> counts{"SELECT COUNT(BROJPOSILJKE) AS ZBIR FROM PISMA",
+                                          "SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA",
+                                          "SELECT COUNT(BROJPOSILJKE) AS ZBIR2 FROM PISMA"};
+  for (TQuery* query : queries)
+    query->Close();
+  for (TQuery* query : queries)
+    query->SQL()->Clear();
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    if (!card.Selections[i]) continue;
+    queries[i]->SQL()->Add(counts[i]);
+    queries[i]->SQL()->Add(card.Selections[i]);
+  }
+  for (const CardCaption& caption : card.BeforeOpening)
+    (this->*caption.Label)->SetCaption(caption.Caption);
+  for (std::size_t i = 0; i < queries.size(); ++i)
+    if (card.Selections[i]) queries[i]->Open();
+  for (const CardCaption& caption : card.AfterOpening)
+    (this->*caption.Label)->SetCaption(caption.Caption);
+  QRDBText2->Font.Color = card.Counts[0];
+  QRDBText1->Font.Color = card.Counts[1];
+  QRDBText4->Font.Color = card.Counts[2];
+  QRDBText6->Font.Color = card.Counts[3];
+  Preview();
 }

@@ -7,13 +7,20 @@
 #include <memory>
 
 // The closing card of one closing: the variant code in its heading, the bundle boxes, and the
-// grid with the item counts of three count queries. The menu commands of KARTE set the queries,
-// the code and some captions and colours, and preview it. Bands and elements are owned by the
-// report.
+// grid with the item counts of three count queries. Each menu command of KARTE previews one
+// variant, which sets the queries, the code and some captions and colours; what a variant leaves
+// alone keeps what the last one set. Bands and elements are owned by the report.
 class TKARTA : public TQuickRep {
 public:
+  // The closings, in the menu's order: V KARTA, PV KARTA, PE PISMA, PE PAKETI(VAN VRECE).
+  enum class Variant { V, PV, PePisma, PePaketiVanVrece };
+
   TKARTA();
-  ~TKARTA() override;
+
+  // Closes and clears the three queries, gives them the variant's statements, sets its captions,
+  // opens the queries that have a statement, sets its late captions and the colours of the
+  // counts, and previews the card. A step that fails ends it there.
+  void PreviewVariant(Variant variant);
 
   std::unique_ptr<TQuery> Query1; // main data source, field ZBIR: always one row when open
   std::unique_ptr<TQuery> Query2; // field ZBIR1

@@ -1,18 +1,14 @@
-#include "dispatch/DispatchTest.h"
+#include "support/DeskDrive.h"
 
 #include "delivery/Unit7.h"
 #include "platform/ui/Design.h"
 
 namespace {
 
-QString Quoted(QString text) {
-  return '\'' + text.replace('\'', "''") + '\'';
-}
-
 QString Incoming(const QString& number, const QString& recipient, const QString& date) {
   return QStringLiteral("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, REDNIBROJ) "
                         "VALUES (%1, '1-VV', '%2', 24680, %3, '7')")
-      .arg(Quoted(number), date, Quoted(recipient));
+      .arg(SqlLiteral(number), date, SqlLiteral(recipient));
 }
 
 const QString onlyOutgoing = "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('RR000000004RS', '2-CC')";

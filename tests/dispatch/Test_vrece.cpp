@@ -1,4 +1,4 @@
-#include "DispatchTest.h"
+#include "support/DeskDrive.h"
 
 #include "app/Unit1.h"
 #include "dispatch/Unit11.h"

@@ -78,7 +78,11 @@ QString Shows(const TPreparedDocument& document, int page, double left, double t
 }
 
 QStringList Words(const TPreparedDocument& document, int page) {
-  return document.PageTexts(page);
+  const TPreparedPage& prepared = document.Pages.at(page - 1);
+  QStringList texts;
+  for (const TDrawItem& item : prepared.Items)
+    if (item.ItemKind == TDrawItem::Text) texts << prepared.TextOf(item).toString();
+  return texts;
 }
 
 int ItemsOfKind(const TPreparedDocument& document, int page, TDrawItem::Kind kind) {

@@ -62,6 +62,6 @@ std::vector<Seen> TextsAt(const TPreparedDocument& document, int page, double le
 // What the box shows at line top `top`: its texts joined by " / ", each followed by " (white)"
 // when hidden, or "-" when nothing is drawn there.
 QString Shows(const TPreparedDocument& document, int page, double left, double top, double width);
-// The texts of a page in drawing order.
+// The texts of a page's Text items in drawing order (1-based page number).
 QStringList Words(const TPreparedDocument& document, int page);
 int ItemsOfKind(const TPreparedDocument& document, int page, TDrawItem::Kind kind);

@@ -173,8 +173,8 @@ private slots:
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QCOMPARE(RunningNumbers(1).front(), QString("1"));
     QCOMPARE(printed.PageCount(), 2);
-    QCOMPARE(printed.PageTexts(1), Last().PageTexts(1));
-    QCOMPARE(printed.PageTexts(2), Last().PageTexts(2));
+    QCOMPARE(Words(printed, 1), Words(Last(), 1));
+    QCOMPARE(Words(printed, 2), Words(Last(), 2));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")), 2);

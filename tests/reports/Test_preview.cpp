@@ -156,7 +156,7 @@ private slots:
       NAVIGATOR->VKARTA1Click();
       order << "card command ended";
       QCOMPARE(list->PageCount(), 3);
-      QCOMPARE(list->Document().PageTexts(3).count("UKUPNO:"), 1);
+      QCOMPARE(Words(list->Document(), 3).count("UKUPNO:"), 1);
       list->close();
     });
     NAVIGATOR->VREDNOSNAPISMA2Click();
@@ -174,17 +174,19 @@ private slots:
       damaged.write(saved.readAll().chopped(100));
       damaged.close();
 
+      // A loaded file's pages take the place of the prepared ones.
+      const TPreparedDocument* prepared = &window->Document();
       QTest::keyClick(window, Qt::Key_End);
       QVERIFY(!window->LoadFrom("damaged.qrp"));
       QCOMPARE(dialogs->Texts(), QStringList{"damaged.qrp JE OSTECENA"});
-      QVERIFY(!window->ShowsLoadedFile());
+      QCOMPARE(&window->Document(), prepared);
       QCOMPARE(window->PageNumber(), 3);
 
       QVERIFY(window->LoadFrom("list.qrp"));
-      QVERIFY(window->ShowsLoadedFile());
+      QVERIFY(&window->Document() != prepared);
       QCOMPARE(window->PageNumber(), 1);
       QCOMPARE(window->PageCount(), 3);
-      QCOMPARE(window->Document().PageTexts(2).size(), 39 * 3 + 4);
+      QCOMPARE(Words(window->Document(), 2).size(), 39 * 3 + 4);
       window->close();
     });
     NAVIGATOR->VREDNOSNAPISMA2Click();

@@ -110,7 +110,7 @@ private slots:
     // Two lines are drawn when 2 line heights <= box height + 0.1 mm.
     const double needed = std::ceil(2 * TQtFonts::Instance().LineHeight(kArial10) - 1);
     report.Label->Box.Height = (needed + extraTenths) / 10;
-    QCOMPARE(report.Prepare().PageTexts(1), drawn);
+    QCOMPARE(Words(report.Prepare(), 1), drawn);
   }
 
   void frameLinesLieOnePointInsideTheBox() {
@@ -160,7 +160,7 @@ private slots:
     new TQRDBText(&report, "QRDBText2", {10, 20, 50, 5}, nullptr, "ZBIR");
     const TPreparedDocument document = report.Prepare();
     QCOMPARE(document.PageCount(), 1);
-    QVERIFY(document.PageTexts(1).isEmpty());
+    QVERIFY(Words(document, 1).isEmpty());
   }
 
   void aBandWhoseRoundedHeightEqualsTheSpaceLeftGoesToTheNextPage_data() {
@@ -187,8 +187,8 @@ private slots:
     new TQRDBText(detail, "QRDBText1", {0, 0, 50, 5}, &query, "BROJPOSILJKE");
     const TPreparedDocument document = report.Prepare();
     QCOMPARE(document.PageCount(), 2);
-    QCOMPARE(document.PageTexts(1).size(), onFirstPage);
-    QCOMPARE(document.PageTexts(2).size(), 12 - onFirstPage);
+    QCOMPARE(Words(document, 1).size(), onFirstPage);
+    QCOMPARE(Words(document, 2).size(), 12 - onFirstPage);
   }
 
   void savedPagesLoadAsTheyWere() {
@@ -200,7 +200,7 @@ private slots:
     TPreparedDocument loaded;
     QCOMPARE(LoadPreparedDocument("pages.qrp", loaded), QString());
     QCOMPARE(loaded.PageCount(), 1);
-    QCOMPARE(loaded.PageTexts(1), saved.PageTexts(1));
+    QCOMPARE(Words(loaded, 1), Words(saved, 1));
     QCOMPARE(loaded.Pages[0].Items.size(), saved.Pages[0].Items.size());
     QCOMPARE(loaded.Pages[0].Items[0].Left, saved.Pages[0].Items[0].Left);
   }

@@ -1,4 +1,4 @@
-#include "dispatch/DispatchTest.h"
+#include "support/DeskDrive.h"
 
 #include "app/Unit1.h"
 #include "delivery/Unit2.h"

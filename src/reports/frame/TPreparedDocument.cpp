@@ -1,6 +1,5 @@
 #include "TPreparedDocument.h"
 
-#include <QStringList>
 #include <cassert>
 
 std::uint8_t TPreparedDocument::FontIndex(const TFontSpec& font) {
@@ -11,12 +10,4 @@ std::uint8_t TPreparedDocument::FontIndex(const TFontSpec& font) {
   face.Color = clWindowText;
   Fonts.push_back(face);
   return static_cast<std::uint8_t>(Fonts.size() - 1);
-}
-
-QStringList TPreparedDocument::PageTexts(int pageNumber) const {
-  const TPreparedPage& page = Pages.at(pageNumber - 1);
-  QStringList texts;
-  for (const TDrawItem& item : page.Items)
-    if (item.ItemKind == TDrawItem::Text) texts << page.TextOf(item).toString();
-  return texts;
 }

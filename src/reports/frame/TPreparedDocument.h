@@ -44,6 +44,4 @@ struct TPreparedDocument {
   int PageCount() const { return static_cast<int>(Pages.size()); }
   // Index of the face in Fonts, added when new.
   std::uint8_t FontIndex(const TFontSpec& font);
-  // The texts of a page's Text items in drawing order (1-based page number).
-  QStringList PageTexts(int page) const;
 };

@@ -43,7 +43,6 @@ public:
   double Scale() const;
   // The pages shown: the preparation's, or those of a loaded file.
   const TPreparedDocument& Document() const;
-  bool ShowsLoadedFile() const { return loaded_.has_value(); }
   // All pages are there: the preparation has finished, or a file was loaded.
   bool Prepared() const;
   // Prepares the pages that are still missing.

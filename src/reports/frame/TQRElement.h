@@ -20,18 +20,25 @@ private:
   std::vector<std::unique_ptr<TQRElement>> elements_;
 };
 
-// A band element or page element: a name and a box. Created with its owner, which takes
+// A band element or page element: a kind, a name and a box. Created with its owner, which takes
 // ownership, like a component created with its form.
 class TQRElement {
 public:
-  TQRElement(TQRElementOwner* owner, QString name, TQRBox box);
+  // The closed set of element kinds, one per concrete class. Code that treats elements by kind
+  // switches on it without a default, so the compiler names every place a new kind must be
+  // handled (-Werror=switch).
+  enum class Kind { Label, DBText, SysData, Shape };
+
+  TQRElement(TQRElementOwner* owner, Kind kind, QString name, TQRBox box);
   virtual ~TQRElement() = default;
   TQRElement(const TQRElement&) = delete;
   TQRElement& operator=(const TQRElement&) = delete;
 
+  Kind ElementKind() const { return kind_; }
   const QString& Name() const { return name_; }
   TQRBox Box;
 
 private:
+  Kind kind_;
   QString name_;
 };

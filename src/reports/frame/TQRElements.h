@@ -4,11 +4,12 @@
 
 class TDataSet;
 
-// The four element kinds. The three text elements Each prints one value in its box: a white box, the value
-// broken into lines at blanks (unless auto size is on), then the frame lines.
+// The four element kinds. Each of the three text elements prints one value in its box: a white
+// box, the value broken into lines at blanks (unless auto size is on), then the frame lines.
 class TQRCustomLabel : public TQRElement {
 public:
-  TQRCustomLabel(TQRElementOwner* owner, QString name, TQRBox box, TFontSpec font, TAlignment alignment);
+  TQRCustomLabel(TQRElementOwner* owner, Kind kind, QString name, TQRBox box, TFontSpec font,
+                 TAlignment alignment);
 
   TFontSpec Font;
   TAlignment Alignment;

@@ -30,6 +30,25 @@ TDrawItem BoxItem(TDrawItem::Kind kind, float left, float top, float width, floa
   return item;
 }
 
+// The main data source as rows. A table object reads its rows again when a report starts from
+// its first row, so rows that other windows wrote since it was opened are printed; a query keeps
+// the result it was opened with until its command opens it again.
+class DataSetRows : public TReportRows {
+public:
+  explicit DataSetRows(TDataSet* data) : data_(data) {}
+  bool First() override {
+    if (auto* table = dynamic_cast<TTable*>(data_); table && table->Active()) table->Refresh();
+    if (!data_ || !data_->Active() || data_->IsEmpty()) return false;
+    data_->First();
+    return true;
+  }
+  bool Eof() const override { return data_->Eof(); }
+  void Next() override { data_->Next(); }
+
+private:
+  TDataSet* data_;
+};
+
 bool Overlaps(const TDrawItem& a, float left, float top, float width, float height) {
   return a.Left < left + width && left < a.Left + a.Width && a.Top < top + height && top < a.Top + a.Height;
 }
@@ -38,7 +57,17 @@ bool Overlaps(const TDrawItem& a, float left, float top, float width, float heig
 
 TReportPreparation::TReportPreparation(const TCustomQuickRep& report, const TFontMetrics& metrics,
                                        TSysDataTexts sysData)
-    : report_(report), metrics_(metrics), sysData_(std::move(sysData)) {
+    : TReportPreparation(report, std::make_unique<DataSetRows>(report.DataSet), nullptr, metrics,
+                         std::move(sysData)) {}
+
+TReportPreparation::TReportPreparation(const TCustomQuickRep& report, TReportRows& rows,
+                                       const TFontMetrics& metrics, TSysDataTexts sysData)
+    : TReportPreparation(report, nullptr, &rows, metrics, std::move(sysData)) {}
+
+TReportPreparation::TReportPreparation(const TCustomQuickRep& report, std::unique_ptr<TReportRows> ownRows,
+                                       TReportRows* rows, const TFontMetrics& metrics, TSysDataTexts sysData)
+    : report_(report), ownRows_(std::move(ownRows)), rows_(rows ? *rows : *ownRows_), metrics_(metrics),
+      sysData_(std::move(sysData)) {
   document_.PaperWidth = ToTenths(report.PaperWidth);
   document_.PaperLength = ToTenths(report.PaperLength);
   pageEnd_ = ToTenths(report.PaperLength) - ToTenths(report.BottomMargin);
@@ -60,30 +89,23 @@ TPreparedDocument TReportPreparation::TakeDocument() {
 
 void TReportPreparation::Start() {
   StartPage();
-  TDataSet* data = report_.DataSet;
-  // A table object reads its rows again when a report starts from its first row, so rows that
-  // other windows wrote since it was opened are printed; a query keeps the result it was opened
-  // with until its command opens it again.
-  if (auto* table = dynamic_cast<TTable*>(data); table && table->Active()) table->Refresh();
-  if (!data || !data->Active() || data->IsEmpty()) {
+  if (!rows_.First()) {
     EndPage();
     step_ = Step::Done;
     return;
   }
-  data->First();
   PrintBand(report_.Band(rbTitle));
   PrintBand(report_.Band(rbColumnHeader));
   step_ = Step::Details;
 }
 
 void TReportPreparation::Details(int pageCount) {
-  TDataSet* data = report_.DataSet;
   const TQRBand* detail = report_.Band(rbDetail);
-  while (!data->Eof()) {
+  while (!rows_.Eof()) {
     if (document_.PageCount() >= pageCount) return;
     ++detailNo_;
     FitAndPrint(detail);
-    data->Next();
+    rows_.Next();
   }
   FitAndPrint(report_.Band(rbSummary));
   EndPage();
@@ -130,11 +152,29 @@ void TReportPreparation::PrintElements(const TQRElementOwner& owner, double left
 }
 
 void TReportPreparation::PrintElement(const TQRElement& element, double left, double top) {
-  if (const auto* label = dynamic_cast<const TQRCustomLabel*>(&element)) {
-    PrintText(*label, left, top);
+  switch (element.ElementKind()) {
+  case TQRElement::Kind::Label: {
+    const auto& label = static_cast<const TQRLabel&>(element);
+    PrintText(label, label.Caption(), left, top);
     return;
   }
-  const auto& shape = static_cast<const TQRShape&>(element);
+  case TQRElement::Kind::DBText: {
+    const auto& text = static_cast<const TQRDBText&>(element);
+    PrintText(text, text.Value(), left, top);
+    return;
+  }
+  case TQRElement::Kind::SysData: {
+    const auto& data = static_cast<const TQRSysData&>(element);
+    PrintText(data, SysDataValue(data.Data), left, top);
+    return;
+  }
+  case TQRElement::Kind::Shape:
+    PrintShape(static_cast<const TQRShape&>(element), left, top);
+    return;
+  }
+}
+
+void TReportPreparation::PrintShape(const TQRShape& shape, double left, double top) {
   const TDrawItem item = BoxItem(shape.Shape == qrsCircle ? TDrawItem::Ellipse : TDrawItem::Rectangle,
                                  left + ToTenths(shape.Box.Left), top + ToTenths(shape.Box.Top),
                                  ToTenths(shape.Box.Width), ToTenths(shape.Box.Height));
@@ -142,10 +182,8 @@ void TReportPreparation::PrintElement(const TQRElement& element, double left, do
   AddInk(item);
 }
 
-QString TReportPreparation::ValueOf(const TQRCustomLabel& label) const {
-  if (const auto* caption = dynamic_cast<const TQRLabel*>(&label)) return caption->Caption();
-  if (const auto* data = dynamic_cast<const TQRDBText*>(&label)) return data->Value();
-  switch (static_cast<const TQRSysData&>(label).Data) {
+QString TReportPreparation::SysDataValue(TQRSysDataType data) const {
+  switch (data) {
   case qrsDate:
     return sysData_.Date;
   case qrsDateTime:
@@ -159,8 +197,8 @@ QString TReportPreparation::ValueOf(const TQRCustomLabel& label) const {
 // The box is filled white, the lines are drawn from its top one line height apart (centred lines
 // overflow equally on both sides), a line reaching more than 0.1 mm below the box ends the text,
 // and the frame lines are drawn inside the box.
-void TReportPreparation::PrintText(const TQRCustomLabel& label, double left, double top) {
-  const QString value = ValueOf(label);
+void TReportPreparation::PrintText(const TQRCustomLabel& label, const QString& value, double left,
+                                   double top) {
   const TFontSpec& font = label.Font;
   const float boxLeft = left + ToTenths(label.Box.Left);
   const float boxTop = top + ToTenths(label.Box.Top);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "TPreparedDocument.h"
+#include "TReportRows.h"
 
 #include <QString>
+#include <memory>
 
 class TCustomQuickRep;
 class TFontMetrics;
@@ -10,6 +12,7 @@ class TQRBand;
 class TQRCustomLabel;
 class TQRElement;
 class TQRElementOwner;
+class TQRShape;
 
 // The values of qrsDate and qrsDateTime for one preparation.
 struct TSysDataTexts {
@@ -33,11 +36,15 @@ struct TSysDataTexts {
 // returns to the top margin and the column header band is printed before the band. Ending a
 // page prints the page elements over its bands.
 //
-// The report, its data sources and the metrics must outlive the preparation, and nothing else
-// may move the main data source until it is finished.
+// The report, its data sources (or rows) and the metrics must outlive the preparation, and
+// nothing else may move the main data source until it is finished.
 class TReportPreparation {
 public:
+  // Walks the report's main data source.
   TReportPreparation(const TCustomQuickRep& report, const TFontMetrics& metrics, TSysDataTexts sysData);
+  // Walks the given rows instead (not owned).
+  TReportPreparation(const TCustomQuickRep& report, TReportRows& rows, const TFontMetrics& metrics,
+                     TSysDataTexts sysData);
 
   // Prepares until the document has at least that many pages or is finished.
   void PrepareUntil(int pageCount);
@@ -50,6 +57,9 @@ public:
 private:
   enum class Step { Start, Details, Done };
 
+  TReportPreparation(const TCustomQuickRep& report, std::unique_ptr<TReportRows> ownRows, TReportRows* rows,
+                     const TFontMetrics& metrics, TSysDataTexts sysData);
+
   void Start();
   void Details(int pageCount);
   void StartPage();
@@ -58,12 +68,15 @@ private:
   void PrintBand(const TQRBand* band);
   void PrintElements(const TQRElementOwner& owner, double left, double top);
   void PrintElement(const TQRElement& element, double left, double top);
-  void PrintText(const TQRCustomLabel& label, double left, double top);
-  QString ValueOf(const TQRCustomLabel& label) const;
+  void PrintText(const TQRCustomLabel& label, const QString& value, double left, double top);
+  void PrintShape(const TQRShape& shape, double left, double top);
+  QString SysDataValue(TQRSysDataType data) const;
   void AddFill(float left, float top, float width, float height);
   void AddInk(const TDrawItem& item);
 
   const TCustomQuickRep& report_;
+  std::unique_ptr<TReportRows> ownRows_; // the main data source's, when walking it
+  TReportRows& rows_;
   const TFontMetrics& metrics_;
   TSysDataTexts sysData_;
   TPreparedDocument document_;

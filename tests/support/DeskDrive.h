@@ -1,8 +1,8 @@
 #pragma once
 
-// The desk as the dispatch tests drive it: all thirteen objects created on a fresh working
-// folder and the main window shown, with scripted boxes and a fixed today, and the keyboard of
-// the clerk.
+// The desk as the window tests drive it: all thirteen objects created on a fresh working folder
+// and the main window shown, with scripted boxes and a fixed today, and the keyboard and mouse
+// of the clerk.
 
 #include "app/Desk.h"
 #include "app/Unit1.h"

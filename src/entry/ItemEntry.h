@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/db/TTable.h"
+#include "platform/ui/TDBEdit.h"
+
+#include <QString>
+
+// What the two windows that register items share: the dispatch registration window's UNOS and
+// the intake window's UNOS and UNOS R UPS.
+
+// UNOS takes item numbers of exactly this many characters.
+constexpr int ItemNumberLength = 13;
+
+// Registers the table's row being entered. The number typed must have exactly `numberLength`
+// characters, or with 0 any number that is not empty. A refused number shows the refusal and
+// starts the row again empty; an accepted one gets the working date and the kind code written
+// into the window's hidden edits, and starting the next row stores it. Returns whether the item
+// was stored.
+bool RegisterItem(TTable& table, const QString& number, int numberLength, TDBEdit& dateEdit,
+                  const QString& date, TDBEdit& kindEdit, const QString& kind);
