@@ -1,0 +1,143 @@
+// The server stopped, restarted or unreachable while the desk works, on a cluster of the test's
+// own: the command that meets it fails with the reason, a row being entered keeps its texts, the
+// next command connects again, and nothing is stored twice or lost.
+#include "Fixture.h"
+#include "platform/db/TTable.h"
+#include "store/ServerLink.h"
+#include "store/ServerTables.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+namespace {
+
+void Set(TDataSet& table, const QString& field, const QString& text) {
+  table.FieldByName(field)->SetAsString(text);
+}
+
+} // namespace
+
+class Test_server_faults : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir parent_;
+  QString cluster_;
+  QString server_;
+
+  // "start", "halt" (stops the server, keeping the cluster), "resume", "stop".
+  void Server(const QString& verb) {
+    QProcess script;
+    script.start(TEST_SERVER_SCRIPT, {verb, cluster_});
+    QVERIFY(script.waitForFinished(60000));
+    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+  }
+
+  QStringList Items() {
+    ServerLink link(server_);
+    const ServerResult rows = link.Run("SELECT \"BROJPOSILJKE\" FROM \"PISMA\" ORDER BY rowid");
+    QStringList items;
+    for (int row = 0; row < rows.Rows(); ++row)
+      items << rows.Text(row, 0);
+    return items;
+  }
+
+private slots:
+  void initTestCase() {
+    // The cluster's owner (not root, which the server refuses) must reach its folder.
+    QFile::setPermissions(parent_.path(), QFile::permissions(parent_.path()) | QFileDevice::ExeOther);
+    cluster_ = parent_.filePath("cluster");
+    Server("start");
+    server_ = "host=" + cluster_ + " port=5432 user=postdesk dbname=postgres";
+    ServerLink link(server_);
+    QCOMPARE(CreateServerTables(link), QString());
+    qputenv("POSTDESK_DATABASE", server_.toUtf8());
+  }
+  void cleanupTestCase() {
+    qunsetenv("POSTDESK_DATABASE");
+    Server("stop");
+  }
+  void init() {
+    ServerLink link(server_);
+    QVERIFY(link.RunScript("DELETE FROM \"PISMA\"").Ok());
+  }
+
+  // The server restarted between two registrations: the second fails once with the reason and
+  // keeps its texts; posted again it is stored, once, and the view shows both items.
+  void aRestartedServerFailsOneCommandAndTheNextConnectsAgain() {
+    TTable items("Table1");
+    items.SetTableName("PISMA.DB");
+    items.Open();
+    items.Insert();
+    Set(items, "BROJPOSILJKE", "RR1");
+    items.Post();
+    items.Insert();
+    Set(items, "BROJPOSILJKE", "RR2");
+    Server("halt");
+    Server("resume");
+    QVERIFY(!ErrorOf([&] { items.Post(); }).isEmpty());
+    QCOMPARE(items.State(), TDataSetState::dsInsert);
+    QCOMPARE(items.FieldByName("BROJPOSILJKE")->AsString(), QString("RR2"));
+    QCOMPARE(ErrorOf([&] { items.Post(); }), QString());
+    QCOMPARE(Items(), (QStringList{"RR1", "RR2"}));
+    items.Refresh();
+    QCOMPARE(items.RecordCount(), 2);
+  }
+
+  // While the server is down every command fails saying it cannot be reached; once it is back
+  // the next one works.
+  void aStoppedServerFailsEachCommandUntilItIsBack() {
+    TTable items("Table1");
+    items.SetTableName("PISMA.DB");
+    items.Open();
+    Server("halt");
+    const QString down = ErrorOf([&] { items.Refresh(); });
+    QVERIFY2(!down.isEmpty(), qPrintable(down));
+    const QString still = ErrorOf([&] { items.Refresh(); });
+    QVERIFY2(still.contains("cannot be reached"), qPrintable(still));
+    items.Insert();
+    Set(items, "BROJPOSILJKE", "RR3");
+    QVERIFY(!ErrorOf([&] { items.Post(); }).isEmpty());
+    QCOMPARE(items.FieldByName("BROJPOSILJKE")->AsString(), QString("RR3"));
+    Server("resume");
+    QCOMPARE(ErrorOf([&] { items.Post(); }), QString());
+    QCOMPARE(Items(), QStringList{"RR3"});
+  }
+
+  // The server goes down while a new row's commit waits (a check the server runs at commit
+  // sleeps): the commit fails, the row keeps its texts, and posted again it is stored once.
+  void aCommitThatFailsStoresTheRowOnceWhenPostedAgain() {
+    {
+      ServerLink link(server_);
+      QVERIFY(link.RunScript("CREATE FUNCTION slow_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                             "$$ BEGIN PERFORM pg_sleep(1); RETURN NULL; END $$; "
+                             "CREATE CONSTRAINT TRIGGER slow_commit AFTER INSERT ON \"PISMA\" "
+                             "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_commit()")
+                  .Ok());
+    }
+    TTable items("Table1");
+    items.SetTableName("PISMA.DB");
+    items.Open();
+    items.Insert();
+    Set(items, "BROJPOSILJKE", "RR4");
+    std::thread halt([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      QProcess::execute(TEST_SERVER_SCRIPT, {"halt", cluster_});
+    });
+    const QString failed = ErrorOf([&] { items.Post(); });
+    halt.join();
+    QVERIFY2(!failed.isEmpty(), "the commit met the stopped server");
+    QCOMPARE(items.State(), TDataSetState::dsInsert);
+    Server("resume");
+    {
+      ServerLink link(server_);
+      QVERIFY(link.RunScript("DROP TRIGGER slow_commit ON \"PISMA\"; DROP FUNCTION slow_commit()").Ok());
+    }
+    QCOMPARE(ErrorOf([&] { items.Post(); }), QString());
+    QCOMPARE(Items(), QStringList{"RR4"});
+  }
+};
+
+QTEST_GUILESS_MAIN(Test_server_faults)
+#include "Test_server_faults.moc"
