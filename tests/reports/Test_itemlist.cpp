@@ -4,6 +4,7 @@
 #include "platform/ui/SysUtils.h"
 #include "reports/Unit10.h"
 #include "support/DeskTest.h"
+#include "support/TestStore.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -113,6 +114,19 @@ private slots:
              (QStringList{"POPIS PISAMA POSTA 24680 VORANJE 7", "BROJ PISMA", "PRIJEMNI BROJ", "RED.BR.",
                           "RR000000001RS", "35700", "1", "24680", "2", "RR000000005RS", "11000", "3", "2",
                           "UKUPNO:", Today()}));
+  }
+
+  // The day's dispatch is one for every counter: items another desk on the same store registered
+  // are on this desk's list, in registration order with its own.
+  void theListHoldsTheItemsOfEveryCounter() {
+    AddItems({{"RR000000001RS", "1-VV"}});
+    QCOMPARE(RegisterAsOtherDesk(OTHER_DESK, "RR000000002RS", "1-VV"), QString());
+    AddItems({{"RR000000003RS", "1-VV"}});
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(Words(Last(), 1),
+             (QStringList{"POPIS PISAMA POSTA 24680 VORANJE 7", "BROJ PISMA", "PRIJEMNI BROJ", "RED.BR.",
+                          "RR000000001RS", "24680", "1", "RR000000002RS", "24680", "2", "RR000000003RS",
+                          "24680", "3", "3", "UKUPNO:", Today()}));
   }
 
   void anEmptyListIsOnePageWithTheCircleAndTheDate() {

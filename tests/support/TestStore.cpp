@@ -208,16 +208,28 @@ std::vector<QStringList> TestStore::Rows(const QString& file, const QString& sql
   return rows;
 }
 
-QString RunAsOtherDesk(const QString& otherDesk, const QString& statement, const QString& server) {
+namespace {
+
+QString RunOtherDesk(const QString& otherDesk, const QStringList& arguments, const QString& server) {
   QProcess desk;
   if (!server.isEmpty()) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("POSTDESK_DATABASE", server);
     desk.setProcessEnvironment(environment);
   }
-  desk.start(otherDesk, {statement});
+  desk.start(otherDesk, arguments);
   if (!desk.waitForFinished(30000)) return QStringLiteral("the other desk did not finish");
   if (desk.exitStatus() == QProcess::NormalExit && desk.exitCode() == 0) return {};
   const QString error = QString::fromLocal8Bit(desk.readAllStandardError()).trimmed();
   return error.isEmpty() ? QStringLiteral("the other desk failed") : error;
+}
+
+} // namespace
+
+QString RunAsOtherDesk(const QString& otherDesk, const QString& statement, const QString& server) {
+  return RunOtherDesk(otherDesk, {statement}, server);
+}
+
+QString RegisterAsOtherDesk(const QString& otherDesk, const QString& number, const QString& kind) {
+  return RunOtherDesk(otherDesk, {"--register", number, kind}, {});
 }

@@ -44,6 +44,9 @@ private:
 // (`otherDesk`, the other_desk program); the error it failed with, empty when it ran. With
 // `server` it works on that server store instead.
 QString RunAsOtherDesk(const QString& otherDesk, const QString& statement, const QString& server = {});
+// Registers an outgoing item (number, kind, office 24680) as another desk does, in a process of
+// its own; the error it failed with, empty when it did.
+QString RegisterAsOtherDesk(const QString& otherDesk, const QString& number, const QString& kind);
 
 // The current test's store, made by DeskFolder or the database fixture; null outside a test.
 TestStore* CurrentTestStore();
