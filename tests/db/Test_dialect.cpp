@@ -3,6 +3,11 @@
 #include "platform/db/Compiler.h"
 #include "platform/db/EDatabaseError.h"
 
+#include "store/Layout.h"
+#include "store/ServerLink.h"
+#include "store/ServerTables.h"
+#include "support/ServerSchema.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -74,6 +79,48 @@ private slots:
     QFETCH(QString, statement);
     QFETCH(QString, expected);
     QCOMPARE(CompiledText(statement), expected);
+  }
+
+  // Every statement of the corpus, compiled for a server store, runs there on the desk's tables
+  // with its values bound: the server takes its text, placeholders and blank tests.
+  void corpusRunsOnTheServer_data() { corpus_data(); }
+  void corpusRunsOnTheServer() {
+    SKIP_WITHOUT_TEST_SERVER();
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    if (expected.startsWith("ERROR") || statement.startsWith('{')) QSKIP("no statement to run");
+    const Statement parsed = ParseStatement(statement);
+    if (!LayoutNamed(parsed.tableName)) QSKIP("not one of the desk's tables");
+    static ServerSchema office;
+    static const QString made = CreateServerTables(office.Admin());
+    QCOMPARE(made, QString());
+    const CompiledStatement compiled = Compile(parsed, {}, SqlDialect::Postgres);
+    QVariantList values;
+    for (const Binding& binding : compiled.bindings) {
+      switch (binding.kind) {
+      case Binding::Kind::Constant:
+        values << binding.value;
+        break;
+      case Binding::Kind::Param: // a value of the compared field's type
+        values << (binding.field == "DATUM" ? QVariant("2026-03-05")
+                   : binding.field == "VRSTA" || binding.field == "PRIMALAC" ||
+                           binding.field == "BROJPOSILJKE"
+                       ? QVariant("1-VV")
+                       : QVariant(1.0));
+        break;
+      case Binding::Kind::RowidAfter:
+        values << 0;
+        break;
+      case Binding::Kind::RowidUpTo:
+        values << 1000000;
+        break;
+      case Binding::Kind::PageSize:
+        values << 10;
+        break;
+      }
+    }
+    const ServerResult result = office.Admin().Run(compiled.sql, values);
+    QVERIFY2(result.Ok(), qPrintable(result.Error() + " in " + compiled.sql));
   }
 
   void filterExpression() {
