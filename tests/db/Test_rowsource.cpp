@@ -15,8 +15,9 @@ namespace {
 // its hidden row id among them).
 RowQuery Query(const Condition& where = {}, const std::vector<QVariant>& bound = {}) {
   RowQuery query;
-  query.tableName = "PISMA";
-  query.where = where;
+  query.statement.fileName = "PISMA.DB";
+  query.statement.tableName = "PISMA";
+  query.statement.where = where;
   query.bound = bound;
   query.defs = FieldDefsOf(PismaLayout());
   const std::vector<StoreColumn>& columns = Store::Acquire("PISMA.DB")->Columns("PISMA");
@@ -141,9 +142,9 @@ private slots:
     QCOMPARE(Numbers(all->RowsBetween(rowid, rowid)), QStringList{"NEW"});
     RowQuery count =
         Query({{"VRSTA", CompareOp::Equal, {Operand::Kind::Text, "1-VV", 0}}}, {QString("1-VV")});
-    count.kind = StatementKind::SelectCount;
-    count.countField = "BROJPOSILJKE";
-    count.countAlias = "SVI";
+    count.statement.kind = StatementKind::SelectCount;
+    count.statement.countField = "BROJPOSILJKE";
+    count.statement.countAlias = "SVI";
     QCOMPARE(items->OpenRows(count)->CountResult(), qint64(6)); // N1, N3, N5, N7, N9, NEW
   }
 };

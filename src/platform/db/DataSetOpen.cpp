@@ -99,7 +99,7 @@ void TDataSet::StartSnapshot() {
   Rows& rows = *rows_;
   rows.deletionsSeen = rows.store->Deletions();
   rows.snapshot.Use(rows.rows.get(), int(rows.defs.size()));
-  if (rows.source.kind == StatementKind::SelectCount)
+  if (rows.source.statement.kind == StatementKind::SelectCount)
     rows.snapshot.StartWith({0, {QVariant(rows.rows->CountResult())}});
   else
     rows.snapshot.Start();
@@ -108,26 +108,23 @@ void TDataSet::StartSnapshot() {
 void TDataSet::Open() {
   if (Active()) return;
   Source source = Describe();
-  std::shared_ptr<Store> store = Store::Acquire(source.fileName);
-  const std::vector<StoreColumn>& columns = store->Columns(source.tableName);
-  CheckConditionFields(Name(), source.where, columns);
-  std::vector<QVariant> bound = ResolveBindings(source.where, source.params, source.blankParams, columns);
-  if (source.kind == StatementKind::SelectCount) {
-    if (!FindColumn(columns, source.countField)) FieldNotFound(Name(), source.countField);
-    BuildFields({{source.countAlias, QStringLiteral("INTEGER"), false}}, source.fileName);
+  const Statement& statement = source.statement;
+  std::shared_ptr<Store> store = Store::Acquire(statement.fileName);
+  const std::vector<StoreColumn>& columns = store->Columns(statement.tableName);
+  CheckConditionFields(Name(), statement.where, columns);
+  std::vector<QVariant> bound = ResolveBindings(statement.where, source.params, source.blankParams, columns);
+  if (statement.kind == StatementKind::SelectCount) {
+    if (!FindColumn(columns, statement.countField)) FieldNotFound(Name(), statement.countField);
+    BuildFields({{statement.countAlias, QStringLiteral("INTEGER"), false}}, statement.fileName);
   } else {
-    BuildFields(columns, source.fileName);
+    BuildFields(columns, statement.fileName);
   }
   store->Accept();
   RowQuery query;
-  query.tableName = source.tableName;
-  query.kind = source.kind;
-  query.where = source.where;
+  query.statement = statement;
   query.blankParams = source.blankParams;
   query.params = source.params;
   query.bound = std::move(bound);
-  query.countField = source.countField;
-  query.countAlias = source.countAlias;
   query.defs = rows_->defs;
   query.columns = rows_->columns;
   rows_->rows = store->OpenRows(query);

@@ -14,11 +14,7 @@
 #include <memory>
 
 struct TDataSet::Source {
-  QString fileName;  // "PISMA.DB"
-  QString tableName; // "PISMA"
-  StatementKind kind = StatementKind::SelectAll;
-  Condition where;
-  QString countField, countAlias;
+  Statement statement; // a SELECT of all fields or a COUNT, on a table such as "PISMA.DB"
   // Parameters holding the empty text, compared as the empty text is (the blank rule).
   std::vector<QString> blankParams;
   // The values of the statement parameters by name (upper case); an invalid value is unset.

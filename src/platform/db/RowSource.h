@@ -16,13 +16,10 @@ inline constexpr qint64 kNoRowid = std::numeric_limits<qint64>::min();
 // What a view is made of: one table of a store, the statement's condition with the values
 // bound to its placeholders, and the fields the dataset shows with the column each one reads.
 struct RowQuery {
-  QString tableName; // "PISMA"
-  StatementKind kind = StatementKind::SelectAll;
-  Condition where;
+  Statement statement;                              // a SELECT of all fields or a COUNT
   std::vector<QString> blankParams;                 // parameters holding the empty text
   std::vector<std::pair<QString, QVariant>> params; // statement parameters by name
   std::vector<QVariant> bound;                      // the condition's placeholder values
-  QString countField, countAlias;                   // SELECT COUNT(field) AS alias
   std::vector<TFieldDef> defs;                      // the dataset's fields
   std::vector<int> columns;                         // each field's place among the table's columns
 };

@@ -5,15 +5,9 @@
 
 #include <QStringList>
 
-SqlRowSource::SqlRowSource(SqlLink& link, RowQuery query) : link_(link), query_(std::move(query)) {
-  Statement statement;
-  statement.kind = query_.kind;
-  statement.tableName = query_.tableName;
-  statement.where = query_.where;
-  statement.countField = query_.countField;
-  statement.countAlias = query_.countAlias;
-  compiled_ = Compile(statement, query_.blankParams, link_.Dialect());
-}
+SqlRowSource::SqlRowSource(SqlLink& link, RowQuery query)
+    : link_(link), query_(std::move(query)),
+      compiled_(Compile(query_.statement, query_.blankParams, link_.Dialect())) {}
 
 void SqlRowSource::BindCondition(SqlLink::Query& query) const {
   for (size_t i = 0; i < query_.bound.size(); ++i)
@@ -33,9 +27,9 @@ void SqlRowSource::BindRange(SqlLink::Query& query, qint64 low, qint64 high) con
 }
 
 std::optional<KeptCount> SqlRowSource::KeptCountOf(const QString& countField) const {
-  const TableLayout* layout = LayoutNamed(query_.tableName);
+  const TableLayout* layout = LayoutNamed(query_.statement.tableName);
   if (!link_.KeepsCounts() || !layout) return std::nullopt;
-  return CompileKeptCount(*layout, query_.where, countField, query_.params, link_.Dialect());
+  return CompileKeptCount(*layout, query_.statement.where, countField, query_.params, link_.Dialect());
 }
 
 std::vector<QVariant> SqlRowSource::ReadValues(const SqlLink::Query& query) const {
@@ -108,7 +102,7 @@ std::vector<RowSource::Row> SqlRowSource::Read(qint64 after, qint64 upTo, int li
 
 int SqlRowSource::Count(qint64 after, qint64 upTo) {
   constexpr qint64 kWideRange = 10000;
-  if (query_.where.empty() && link_.Dialect() == SqlDialect::Sqlite &&
+  if (query_.statement.where.empty() && link_.Dialect() == SqlDialect::Sqlite &&
       (after == kNoRowid || upTo - after > kWideRange)) {
     // Without a condition SQLite counts a whole table from its pages alone; the rows outside a
     // wide range are taken off by row-id range.
@@ -151,7 +145,7 @@ std::optional<RowSource::Row> SqlRowSource::Find(int field, const QVariant& valu
 }
 
 bool SqlRowSource::InView(qint64 rowid) {
-  if (query_.where.empty()) return true;
+  if (query_.statement.where.empty()) return true;
   const int n = int(query_.bound.size());
   const std::unique_ptr<SqlLink::Query> member = link_.Prepare(
       "SELECT 1 FROM " + compiled_.table + " WHERE rowid = " + P(n + 1) + " AND " + compiled_.where.sql);
@@ -161,7 +155,7 @@ bool SqlRowSource::InView(qint64 rowid) {
 }
 
 qint64 SqlRowSource::CountResult() {
-  const std::optional<KeptCount> kept = KeptCountOf(query_.countField);
+  const std::optional<KeptCount> kept = KeptCountOf(query_.statement.countField);
   const std::unique_ptr<SqlLink::Query> count = link_.Prepare(kept ? kept->sql : compiled_.sql);
   if (kept)
     for (size_t i = 0; i < kept->values.size(); ++i)

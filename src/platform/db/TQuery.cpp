@@ -55,12 +55,7 @@ TDataSet::Source TQuery::Describe() {
     throw EDatabaseError(
         QStringLiteral("%1: a DELETE statement returns no rows; it is run by ExecSQL").arg(Name()));
   Source source;
-  source.fileName = statement.fileName;
-  source.tableName = statement.tableName;
-  source.kind = statement.kind;
-  source.where = statement.where;
-  source.countField = statement.countField;
-  source.countAlias = statement.countAlias;
+  source.statement = statement;
   source.blankParams = BlankParams(params_);
   source.params = ParamValues(params_);
   source.canModify = statement.kind == StatementKind::SelectAll && requestLive_;

@@ -41,10 +41,7 @@ TDataSet::Source TTable::Describe() {
   if (filtered_ && !filter_.trimmed().isEmpty())
     statement.where = ParseCondition(filter_, statement.tableName);
   Source source;
-  source.fileName = statement.fileName;
-  source.tableName = statement.tableName;
-  source.kind = statement.kind;
-  source.where = statement.where;
+  source.statement = statement;
   source.canModify = true;
   return source;
 }
