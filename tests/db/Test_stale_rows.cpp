@@ -146,6 +146,43 @@ private slots:
     QCOMPARE(Stored(store), QStringList{"N/"});
   }
 
+  // A row another tool stored with a value in another form than the desk writes (a date with a
+  // time, shown as its day; a date as text in the short format, a number as text, an integer in
+  // a number field) shows that value, and can be changed and deleted: the write check compares the row as it
+  // reads it, not the form the desk would store.
+  void aRowStoredInAnotherFormCanBeChangedAndDeleted_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored"); // an SQL literal
+    QTest::addColumn<QString>("shown");
+    // clang-format off
+    QTest::newRow("a date with a time at midnight") << "DATUM"   << "'2026-12-25 00:00:00'" << "25.12.2026";
+    QTest::newRow("a date with a time")             << "DATUM"   << "'2026-12-25T10:00'"    << "25.12.2026";
+    QTest::newRow("a date in the short format")     << "DATUM"   << "'25.12.2026'"          << "25.12.2026";
+    QTest::newRow("a number as text")               << "PRPOSTA" << "'24680 VORANJE'"       << "24680 VORANJE";
+    QTest::newRow("an integer in a number field")   << "PRPOSTA" << "24680"                 << "24680";
+    // clang-format on
+  }
+  void aRowStoredInAnotherFormCanBeChangedAndDeleted() {
+    FOLDER_ONLY("a table file's values of any type");
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    Fixture store;
+    store.Sql("INSERT INTO PISMA (BROJPOSILJKE, " + field + ") VALUES ('A', " + stored + ")");
+    const QStringList form = store.Sql("SELECT typeof(" + field + ") || ':' || " + field + " FROM PISMA");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    QCOMPARE(table.FieldByName(field)->AsString(), shown);
+    table.Edit();
+    table.FieldByName("PRIMALAC")->SetAsString("ILIC");
+    QCOMPARE(ErrorOf([&] { table.Post(); }), QString());
+    QCOMPARE(Stored(store), QStringList{"A/ILIC"});
+    QCOMPARE(store.Sql("SELECT typeof(" + field + ") || ':' || " + field + " FROM PISMA"), form);
+    QCOMPARE(ErrorOf([&] { table.Delete(); }), QString());
+    QCOMPARE(Stored(store), QStringList());
+  }
+
   // Another office's desk on another schema of the same server database deletes its rows: this
   // desk's views are not taken for stale.
   void anotherSchemasDeletionsLeaveTheViewsAlone() {
