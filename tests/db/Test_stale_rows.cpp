@@ -19,10 +19,13 @@ QStringList Stored(const Fixture& store) {
   return store.Sql("SELECT BROJPOSILJKE || '/' || coalesce(PRIMALAC, '') FROM PISMA ORDER BY rowid");
 }
 
-// What the other desk does to the row C (the last, so SQLite gives its row id to the next item).
+// What the other desk does to the row C (the last, whose row id SQLite alone would give to the
+// next item): its end of day deleting it, another item or the same one registered after it.
 void Elsewhere(const Fixture& store, const QString& what) {
-  if (what == "deleted" || what == "replaced") store.Sql("DELETE FROM PISMA WHERE BROJPOSILJKE = 'C'");
+  if (what == "deleted" || what == "replaced" || what == "registered again")
+    store.Sql("DELETE FROM PISMA WHERE BROJPOSILJKE = 'C'");
   if (what == "replaced") store.Item("D", "1-VV", "ILIC");
+  if (what == "registered again") store.Item("C", "1-VV", QVariant(), "2024-03-15", 24680.0);
   if (what == "changed") store.Sql("UPDATE PISMA SET PRIMALAC = 'MARKOVIC' WHERE BROJPOSILJKE = 'C'");
   if (what == "blank written as empty text")
     store.Sql("UPDATE PISMA SET VRSTAR = '' WHERE BROJPOSILJKE = 'C'");
@@ -43,12 +46,14 @@ private slots:
     const QString changed = kRecordChanged, deleted = kRecordDeleted;
     // clang-format off
     QTest::newRow("post, row deleted")           << "post"   << "deleted"  << deleted << QStringList{"A/PETROVIC", "B/"}                    << "B";
-    QTest::newRow("post, another item under it") << "post"   << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"}          << "D";
+    QTest::newRow("post, another item stored after it") << "post"   << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"}          << "D";
     QTest::newRow("post, a field changed")       << "post"   << "changed"  << changed << QStringList{"A/PETROVIC", "B/", "C/MARKOVIC"}      << "C";
     QTest::newRow("delete, row deleted")         << "delete" << "deleted"  << deleted << QStringList{"A/PETROVIC", "B/"}                    << "B";
-    QTest::newRow("delete, another item under it") << "delete" << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"}        << "D";
+    QTest::newRow("delete, another item stored after it") << "delete" << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"}        << "D";
     QTest::newRow("delete, a field changed")     << "delete" << "changed"  << changed << QStringList{"A/PETROVIC", "B/", "C/MARKOVIC"}      << "C";
-    QTest::newRow("delete while editing, another item under it") << "edit, delete" << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"} << "D";
+    QTest::newRow("delete, the same item registered again") << "delete" << "registered again" << deleted << QStringList{"A/PETROVIC", "B/", "C/"} << "C";
+    QTest::newRow("post, the same item registered again")   << "post"   << "registered again" << deleted << QStringList{"A/PETROVIC", "B/", "C/"} << "C";
+    QTest::newRow("delete while editing, another item stored after it") << "edit, delete" << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"} << "D";
     QTest::newRow("post, blank stored as empty text is still blank") << "post"   << "blank written as empty text" << "" << QStringList{"A/PETROVIC", "B/", "C/X"} << "C";
     QTest::newRow("delete, nothing changed elsewhere") << "delete" << "" << "" << QStringList{"A/PETROVIC", "B/"}                             << "B";
     // clang-format on
