@@ -1,11 +1,12 @@
 // The desk and its tools as programs, started the way a user or a session starts them.
+#include "RawTables.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <sqlite3.h>
 
 namespace {
 
@@ -19,26 +20,6 @@ QProcessEnvironment Environment(const QString& dataHome, bool display = true) {
   if (display) environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("XDG_DATA_HOME", dataHome);
   return environment;
-}
-
-void Exec(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(QFile::encodeName(path).constData(), &db);
-  QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
-}
-
-QString Scalar(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  QString value;
-  if (sqlite3_step(stmt) == SQLITE_ROW)
-    value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return value;
 }
 
 // A desk started in the background, on its own or on the user's data folder as from the menu.
