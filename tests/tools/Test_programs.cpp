@@ -64,7 +64,7 @@ private slots:
     QTest::addColumn<QString>("err");
     const QString version = QString(" %1\n").arg(PROJECT_VERSION);
     // clang-format off
-    for (const QString& program : {desk, QString(INIT_TOOL), QString(SAMPLE_TOOL)}) {
+    for (const QString& program : {desk, QString(INIT_TOOL), QString(COPY_TOOL), QString(SAMPLE_TOOL)}) {
       const QString name = QFileInfo(program).fileName();
       const QString usage = "Usage: " + name;
       QTest::addRow("%s --version", qPrintable(name)) << program << QStringList{"--version"} << 0 << name + version << "";
@@ -75,6 +75,7 @@ private slots:
     }
     QTest::newRow("postdesk with an argument")   << desk << QStringList{"PISMA.DB"} << 2 << "" << "postdesk: Too many arguments.\n\nUsage: postdesk";
     QTest::newRow("postdesk-init without a folder") << QString(INIT_TOOL) << QStringList{} << 2 << "" << "postdesk-init: Too few arguments.\n\nUsage: postdesk-init DIR";
+    QTest::newRow("postdesk-copy with one")      << QString(COPY_TOOL) << QStringList{"a"} << 2 << "" << "postdesk-copy: Too few arguments.\n\nUsage: postdesk-copy FROM TO";
     QTest::newRow("make-sample-store with four") << QString(SAMPLE_TOOL) << QStringList{"a", "1", "2", "3"} << 2 << ""
                                                  << "make-sample-store: Too many arguments.\n\nUsage: make-sample-store DIR N [INCOMING]";
     // clang-format on
