@@ -46,3 +46,7 @@ QString MenuStartFolder() {
   const QString folder = qEnvironmentVariable("POSTDESK_DIR");
   return QDir::cleanPath(QDir(folder.isEmpty() ? UserDataFolderPath() : folder).absolutePath());
 }
+
+QString ArchiveFolder() {
+  return QDir(StoreSetting().isEmpty() ? QDir::currentPath() : UserDataFolderPath()).filePath("archive");
+}

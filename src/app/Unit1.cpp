@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "DataFolder.h"
+
 #include "delivery/Unit2.h"
 #include "delivery/Unit7.h"
 #include "dispatch/Unit11.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/TProgressWindow.h"
 #include "platform/ui/WaitCursor.h"
 #include "store/ArchiveTables.h"
+#include "store/StoreSetting.h"
 
 #include <QDir>
 #include <stdexcept>
@@ -117,10 +120,9 @@ void TNAVIGATOR::KRAJDANA1Click() {
   TProgressWindow progress("KRAJ DANA");
   // The day's copy is made before anything is deleted; without it nothing is.
   progress.Step("KOPIRANJE TABELA U ARHIVU");
-  const QString archive = QDir::current().filePath("archive");
+  const QString archive = ArchiveFolder();
   const QString copy = NewArchiveFolder(archive, Now());
-  if (const QString error = ArchiveTables(QDir::currentPath(), copy, [&] { progress.Pulse(); });
-      !error.isEmpty())
+  if (const QString error = ArchiveStore(StoreSetting(), copy, [&] { progress.Pulse(); }); !error.isEmpty())
     throw std::runtime_error(QStringLiteral("Cannot copy the tables to %1: %2. Nothing was deleted.")
                                  .arg(copy, error)
                                  .toStdString());

@@ -1,9 +1,11 @@
 #include "ArchiveTables.h"
 
 #include "Layout.h"
+#include "StoreCopy.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <sqlite3.h>
@@ -102,6 +104,14 @@ QString ArchiveTables(const QString& folder, const QString& target, const std::f
     return error;
   }
   return {};
+}
+
+QString ArchiveStore(const QString& store, const QString& target, const std::function<void()>& progress) {
+  if (store.isEmpty()) return ArchiveTables(QDir::currentPath(), target, progress);
+  if (QFileInfo::exists(target)) return QStringLiteral("%1 exists already").arg(target);
+  const QString error = CopyStore(store, target);
+  if (!error.isEmpty()) QDir(target).removeRecursively();
+  return error;
 }
 
 QString NewArchiveFolder(const QString& archive, const QDateTime& moment) {

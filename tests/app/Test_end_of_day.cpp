@@ -1,8 +1,10 @@
+#include "app/DataFolder.h"
 #include "app/Desk.h"
 #include "app/Unit1.h"
 #include "delivery/Unit4.h"
 #include "platform/db/Connection.h"
 #include "support/DeskTest.h"
+#include "support/TestStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,12 +60,15 @@ struct Day {
   FixedClock clock{QDateTime(today, QTime(19, 45))};
 
   explicit Day(bool filled = true) {
+    // The user's data folder, where the copies of a server store go, is the test's own.
+    qputenv("XDG_DATA_HOME", QDir(folder.Path()).filePath("data").toUtf8());
     if (filled) {
       for (const auto& row : fixture)
         ExecRaw("PISMA.DB",
                 QString("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRIMALAC) VALUES (%1, %2, %3, %4)")
                     .arg(Literal(row[0]), Literal(row[1]), Literal(row[2]), Literal(row[3])));
-      ExecRaw("VRECE.DB", "INSERT INTO VRECE VALUES (1, 2, 3, 4, 5)");
+      ExecRaw("VRECE.DB", "INSERT INTO VRECE (VVRECE, ZVRECE, MALOZVRECE, \"PE PAKETI\", \"PE VRECE\") "
+                          "VALUES (1, 2, 3, 4, 5)");
       ExecRaw("VRECE.DB", "INSERT INTO VRECE (VVRECE) VALUES (6)");
     }
     CreateDesk(*Application);
@@ -71,6 +76,7 @@ struct Day {
   ~Day() {
     Application->DestroyForms();
     QCoreApplication::processEvents();
+    qunsetenv("XDG_DATA_HOME");
   }
 };
 
@@ -93,8 +99,19 @@ struct CursorProbe {
   }
 };
 
-// The folder of the day's copy that an end of day at the fixture's moment makes.
-const QString copy = "archive/2024-03-15 19.45.00";
+// The folder of the day's copy that an end of day at the fixture's moment makes: beside the
+// folder's tables, or in the user's data folder for a server store.
+QString Copy() {
+  return QDir(ArchiveFolder()).filePath("2024-03-15 19.45.00");
+}
+
+// The rows of a table file of a copy, as QueryRaw shows them.
+QStringList CopyRows(const QString& file, const QString& sql) {
+  QStringList rows;
+  for (const QStringList& row : TestStore::FileRows(QDir(Copy()).filePath(file), sql))
+    rows << row.join('|');
+  return rows;
+}
 
 // A clock that moves on a second each time it is read: every step of the end of day takes longer
 // than a moment.
@@ -228,7 +245,7 @@ private slots:
     QCOMPARE(day.dialogs.Texts(), QStringList{question});
     QCOMPARE(Numbers(), AllNumbers());
     QCOMPARE(BagRows(), 2);
-    QVERIFY(!QFileInfo::exists("archive"));
+    QVERIFY(!QFileInfo::exists(ArchiveFolder()));
   }
 
   void theAgeLimitFollowsTheClock() {
@@ -274,19 +291,27 @@ private slots:
     day.dialogs.Answer(TModalResult::mrYes);
     NAVIGATOR->KRAJDANA1->trigger();
     QCOMPARE(day.dialogs.Errors(), QStringList());
-    QCOMPARE(QDir(copy).entryList(QDir::Files), (QStringList{"PISMA.DB", "VRECE.DB"}));
-    QCOMPARE(QueryRaw(copy + "/PISMA.DB", "SELECT BROJPOSILJKE FROM PISMA ORDER BY rowid"), AllNumbers());
-    QCOMPARE(QueryRaw(copy + "/VRECE.DB", "SELECT * FROM VRECE ORDER BY rowid"),
+    QCOMPARE(QDir(Copy()).entryList(QDir::Files), (QStringList{"PISMA.DB", "VRECE.DB"}));
+    QCOMPARE(CopyRows("PISMA.DB", "SELECT BROJPOSILJKE FROM PISMA ORDER BY rowid"), AllNumbers());
+    QCOMPARE(CopyRows("VRECE.DB", "SELECT * FROM VRECE ORDER BY rowid"),
              (QStringList{"1|2|3|4|5", "6|<null>|<null>|<null>|<null>"}));
     QCOMPARE(Numbers().size(), 6);
 
+    // Opened as the folder of a desk, the copy shows the day's items.
     Application->DestroyForms();
-    const QString folder = QDir::currentPath();
+    const QString folder = QDir::currentPath(), copy = Copy();
+    const bool onServer = qEnvironmentVariableIsSet("POSTDESK_DATABASE");
+    const QByteArray store = qgetenv("POSTDESK_DATABASE");
+    qputenv("POSTDESK_DATABASE", ""); // the folder
     QVERIFY(QDir::setCurrent(copy));
     CreateDesk(*Application);
     QCOMPARE(PISMADOSTAVA->Table1->RecordCount(), int(AllNumbers().size()));
     Application->DestroyForms();
     QVERIFY(QDir::setCurrent(folder));
+    if (onServer)
+      qputenv("POSTDESK_DATABASE", store);
+    else
+      qunsetenv("POSTDESK_DATABASE");
     CreateDesk(*Application);
   }
 
@@ -296,7 +321,8 @@ private slots:
     Day day;
     TickingClock clock(QDateTime(today, QTime(19, 45)));
     SetDialogs(&boxes);
-    QFile archive("archive");
+    QVERIFY(QDir().mkpath(QFileInfo(ArchiveFolder()).path()));
+    QFile archive(ArchiveFolder());
     QVERIFY(archive.open(QIODevice::WriteOnly));
     boxes.Answer(TModalResult::mrYes);
     NAVIGATOR->KRAJDANA1->trigger();
@@ -304,27 +330,25 @@ private slots:
     QVERIFY2(boxes.Errors()[0].contains("Nothing was deleted"), qPrintable(boxes.Errors()[0]));
     QCOMPARE(Numbers(), AllNumbers());
     QCOMPARE(BagRows(), 2);
-    QVERIFY(QFileInfo("archive").isFile());
+    QVERIFY(QFileInfo(ArchiveFolder()).isFile());
   }
 
   // Of the copies made before, the end of day leaves the newest 89 beside its own; a folder the
   // clerk put in the archive stays.
   void theArchiveKeepsTheNewest90Copies() {
     Day day;
+    const QDir archive(ArchiveFolder());
     QStringList before;
     for (int n = 0; n < 95; ++n) {
-      before << QString("archive/%1")
-                    .arg(QDateTime(today.addDays(-95 + n), QTime(19, 0)).toString("yyyy-MM-dd HH.mm.ss"));
-      QVERIFY(QDir().mkpath(before.last()));
+      before << QDateTime(today.addDays(-95 + n), QTime(19, 0)).toString("yyyy-MM-dd HH.mm.ss");
+      QVERIFY(QDir().mkpath(archive.filePath(before.last())));
     }
-    QVERIFY(QDir().mkpath("archive/notes"));
+    QVERIFY(QDir().mkpath(archive.filePath("notes")));
     day.dialogs.Answer(TModalResult::mrYes);
     NAVIGATOR->KRAJDANA1->trigger();
-    QStringList expected = QStringList(before.mid(6)) << copy << "archive/notes";
-    for (QString& name : expected)
-      name.remove("archive/");
+    QStringList expected = QStringList(before.mid(6)) << QFileInfo(Copy()).fileName() << "notes";
     expected.sort();
-    QCOMPARE(QDir("archive").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
+    QCOMPARE(archive.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
   }
 
   // The progress window appears once the end of day takes longer than a moment, says what it does,
@@ -336,6 +360,7 @@ private slots:
     QTest::newRow("quicker") << false << "";
   }
   void aProgressWindowShowsWhileTheEndOfDayTakesLong() {
+    FOLDER_ONLY("a function of the desk's SQLite connection called from a trigger");
     QFETCH(bool, slow);
     QFETCH(QString, seen);
     Day day;
