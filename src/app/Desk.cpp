@@ -18,6 +18,7 @@
 #include "reports/Unit8.h"
 #include "reports/Unit9.h"
 #include "store/Layout.h"
+#include "store/StoreSetting.h"
 #include "store/TableCheck.h"
 
 #include <QDir>
@@ -33,8 +34,10 @@ QString ShellWord(const QString& text) {
 }
 
 // How to put right the folder a failed start left: a folder without tables is given them by the init
-// tool; a damaged table is named, and the desk opened it read only. Empty when neither is the cause.
+// tool; a damaged table is named, and the desk opened it read only. Empty when neither is the cause,
+// and for a store on a server, whose own message says what is wrong.
 QString HowToFix() {
+  if (!StoreSetting().isEmpty()) return {};
   const QDir folder = QDir::current();
   QStringList present;
   for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()})

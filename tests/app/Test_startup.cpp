@@ -197,6 +197,7 @@ private slots:
     const QString text = dialogs.shown[0].text;
     QVERIFY2(text.startsWith("EDatabaseError: ") && text.contains(reason), qPrintable(text));
     QVERIFY2(!text.contains("wrong-secret"), qPrintable(text));
+    QVERIFY2(!text.contains("postdesk-init"), qPrintable(text)); // no folder to be given tables
     QCOMPARE(CreatedCount(), 0);
     QVERIFY(!QFile::exists("PISMA.DB")); // the folder is not the store
   }
