@@ -67,8 +67,7 @@ struct Day {
         ExecRaw("PISMA.DB",
                 QString("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRIMALAC) VALUES (%1, %2, %3, %4)")
                     .arg(Literal(row[0]), Literal(row[1]), Literal(row[2]), Literal(row[3])));
-      ExecRaw("VRECE.DB", "INSERT INTO VRECE (VVRECE, ZVRECE, MALOZVRECE, \"PE PAKETI\", \"PE VRECE\") "
-                          "VALUES (1, 2, 3, 4, 5)");
+      ExecRaw("VRECE.DB", "INSERT INTO VRECE VALUES (1, 2, 3, 4, 5)");
       ExecRaw("VRECE.DB", "INSERT INTO VRECE (VVRECE) VALUES (6)");
     }
     CreateDesk(*Application);
