@@ -14,12 +14,15 @@ namespace {
   throw std::runtime_error(text.toStdString());
 }
 
+QString UserDataFolderPath() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("postdesk");
+}
+
 // The user's data folder; a first start there creates it, with empty tables unless the desk
 // works on a server. A folder holding one table but not the other is left alone, so the desk
 // names what is missing.
 QString UserDataFolder() {
-  const QString folder =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("postdesk");
+  const QString folder = UserDataFolderPath();
   if (!QDir().mkpath(folder)) Fail(QStringLiteral("Cannot create the folder %1").arg(folder));
   const QDir dir(folder);
   if (StoreSetting().isEmpty() && !QFileInfo::exists(dir.filePath("PISMA.DB")) &&
@@ -37,4 +40,13 @@ void EnterDataFolder(const QStringList& arguments) {
   if (folder.isEmpty() && arguments.contains(QStringLiteral("--user-data-folder"))) folder = UserDataFolder();
   if (folder.isEmpty()) return;
   if (!QDir::setCurrent(folder)) Fail(QStringLiteral("Cannot open the folder %1").arg(folder));
+}
+
+QString MenuStartFolder() {
+  const QString folder = qEnvironmentVariable("POSTDESK_DIR");
+  return QDir::cleanPath(QDir(folder.isEmpty() ? UserDataFolderPath() : folder).absolutePath());
+}
+
+QString ArchiveFolder() {
+  return QDir(StoreSetting().isEmpty() ? QDir::currentPath() : UserDataFolderPath()).filePath("archive");
 }

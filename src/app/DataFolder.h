@@ -8,3 +8,10 @@
 // user's data folder ($XDG_DATA_HOME/postdesk), made with empty tables on the first start.
 // Throws when the folder cannot be entered or made.
 void EnterDataFolder(const QStringList& arguments);
+
+// The folder a start from the desktop menu works on, as an absolute path, whether it exists yet or not.
+QString MenuStartFolder();
+
+// Where the end of day keeps its copies: archive/ beside the tables of the working directory, or,
+// for a store on a server, archive/ in the user's data folder.
+QString ArchiveFolder();

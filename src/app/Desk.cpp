@@ -17,6 +17,42 @@
 #include "reports/Unit13.h"
 #include "reports/Unit8.h"
 #include "reports/Unit9.h"
+#include "store/Layout.h"
+#include "store/StoreSetting.h"
+#include "store/TableCheck.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+// A folder name as a shell takes it.
+QString ShellWord(const QString& text) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./-]+$"));
+  if (plain.match(text).hasMatch()) return text;
+  return QStringLiteral("'%1'").arg(QString(text).replace('\'', QStringLiteral("'\\''")));
+}
+
+// How to put right the folder a failed start left: a folder without tables is given them by the init
+// tool; a damaged table is named, and the desk opened it read only. Empty when neither is the cause,
+// and for a store on a server, whose own message says what is wrong.
+QString HowToFix() {
+  if (!StoreSetting().isEmpty()) return {};
+  const QDir folder = QDir::current();
+  QStringList present;
+  for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()})
+    for (const QString& entry : folder.entryList(QDir::Files))
+      if (entry.compare(layout->fileName, Qt::CaseInsensitive) == 0) present << folder.filePath(entry);
+  if (present.isEmpty())
+    return QStringLiteral("There are no tables in %1. Empty ones are made by:\n  postdesk-init %2")
+        .arg(folder.path(), ShellWord(folder.path()));
+  for (const QString& file : present)
+    if (const QString damage = TableFileDamage(file); !damage.isEmpty())
+      return QStringLiteral("%1 is damaged (%2). The desk changed nothing in it.").arg(file, damage);
+  return {};
+}
+
+} // namespace
 
 void CreateDesk(TApplication& application) {
   application.CreateForm(NAVIGATOR);
@@ -39,10 +75,12 @@ int StartDesk(TApplication& application) {
     EnterDataFolder(QCoreApplication::arguments());
     CreateDesk(application);
   } catch (const std::exception& error) {
-    const QString name = dynamic_cast<const EDatabaseError*>(&error) ? QStringLiteral("EDatabaseError")
-                                                                     : QStringLiteral("Exception");
-    Dialogs().ShowError(QStringLiteral("Application Error"),
-                        name + QStringLiteral(": ") + ExceptionMessage(error));
+    const bool database = dynamic_cast<const EDatabaseError*>(&error);
+    QString text = (database ? QStringLiteral("EDatabaseError: ") : QStringLiteral("Exception: ")) +
+                   ExceptionMessage(error);
+    if (const QString fix = database ? HowToFix() : QString(); !fix.isEmpty())
+      text += QStringLiteral("\n\n") + fix;
+    ShowError(QStringLiteral("Application Error"), text);
     application.DestroyForms();
     return 1;
   }

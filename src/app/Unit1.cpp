@@ -1,13 +1,22 @@
 #include "Unit1.h"
 
+#include "DataFolder.h"
+
 #include "delivery/Unit2.h"
 #include "delivery/Unit7.h"
 #include "dispatch/Unit11.h"
 #include "dispatch/Unit3.h"
+#include "platform/db/StatementProgress.h"
 #include "platform/ui/Design.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SysUtils.h"
+#include "platform/ui/TProgressWindow.h"
 #include "platform/ui/WaitCursor.h"
+#include "store/ArchiveTables.h"
+#include "store/StoreSetting.h"
+
+#include <QDir>
+#include <stdexcept>
 
 TNAVIGATOR* NAVIGATOR = nullptr;
 
@@ -108,6 +117,17 @@ void TNAVIGATOR::KRAJDANA1Click() {
                  {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, 0) != TModalResult::mrYes)
     return;
   const WaitCursor wait;
+  TProgressWindow progress("KRAJ DANA");
+  // The day's copy is made before anything is deleted; without it nothing is.
+  progress.Step("KOPIRANJE TABELA U ARHIVU");
+  const QString archive = ArchiveFolder();
+  const QString copy = NewArchiveFolder(archive, Now());
+  if (const QString error = ArchiveStore(StoreSetting(), copy, [&] { progress.Pulse(); }); !error.isEmpty())
+    throw std::runtime_error(QStringLiteral("Cannot copy the tables to %1: %2. Nothing was deleted.")
+                                 .arg(copy, error)
+                                 .toStdString());
+  progress.Step("BRISANJE POSILJAKA I VRECA");
+  const StatementProgress pulses([&] { progress.Pulse(); });
   Query1->Close();
   Query2->Close();
   Query1->ExecSQL();
@@ -115,4 +135,6 @@ void TNAVIGATOR::KRAJDANA1Click() {
   Query3->Close();
   Query3->Params(0)->SetAsDate(Date().addDays(-7));
   Query3->ExecSQL();
+  if (const QString error = PruneArchive(archive, kKeptCopies); !error.isEmpty())
+    throw std::runtime_error(QStringLiteral("The day was closed, but: %1").arg(error).toStdString());
 }

@@ -1,10 +1,47 @@
+#include "DataFolder.h"
 #include "Desk.h"
 #include "FirstPaint.h"
+#include "SingleDesk.h"
+#include "options/ProgramOptions.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TForm.h"
+#include "platform/ui/TerminationSignals.h"
+
+namespace {
+
+const ProgramUsage usage{"postdesk",
+                         "Usage: postdesk [--user-data-folder]\n"
+                         "The registered-mail desk of the post office 24680 VORANJE 7.\n"
+                         "\n"
+                         "The desk works on the tables PISMA.DB and VRECE.DB of its working directory,\n"
+                         "or on a PostgreSQL server that POSTDESK_DATABASE or the key database of\n"
+                         "~/.config/postdesk/postdesk.conf names.\n"
+                         "\n"
+                         "Options:\n"
+                         "  --user-data-folder  work on the user's data folder, $XDG_DATA_HOME/postdesk\n"
+                         "                      (~/.local/share/postdesk), made with empty tables on the\n"
+                         "                      first start; the desktop menu starts the desk so, and a\n"
+                         "                      second such start brings the running desk to the front\n"
+                         "  -h, --help          print this usage and exit\n"
+                         "  --version           print the version and exit\n"
+                         "\n"
+                         "Environment:\n"
+                         "  POSTDESK_DIR        the folder whose tables the desk works on instead\n"
+                         "  POSTDESK_DATABASE   a libpq connection string of the server whose tables the\n"
+                         "                      desk works on; set empty, the folder\n"
+                         "\n"
+                         "Empty tables are made by postdesk-init FOLDER. Before each end of day the desk\n"
+                         "copies both tables into archive/<date> <time>/ beside them.\n",
+                         {"user-data-folder"}};
+
+} // namespace
 
 int main(int argc, char** argv) {
+  ProgramOptions options;
+  if (const std::optional<int> exit = ReadCommandLine(argc, argv, usage, options)) return *exit;
   TApplication application(argc, argv);
+  CloseOnTerminationSignals();
+  if (options.flags.contains("user-data-folder") && HandOverToRunningDesk(MenuStartFolder())) return 0;
   if (const int failed = StartDesk(application)) return failed;
   ExitAfterFirstPaintWhenAsked(application.MainForm());
   return QApplication::exec();

@@ -2,6 +2,7 @@
 // creating the tables when they are missing; INCOMING is the percentage of incoming items (40
 // unless given). Items are appended in one transaction; the same arguments give the same items
 // (dates count back from today).
+#include "options/ProgramOptions.h"
 #include "store/CreateTables.h"
 #include "store/KindCodes.h"
 #include "store/Layout.h"
@@ -43,27 +44,39 @@ const char* const kNames[] = {"MARKO", "JELENA", "NIKOLA",  "MILICA", "STEFAN",
                               "ANA",   "DRAGAN", "SNEZANA", "IVAN",   "VESNA"};
 const int kOffices[] = {24680, 24680, 24680, 24680, 11000, 21000, 35700, 18000};
 
+const ProgramUsage usage{"make-sample-store",
+                         "Usage: make-sample-store DIR N [INCOMING]\n"
+                         "Fills the folder DIR with N sample items and a few bag counts, for benchmarks\n"
+                         "and demonstrations, making the folder and its tables when they are missing.\n"
+                         "INCOMING is the percentage of incoming items (40 unless given).\n"
+                         "\n"
+                         "Options:\n"
+                         "  -h, --help  print this usage and exit\n"
+                         "  --version   print the version and exit\n",
+                         {},
+                         2,
+                         3};
+
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: make-sample-store DIR N [INCOMING]\n");
-    return 2;
-  }
-  const QDir dir(QString::fromLocal8Bit(argv[1]));
+  ProgramOptions options;
+  if (const std::optional<int> exit = ReadCommandLine(argc, argv, usage, options)) return *exit;
+  const QStringList& arguments = options.arguments;
+  const QDir dir(arguments[0]);
   bool ok = false;
-  const long long count = QString::fromLocal8Bit(argv[2]).toLongLong(&ok);
+  const long long count = arguments[1].toLongLong(&ok);
   if (!ok || count < 0) {
     std::fprintf(stderr, "make-sample-store: N must be a whole number >= 0\n");
     return 2;
   }
-  const int incomingPercent = argc == 4 ? QString::fromLocal8Bit(argv[3]).toInt(&ok) : 40;
+  const int incomingPercent = arguments.size() == 3 ? arguments[2].toInt(&ok) : 40;
   if (!ok || incomingPercent < 0 || incomingPercent > 100) {
     std::fprintf(stderr, "make-sample-store: INCOMING must be a percentage from 0 to 100\n");
     return 2;
   }
   if (!dir.exists() && !QDir().mkpath(dir.path())) {
-    std::fprintf(stderr, "make-sample-store: cannot create %s\n", argv[1]);
+    std::fprintf(stderr, "make-sample-store: cannot create %s\n", dir.path().toLocal8Bit().constData());
     return 1;
   }
   for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()}) {

@@ -6,6 +6,7 @@
 // connection's search path names. Never overwrites: when both tables exist, or one of them
 // without the other, it creates nothing and exits with 1, saying what to delete or drop when the
 // store was left half-made.
+#include "options/ProgramOptions.h"
 #include "store/CreateTables.h"
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
@@ -13,12 +14,28 @@
 #include <QString>
 #include <cstdio>
 
+namespace {
+
+const ProgramUsage usage{"postdesk-init",
+                         "Usage: postdesk-init DIR | CONNECTION-STRING\n"
+                         "Creates the desk's empty tables, both or neither: PISMA.DB and VRECE.DB in the\n"
+                         "existing folder DIR, or the tables PISMA and VRECE on the PostgreSQL server a\n"
+                         "libpq connection string names (postgresql://..., service=...). Never\n"
+                         "overwrites a table.\n"
+                         "\n"
+                         "Options:\n"
+                         "  -h, --help  print this usage and exit\n"
+                         "  --version   print the version and exit\n",
+                         {},
+                         1,
+                         1};
+
+} // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: postdesk-init DIR | CONNECTION-STRING\n");
-    return 2;
-  }
-  const QString store = QString::fromLocal8Bit(argv[1]);
+  ProgramOptions options;
+  if (const std::optional<int> exit = ReadCommandLine(argc, argv, usage, options)) return *exit;
+  const QString store = options.arguments[0];
   QString error;
   if (NamesServer(store)) {
     ServerLink link(store);

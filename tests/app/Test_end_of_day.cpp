@@ -1,10 +1,15 @@
+#include "app/DataFolder.h"
 #include "app/Desk.h"
 #include "app/Unit1.h"
+#include "delivery/Unit4.h"
 #include "platform/db/Connection.h"
 #include "support/DeskTest.h"
+#include "support/TestStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <sqlite3.h>
 
 namespace {
@@ -55,6 +60,8 @@ struct Day {
   FixedClock clock{QDateTime(today, QTime(19, 45))};
 
   explicit Day(bool filled = true) {
+    // The user's data folder, where the copies of a server store go, is the test's own.
+    qputenv("XDG_DATA_HOME", QDir(folder.Path()).filePath("data").toUtf8());
     if (filled) {
       for (const auto& row : fixture)
         ExecRaw("PISMA.DB",
@@ -68,6 +75,7 @@ struct Day {
   ~Day() {
     Application->DestroyForms();
     QCoreApplication::processEvents();
+    qunsetenv("XDG_DATA_HOME");
   }
 };
 
@@ -87,6 +95,67 @@ struct CursorProbe {
       sqlite3_result_error(context, "the disk is full", -1);
     else
       sqlite3_result_null(context);
+  }
+};
+
+// The folder of the day's copy that an end of day at the fixture's moment makes: beside the
+// folder's tables, or in the user's data folder for a server store.
+QString Copy() {
+  return QDir(ArchiveFolder()).filePath("2024-03-15 19.45.00");
+}
+
+// The rows of a table file of a copy, as QueryRaw shows them.
+QStringList CopyRows(const QString& file, const QString& sql) {
+  QStringList rows;
+  for (const QStringList& row : TestStore::FileRows(QDir(Copy()).filePath(file), sql))
+    rows << row.join('|');
+  return rows;
+}
+
+// A clock that moves on a second each time it is read: every step of the end of day takes longer
+// than a moment.
+class TickingClock : public TClock {
+public:
+  explicit TickingClock(QDateTime start) : now_(std::move(start)) { SetClock(this); }
+  ~TickingClock() override { SetClock(nullptr); }
+  QDateTime Now() const override { return now_ = now_.addSecs(1); }
+
+private:
+  mutable QDateTime now_;
+};
+
+// "caption: text" of every progress window shown, read from the windows on screen.
+QStringList ProgressShown() {
+  QStringList shown;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowTitle() == "KRAJ DANA")
+      for (QLabel* label : window->findChildren<QLabel*>())
+        shown << window->windowTitle() + ": " + label->text();
+  return shown;
+}
+
+// What was on screen each time the end of day deleted an item, seen from inside its statement.
+struct ProgressProbe {
+  QStringList seen;
+
+  static void Call(sqlite3_context* context, int, sqlite3_value**) {
+    auto* probe = static_cast<ProgressProbe*>(sqlite3_user_data(context));
+    probe->seen << ProgressShown().join(", ");
+    sqlite3_result_null(context);
+  }
+  ProgressProbe() {
+    const std::shared_ptr<Connection> items = Connection::Acquire("PISMA.DB");
+    sqlite3_create_function(items->Handle(), "progress_probe", 0, SQLITE_UTF8, this, &Call, nullptr, nullptr);
+    ExecRaw("PISMA.DB", "CREATE TRIGGER progress AFTER DELETE ON PISMA BEGIN SELECT progress_probe(); END");
+  }
+};
+
+// Refuses to show an error box while a progress window is still up.
+class BoxesAfterProgress : public ScriptedDialogs {
+public:
+  void ShowError(const QString& title, const QString& text) override {
+    QCOMPARE(ProgressShown(), QStringList());
+    ScriptedDialogs::ShowError(title, text);
   }
 };
 
@@ -175,6 +244,7 @@ private slots:
     QCOMPARE(day.dialogs.Texts(), QStringList{question});
     QCOMPARE(Numbers(), AllNumbers());
     QCOMPARE(BagRows(), 2);
+    QVERIFY(!QFileInfo::exists(ArchiveFolder()));
   }
 
   void theAgeLimitFollowsTheClock() {
@@ -211,6 +281,97 @@ private slots:
     QCOMPARE(QFileInfo("PISMA.DB-wal").size(), 0);
     QCOMPARE(QFileInfo("VRECE.DB-wal").size(), 0);
     QCOMPARE(Numbers().size(), 6);
+  }
+
+  // The copy holds what the deletions then removed, so it was made before them, and it is a folder
+  // the desk opens as it is.
+  void theDaysCopyHoldsBothTablesAsTheyWereBeforeTheDeletes() {
+    Day day;
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Errors(), QStringList());
+    QCOMPARE(QDir(Copy()).entryList(QDir::Files), (QStringList{"PISMA.DB", "VRECE.DB"}));
+    QCOMPARE(CopyRows("PISMA.DB", "SELECT BROJPOSILJKE FROM PISMA ORDER BY rowid"), AllNumbers());
+    QCOMPARE(CopyRows("VRECE.DB", "SELECT * FROM VRECE ORDER BY rowid"),
+             (QStringList{"1|2|3|4|5", "6|<null>|<null>|<null>|<null>"}));
+    QCOMPARE(Numbers().size(), 6);
+
+    // Opened as the folder of a desk, the copy shows the day's items.
+    Application->DestroyForms();
+    const QString folder = QDir::currentPath(), copy = Copy();
+    const bool onServer = qEnvironmentVariableIsSet("POSTDESK_DATABASE");
+    const QByteArray store = qgetenv("POSTDESK_DATABASE");
+    qputenv("POSTDESK_DATABASE", ""); // the folder
+    QVERIFY(QDir::setCurrent(copy));
+    CreateDesk(*Application);
+    QCOMPARE(PISMADOSTAVA->Table1->RecordCount(), int(AllNumbers().size()));
+    Application->DestroyForms();
+    QVERIFY(QDir::setCurrent(folder));
+    if (onServer)
+      qputenv("POSTDESK_DATABASE", store);
+    else
+      qunsetenv("POSTDESK_DATABASE");
+    CreateDesk(*Application);
+  }
+
+  // A copy that cannot be made stops the end of day before it deletes anything, and says so.
+  void aFailedCopyDeletesNothing() {
+    BoxesAfterProgress boxes;
+    Day day;
+    TickingClock clock(QDateTime(today, QTime(19, 45)));
+    SetDialogs(&boxes);
+    QVERIFY(QDir().mkpath(QFileInfo(ArchiveFolder()).path()));
+    QFile archive(ArchiveFolder());
+    QVERIFY(archive.open(QIODevice::WriteOnly));
+    boxes.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(boxes.Errors().size(), 1);
+    QVERIFY2(boxes.Errors()[0].contains("Nothing was deleted"), qPrintable(boxes.Errors()[0]));
+    QCOMPARE(Numbers(), AllNumbers());
+    QCOMPARE(BagRows(), 2);
+    QVERIFY(QFileInfo(ArchiveFolder()).isFile());
+  }
+
+  // Of the copies made before, the end of day leaves the newest 89 beside its own; a folder the
+  // clerk put in the archive stays.
+  void theArchiveKeepsTheNewest90Copies() {
+    Day day;
+    const QDir archive(ArchiveFolder());
+    QStringList before;
+    for (int n = 0; n < 95; ++n) {
+      before << QDateTime(today.addDays(-95 + n), QTime(19, 0)).toString("yyyy-MM-dd HH.mm.ss");
+      QVERIFY(QDir().mkpath(archive.filePath(before.last())));
+    }
+    QVERIFY(QDir().mkpath(archive.filePath("notes")));
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QStringList expected = QStringList(before.mid(6)) << QFileInfo(Copy()).fileName() << "notes";
+    expected.sort();
+    QCOMPARE(archive.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
+  }
+
+  // The progress window appears once the end of day takes longer than a moment, says what it does,
+  // and is gone when the end of day is; an end of day quicker than that shows none.
+  void aProgressWindowShowsWhileTheEndOfDayTakesLong_data() {
+    QTest::addColumn<bool>("slow");
+    QTest::addColumn<QString>("seen");
+    QTest::newRow("longer than a moment") << true << "KRAJ DANA: BRISANJE POSILJAKA I VRECA";
+    QTest::newRow("quicker") << false << "";
+  }
+  void aProgressWindowShowsWhileTheEndOfDayTakesLong() {
+    FOLDER_ONLY("a function of the desk's SQLite connection called from a trigger");
+    QFETCH(bool, slow);
+    QFETCH(QString, seen);
+    Day day;
+    std::unique_ptr<TickingClock> ticking;
+    if (slow) ticking = std::make_unique<TickingClock>(QDateTime(today, QTime(19, 45)));
+    ProgressProbe probe;
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    probe.seen.removeDuplicates();
+    QCOMPARE(probe.seen, QStringList{seen}); // the same on every deletion
+    QCOMPARE(ProgressShown(), QStringList());
+    QCOMPARE(day.dialogs.Errors(), QStringList());
   }
 
   void onAnEmptyStoreOnlyTheQuestionIsShown() {

@@ -28,8 +28,10 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +91,42 @@ bool AnyWindowVisible() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) return true;
   return false;
+}
+
+// What this process writes to standard error while the object lives.
+class StandardErrorCapture {
+public:
+  StandardErrorCapture() {
+    file_.open();
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    ::dup2(file_.handle(), STDERR_FILENO);
+  }
+  ~StandardErrorCapture() { Restore(); }
+  QStringList Lines() {
+    Restore();
+    file_.seek(0);
+    return QString::fromLocal8Bit(file_.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+
+private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  QTemporaryFile file_;
+  int saved_ = -1;
+};
+
+// The lines the desk wrote of its own.
+QStringList DeskLines(const QStringList& lines) {
+  QStringList desk;
+  for (const QString& line : lines)
+    if (line.startsWith("postdesk: ")) desk << line;
+  return desk;
 }
 
 } // namespace
@@ -159,6 +197,7 @@ private slots:
     const QString text = dialogs.shown[0].text;
     QVERIFY2(text.startsWith("EDatabaseError: ") && text.contains(reason), qPrintable(text));
     QVERIFY2(!text.contains("wrong-secret"), qPrintable(text));
+    QVERIFY2(!text.contains("postdesk-init"), qPrintable(text)); // no folder to be given tables
     QCOMPARE(CreatedCount(), 0);
     QVERIFY(!QFile::exists("PISMA.DB")); // the folder is not the store
   }
@@ -265,6 +304,84 @@ private slots:
                QStringList{"9"});
       QCOMPARE(QueryRaw(items, "SELECT count(*) FROM PISMA"), QStringList{"500"});
     }
+  }
+
+  // A failed start says how to put the folder right: a folder without tables is given them by the init
+  // tool; a damaged table is named, and left as it was.
+  void aFailedStartSaysHowToFixIt_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no tables") << "none"
+                               << "There are no tables in %1. Empty ones are made by:\n  postdesk-init %1";
+    QTest::newRow("no tables, a blank in the name") << "blank"
+                                                    << "  postdesk-init '%1'";
+    QTest::newRow("a damaged table") << "damaged"
+                                     << "%1/PISMA.DB is damaged (";
+    QTest::newRow("a file that is no table") << "garbage"
+                                             << "%1/VRECE.DB is damaged (";
+  }
+  void aFailedStartSaysHowToFixIt() {
+    QFETCH(QString, folder);
+    QFETCH(QString, says);
+    DeskFolder desk(folder == "none" || folder == "blank" ? DeskFolder::WithoutTables
+                                                          : DeskFolder::WithTables);
+    if (folder == "blank") {
+      QVERIFY(QDir().mkdir("with blank"));
+      QVERIFY(QDir::setCurrent("with blank"));
+    }
+    QByteArray bytes;
+    const QString file = folder == "damaged" ? "PISMA.DB" : "VRECE.DB";
+    if (folder == "damaged" || folder == "garbage") {
+      QFile table(file);
+      QVERIFY(table.open(QIODevice::ReadWrite));
+      if (folder == "damaged") table.seek(100);
+      table.write(QByteArray(4096, 'x'));
+      table.close();
+      QVERIFY(table.open(QIODevice::ReadOnly));
+      bytes = table.readAll();
+    }
+    QCOMPARE(StartDesk(*Application), 1);
+    QCOMPARE(dialogs->Errors().size(), 1);
+    const QString text = dialogs->Errors()[0];
+    QVERIFY2(text.contains(says.arg(QDir::currentPath())), qPrintable(text));
+    if (!bytes.isEmpty()) {
+      QVERIFY2(text.endsWith("The desk changed nothing in it."), qPrintable(text));
+      QFile table(file);
+      QVERIFY(table.open(QIODevice::ReadOnly));
+      QCOMPARE(table.readAll(), bytes);
+    }
+  }
+
+  // Every error box is also one line on standard error, naming the window it came up over; nothing
+  // else the desk does is written there.
+  void anErrorBoxIsAlsoWrittenToStandardError_data() {
+    QTest::addColumn<bool>("starting");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a failed start") << true
+                                    << "postdesk: Application Error: EDatabaseError: Table does not exist: "
+                                       "%1/PISMA.DB There are no tables";
+    QTest::newRow("a failed command")
+        << false << "postdesk: UNOS ZA KARTOVANJE: '32.13.2024' is not a valid date";
+  }
+  void anErrorBoxIsAlsoWrittenToStandardError() {
+    QFETCH(bool, starting);
+    QFETCH(QString, line);
+    DeskFolder folder(starting ? DeskFolder::WithoutTables : DeskFolder::WithTables);
+    StandardErrorCapture capture;
+    if (starting) {
+      QCOMPARE(StartDesk(*Application), 1);
+    } else {
+      QCOMPARE(StartDesk(*Application), 0);
+      NAVIGATOR->UNOS2->trigger();
+      KARTOVANJEUNOS->Show();
+      Application->Invoke([] { StrToDate("32.13.2024"); });
+      NAVIGATOR->UNOS1->trigger();
+      NAVIGATOR->Show();
+    }
+    const QStringList lines = DeskLines(capture.Lines());
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(line.arg(QDir::currentPath())), qPrintable(lines[0]));
+    QCOMPARE(dialogs->Errors().size(), 1);
   }
 
   void startsOnEmptyTablesWithEveryObjectAndOnlyTheMainWindowShown() {

@@ -2,6 +2,7 @@
 // of the desk selects, counts or deletes.
 #include "Fixture.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/StatementProgress.h"
 #include "platform/db/TQuery.h"
 
 #include <QTest>
@@ -175,6 +176,37 @@ private slots:
     query3.ExecSQL();
     QCOMPARE(store.Sql("SELECT BROJPOSILJKE FROM PISMA ORDER BY rowid"), (QStringList{"B", "D", "I"}));
     QCOMPARE(store.Sql("SELECT count(*) FROM VRECE", {}, "VRECE.DB"), QStringList{"0"});
+  }
+
+  // A long deletion gives pulses while it runs, so a window can be kept painted; a pulse that fails
+  // stops the statement, which then fails and deletes nothing.
+  void aLongStatementPulsesWhileItRuns_data() {
+    QTest::addColumn<bool>("pulseFails");
+    QTest::newRow("pulses") << false;
+    QTest::newRow("a pulse fails") << true;
+  }
+  void aLongStatementPulsesWhileItRuns() {
+    FOLDER_ONLY("the pulses come from SQLite's virtual machine");
+    QFETCH(bool, pulseFails);
+    Fixture store;
+    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+              "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) SELECT 'RR' || i || 'RS', '1-VV' FROM n");
+    TQuery query("Query1");
+    query.SQL()->Add("DELETE FROM PISMA WHERE PRIMALAC = ''");
+    int pulses = 0;
+    const QString error = ErrorOf([&] {
+      const StatementProgress progress([&] {
+        ++pulses;
+        if (pulseFails) throw std::runtime_error("closed");
+      });
+      query.ExecSQL();
+    });
+    QVERIFY(pulses > 0);
+    QCOMPARE(error.isEmpty(), !pulseFails);
+    QCOMPARE(store.Sql("SELECT count(*) FROM PISMA"), QStringList{pulseFails ? "20000" : "0"});
+    pulses = 0;
+    query.ExecSQL(); // no pulse once the object is gone
+    QCOMPARE(pulses, 0);
   }
 };
 

@@ -10,10 +10,19 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/postdesk bin/postdesk-init bin/postdesk-copy bin/make-sample-store share/applications/postdesk.desktop \
-         share/icons/hicolor/scalable/apps/postdesk.svg share/icons/hicolor/48x48/apps/postdesk.png; do
+for f in bin/postdesk bin/postdesk-init bin/postdesk-copy libexec/postdesk/make-sample-store share/applications/postdesk.desktop \
+         share/icons/hicolor/scalable/apps/postdesk.svg share/icons/hicolor/48x48/apps/postdesk.png \
+         share/man/man1/postdesk.1.gz share/man/man1/postdesk-init.1.gz \
+         share/man/man1/postdesk-copy.1.gz share/doc/postdesk/copyright; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
+# Every program in PATH has its manual page; the sample-store tool stays out of PATH.
+for program in "$prefix"/bin/*; do
+  [ -e "$prefix/share/man/man1/$(basename "$program").1.gz" ] || fail "no manual page for $(basename "$program")"
+done
+[ ! -e "$prefix/bin/make-sample-store" ] || fail "make-sample-store in PATH"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/postdesk" --version)" = "postdesk 1.0.0" ] \
+  || fail "postdesk --version"
 grep -qx 'Exec=postdesk --user-data-folder' "$prefix/share/applications/postdesk.desktop" || fail "menu entry"
 
 # Started from the menu on a first start: the data folder is made with empty tables.
@@ -38,6 +47,10 @@ if command -v cpack >/dev/null && command -v dpkg >/dev/null; then
   (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null) || fail "cpack"
   deb=$(ls "$work"/package/*.deb)
   dpkg-deb --field "$deb" Depends | grep -q fonts-liberation2 || fail "package dependencies"
+  # Debian's own check of the package: no error and no warning. Left as they are, of its notes: the
+  # binaries' .comment section and lazy binding (bind-now would slow every start for no gain here).
+  command -v lintian >/dev/null || fail "lintian missing (scripts/install-deps installs it)"
+  lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt" >&2; fail "lintian"; }
   root=$work/root
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   touch "$root/var/lib/dpkg/status"

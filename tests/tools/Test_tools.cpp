@@ -1,4 +1,5 @@
 // The two tools as a user runs them.
+#include "RawTables.h"
 #include "store/CreateTables.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <sqlite3.h>
 
 namespace {
 
@@ -17,26 +17,6 @@ int Run(const QString& program, const QStringList& arguments, QString* errors = 
   process.waitForFinished(120000);
   if (errors) *errors = QString::fromLocal8Bit(process.readAllStandardError());
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-QString Scalar(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  QString value;
-  if (sqlite3_step(stmt) == SQLITE_ROW)
-    value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return value;
-}
-
-void Exec(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(QFile::encodeName(path).constData(), &db);
-  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  sqlite3_close(db);
 }
 
 } // namespace

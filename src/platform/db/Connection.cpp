@@ -2,6 +2,7 @@
 
 #include "EDatabaseError.h"
 #include "SqlRowSource.h"
+#include "StatementProgress.h"
 #include "StoreUpgrade.h"
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
@@ -96,6 +97,7 @@ void Connection::Accept() {
     sqlite3_close(db);
     throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
   }
+  WatchStatements(db);
   // A store made before an index or its counts were named, or by another tool, gets them now, a
   // large one in the background; a write-protected one goes without.
   keepsCounts_ = layout && ::KeepsCounts(db, *layout);

@@ -1,8 +1,12 @@
 #include "Dialogs.h"
 
+#include "TApplication.h"
+#include "TForm.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 
 namespace {
 
@@ -105,4 +109,14 @@ void ShowMessage(const QString& text) {
 
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
   return Dialogs().MessageDlg(text, type, buttons);
+}
+
+void ShowError(const QString& title, const QString& text) {
+  const TForm* over = Application ? Application->ActiveForm() : nullptr;
+  const QString line =
+      QStringLiteral("%1: %2: %3\n")
+          .arg(QApplication::applicationName(), over ? over->Caption() : title, text.simplified());
+  std::fputs(line.toLocal8Bit().constData(), stderr);
+  std::fflush(stderr);
+  Dialogs().ShowError(title, text);
 }

@@ -29,4 +29,8 @@ TDialogService& Dialogs();
 void SetDialogs(TDialogService* service);
 
 void ShowMessage(const QString& text);
+// The error box, shown through the service and also written to standard error as one line,
+// "postdesk: WINDOW: MESSAGE", so that the journal of a desktop session keeps a trace of it. WINDOW is
+// the caption of the desk's window the box comes up over, or the box's title over none.
+void ShowError(const QString& title, const QString& text);
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);

@@ -71,7 +71,7 @@ int TApplication::Run() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  Dialogs().ShowError(QApplication::applicationName(), ExceptionMessage(error));
+  ShowError(QApplication::applicationName(), ExceptionMessage(error));
 }
 
 void TApplication::Invoke(const std::function<void()>& handler) {

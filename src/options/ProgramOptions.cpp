@@ -1,0 +1,50 @@
+#include "ProgramOptions.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+int Refuse(const ProgramUsage& usage, const QString& what) {
+  Print(stderr, QStringLiteral("%1: %2\n\n%3").arg(usage.name, what, usage.text));
+  return 2;
+}
+
+} // namespace
+
+QString ProgramVersion() {
+  return QStringLiteral(POSTDESK_VERSION);
+}
+
+std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramUsage& usage, ProgramOptions& read) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
+  const QCommandLineOption version(QStringLiteral("version"), {});
+  parser.addOption(help);
+  parser.addOption(version);
+  for (const QString& flag : usage.flags)
+    parser.addOption(QCommandLineOption(flag, {}));
+  if (!parser.parse(arguments)) return Refuse(usage, parser.errorText());
+  if (parser.isSet(help)) {
+    Print(stdout, usage.text);
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    Print(stdout, QStringLiteral("%1 %2\n").arg(usage.name, ProgramVersion()));
+    return 0;
+  }
+  read.arguments = parser.positionalArguments();
+  if (read.arguments.size() < usage.minArguments || read.arguments.size() > usage.maxArguments)
+    return Refuse(usage, read.arguments.size() < usage.minArguments ? QStringLiteral("Too few arguments.")
+                                                                    : QStringLiteral("Too many arguments."));
+  for (const QString& flag : usage.flags)
+    if (parser.isSet(flag)) read.flags << flag;
+  return std::nullopt;
+}

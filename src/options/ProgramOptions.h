@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Every program of the desk reads its command line first, before any Qt application object exists, so
+// that asking it works without a display: --help (or -h) prints the usage and --version the program's
+// name and version, both on standard output and ending the program with 0; an unknown option or a wrong
+// number of arguments prints what is wrong and the usage on standard error and ends it with 2.
+
+struct ProgramUsage {
+  QString name;      // "postdesk-init"
+  QString text;      // the usage as --help prints it, ending with a newline
+  QStringList flags; // the program's own options, without their dashes: "user-data-folder"
+  int minArguments = 0;
+  int maxArguments = 0;
+};
+
+struct ProgramOptions {
+  QStringList flags;     // the program's own options given, without their dashes
+  QStringList arguments; // the other arguments in order
+};
+
+// Reads `argc`/`argv` as main got them. Returns the exit code when the program is to end now, having
+// printed what it says; else fills `read` and returns nothing.
+std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramUsage& usage, ProgramOptions& read);
+
+// "1.0.0": the version of the desk and its tools.
+QString ProgramVersion();

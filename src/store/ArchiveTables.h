@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// The copy of the day that the end of day takes before it deletes: both table files of a folder,
+// each as one consistent snapshot even while another desk writes to them, copied page by page
+// into a folder of their own that the desk opens as it is.
+
+// Copies PISMA.DB and VRECE.DB of `folder` (found without regard to case, as the desk finds them)
+// into `target`, a folder that must not exist yet and is made here. `progress` is called between
+// steps of the copy. Returns an empty text on success, else what went wrong; a failed copy leaves
+// no `target` behind.
+QString ArchiveTables(const QString& folder, const QString& target,
+                      const std::function<void()>& progress = {});
+
+// The day's copy of the store the desk works on (StoreSetting.h): `store` empty for the tables of the
+// working directory, copied as ArchiveTables does; else a server's connection string, whose tables are
+// copied in one repeatable-read transaction (StoreCopy.h) into `target`, a folder the desk opens as it
+// is. The same results as ArchiveTables.
+QString ArchiveStore(const QString& store, const QString& target, const std::function<void()>& progress = {});
+
+// The copies live in one folder, each named by the moment of its end of day ("2024-03-15 19.45.00",
+// a second copy of the same second "2024-03-15 19.45.00 2"), so that their names sort by age.
+// A name in `archive` not yet taken for `moment`.
+QString NewArchiveFolder(const QString& archive, const QDateTime& moment);
+// Removes all but the newest `keep` copies of `archive`; folders named otherwise are left alone.
+// Returns an empty text on success, else the copy that could not be removed.
+QString PruneArchive(const QString& archive, int keep);

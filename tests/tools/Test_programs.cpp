@@ -1,0 +1,155 @@
+// The desk and its tools as programs, started the way a user or a session starts them.
+#include "RawTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+const QString desk = DESK_PROGRAM;
+
+// The environment of a start, without a display unless the offscreen platform is given.
+QProcessEnvironment Environment(const QString& dataHome, bool display = true) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTDESK_DIR"})
+    environment.remove(name);
+  if (display) environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("XDG_DATA_HOME", dataHome);
+  return environment;
+}
+
+// A desk started in the background, on its own or on the user's data folder as from the menu.
+struct RunningDesk {
+  QProcess process;
+
+  RunningDesk(const QProcessEnvironment& environment, const QStringList& arguments, const QString& folder) {
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(desk, arguments);
+  }
+  ~RunningDesk() {
+    if (process.state() == QProcess::NotRunning) return;
+    process.kill();
+    process.waitForFinished();
+  }
+  // Waits until the desk has taken its tables up: it has opened them for writing, which makes their logs.
+  bool Working(const QString& folder) {
+    return QTest::qWaitFor(
+        [&] { return QFile::exists(folder + "/PISMA.DB-wal") && QFile::exists(folder + "/VRECE.DB-wal"); },
+        30000);
+  }
+  int Ended(int signal) {
+    ::kill(pid_t(process.processId()), signal);
+    if (!process.waitForFinished(30000)) return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  }
+};
+
+} // namespace
+
+class TestPrograms : public QObject {
+  Q_OBJECT
+
+private slots:
+  // Asking a program about itself works without a display.
+  void eachProgramExplainsItself_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString version = QString(" %1\n").arg(PROJECT_VERSION);
+    // clang-format off
+    for (const QString& program : {desk, QString(INIT_TOOL), QString(COPY_TOOL), QString(SAMPLE_TOOL)}) {
+      const QString name = QFileInfo(program).fileName();
+      const QString usage = "Usage: " + name;
+      QTest::addRow("%s --version", qPrintable(name)) << program << QStringList{"--version"} << 0 << name + version << "";
+      QTest::addRow("%s --help", qPrintable(name))    << program << QStringList{"--help"}    << 0 << usage << "";
+      QTest::addRow("%s -h", qPrintable(name))        << program << QStringList{"-h"}        << 0 << usage << "";
+      QTest::addRow("%s --frobnicate", qPrintable(name)) << program << QStringList{"--frobnicate", "x", "1"} << 2 << ""
+                                                      << name + ": Unknown option 'frobnicate'.\n\n" + usage;
+    }
+    QTest::newRow("postdesk with an argument")   << desk << QStringList{"PISMA.DB"} << 2 << "" << "postdesk: Too many arguments.\n\nUsage: postdesk";
+    QTest::newRow("postdesk-init without a folder") << QString(INIT_TOOL) << QStringList{} << 2 << "" << "postdesk-init: Too few arguments.\n\nUsage: postdesk-init DIR";
+    QTest::newRow("postdesk-copy with one")      << QString(COPY_TOOL) << QStringList{"a"} << 2 << "" << "postdesk-copy: Too few arguments.\n\nUsage: postdesk-copy FROM TO";
+    QTest::newRow("make-sample-store with four") << QString(SAMPLE_TOOL) << QStringList{"a", "1", "2", "3"} << 2 << ""
+                                                 << "make-sample-store: Too many arguments.\n\nUsage: make-sample-store DIR N [INCOMING]";
+    // clang-format on
+  }
+  void eachProgramExplainsItself() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir home;
+    QProcess process;
+    process.setProcessEnvironment(Environment(home.path(), false));
+    process.setWorkingDirectory(home.path());
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QTEST(process.exitCode(), "exit");
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    // Each stream holds what the row expects at its start, and nothing when it expects nothing.
+    const QString printed = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString complained = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
+    QVERIFY2(err.isEmpty() ? complained.isEmpty() : complained.startsWith(err), qPrintable(complained));
+    QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  }
+
+  // Ended by a logout or a shutdown, the desk closes as from its close box: what waited in the logs is
+  // in the tables, and the folder holds just the two files.
+  void aSignalClosesTheDeskAsItsCloseBox_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+  }
+  void aSignalClosesTheDeskAsItsCloseBox() {
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    QCOMPARE(QProcess::execute(INIT_TOOL, {folder.path()}), 0);
+    RunningDesk running(Environment(folder.path()), {}, folder.path());
+    QVERIFY(running.Working(folder.path()));
+    // Stored by another process while the desk holds the table open, so it stays in the log.
+    Exec(folder.filePath("PISMA.DB"),
+         "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('RR000000001RS', '1-VV')");
+    QVERIFY(QFileInfo(folder.filePath("PISMA.DB-wal")).size() > 0);
+    QCOMPARE(running.Ended(signal), 0);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"PISMA.DB", "VRECE.DB"}));
+    QCOMPARE(Scalar(folder.filePath("PISMA.DB"), "SELECT BROJPOSILJKE FROM PISMA"), QString("RR000000001RS"));
+  }
+
+  // A second start from the menu on the same data folder hands over to the running desk and ends; a
+  // start on another data folder, or from a shell, opens a desk of its own.
+  void theMenuStartsOneDeskAFolder() {
+    QTemporaryDir home, otherHome;
+    const QString data = home.filePath("postdesk");
+    RunningDesk first(Environment(home.path()), {"--user-data-folder"}, home.path());
+    QVERIFY(first.Working(data));
+
+    QProcess second;
+    second.setProcessEnvironment(Environment(home.path()));
+    second.start(desk, {"--user-data-folder"});
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 0);
+
+    RunningDesk elsewhere(Environment(otherHome.path()), {"--user-data-folder"}, otherHome.path());
+    QVERIFY(elsewhere.Working(otherHome.filePath("postdesk")));
+    QProcessEnvironment shell = Environment(home.path());
+    shell.insert("POSTDESK_DIR", data);
+    RunningDesk fromShell(shell, {}, home.path());
+    QVERIFY(!fromShell.process.waitForFinished(2000));
+
+    QCOMPARE(fromShell.Ended(SIGTERM), 0);
+    QCOMPARE(elsewhere.Ended(SIGTERM), 0);
+    QCOMPARE(first.Ended(SIGTERM), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestPrograms)
+#include "Test_programs.moc"
