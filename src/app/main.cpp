@@ -32,7 +32,10 @@ const ProgramUsage usage{"postdesk",
                          "\n"
                          "Empty tables are made by postdesk-init FOLDER. Before each end of day the desk\n"
                          "copies both tables into archive/<date> <time>/ beside them.\n",
-                         {"user-data-folder"}};
+                         {"user-data-folder"},
+                         0,
+                         0,
+                         true};
 
 } // namespace
 

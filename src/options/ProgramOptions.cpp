@@ -14,6 +14,34 @@ int Refuse(const ProgramUsage& usage, const QString& what) {
   return 2;
 }
 
+// Qt's options of a window program that take a value, and those that take none.
+const QStringList kQtValueOptions{"platform",        "platformpluginpath",
+                                  "platformtheme",   "plugin",
+                                  "qwindowgeometry", "qwindowtitle",
+                                  "qwindowicon",     "style",
+                                  "stylesheet",      "session",
+                                  "display",         "geometry"};
+const QStringList kQtFlags{"reverse", "nograb", "dograb", "sync", "widgetcount"};
+
+// The arguments without Qt's own options and their values.
+QStringList WithoutQtOptions(const QStringList& arguments) {
+  QStringList kept;
+  for (int i = 0; i < arguments.size(); ++i) {
+    QString name = arguments[i];
+    if (i == 0 || !name.startsWith('-')) {
+      kept << name;
+      continue;
+    }
+    name = name.mid(name.startsWith(QLatin1String("--")) ? 2 : 1);
+    if (kQtValueOptions.contains(name.section('=', 0, 0))) {
+      if (!name.contains('=')) ++i; // its value follows
+      continue;
+    }
+    if (!kQtFlags.contains(name)) kept << arguments[i];
+  }
+  return kept;
+}
+
 } // namespace
 
 QString ProgramVersion() {
@@ -24,6 +52,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramUsage& us
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
+  if (usage.windowProgram) arguments = WithoutQtOptions(arguments);
   QCommandLineParser parser;
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
   const QCommandLineOption version(QStringLiteral("version"), {});

@@ -15,6 +15,9 @@ struct ProgramUsage {
   QStringList flags; // the program's own options, without their dashes: "user-data-folder"
   int minArguments = 0;
   int maxArguments = 0;
+  // A window program also takes Qt's own options (-session that a session manager gives when it
+  // restores the desktop, -platform, -style, ...): they are left to the application object.
+  bool windowProgram = false;
 };
 
 struct ProgramOptions {

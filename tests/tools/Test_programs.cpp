@@ -73,6 +73,7 @@ private slots:
       QTest::addRow("%s --frobnicate", qPrintable(name)) << program << QStringList{"--frobnicate", "x", "1"} << 2 << ""
                                                       << name + ": Unknown option 'frobnicate'.\n\n" + usage;
     }
+    QTest::newRow("postdesk with Qt's own options")  << desk << QStringList{"-session", "1a2b", "-style=fusion", "--version"} << 0 << "postdesk" + version << "";
     QTest::newRow("postdesk with an argument")   << desk << QStringList{"PISMA.DB"} << 2 << "" << "postdesk: Too many arguments.\n\nUsage: postdesk";
     QTest::newRow("postdesk-init without a folder") << QString(INIT_TOOL) << QStringList{} << 2 << "" << "postdesk-init: Too few arguments.\n\nUsage: postdesk-init DIR";
     QTest::newRow("postdesk-copy with one")      << QString(COPY_TOOL) << QStringList{"a"} << 2 << "" << "postdesk-copy: Too few arguments.\n\nUsage: postdesk-copy FROM TO";
