@@ -114,7 +114,7 @@ void PrintHeader(const char* desk, const char* raw) {
 
 void Unos(TApplication& application, BenchServer& server, const QString& store, const QString& folder,
           int size) {
-  const int runs = size >= 1000000 ? 11 : 21;
+  const int runs = 101;
   OpenRegistration(application, store);
   RawServer raw(store);
   RawUnos rawUnos(raw);
