@@ -112,8 +112,7 @@ void PrintHeader(const char* desk, const char* raw) {
   std::printf("  %-24s %30s %30s %6s\n", "", desk, raw, "ratio");
 }
 
-void Unos(TApplication& application, BenchServer& server, const QString& store, const QString& folder,
-          int size) {
+void Unos(TApplication& application, const QString& store, const QString& folder) {
   const int runs = 101;
   OpenRegistration(application, store);
   RawServer raw(store);
@@ -138,7 +137,6 @@ void Unos(TApplication& application, BenchServer& server, const QString& store, 
   std::printf("  %-24s %9.3f [%7.3f..%8.3f]   the server's UNOS is %.2f times it (no target)\n",
               "UNOS on the folder", onFolder.median, onFolder.low, onFolder.high,
               unos[0].median / onFolder.median);
-  (void)server;
 }
 
 void Search(TApplication& application, const QString& store) {
@@ -260,7 +258,7 @@ int main(int argc, char** argv) {
     const QString store = server.CopyOf(folder.path(), QStringLiteral("items%1").arg(size));
     if (store.isEmpty()) return 1;
     std::printf("%d items\n", size);
-    Unos(application, server, store, folder.path(), size);
+    Unos(application, store, folder.path());
     if (size >= 1000000) Search(application, store);
   }
   QTemporaryDir letters;
