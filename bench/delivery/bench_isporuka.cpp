@@ -13,11 +13,11 @@
 
 #include "app/Desk.h"
 #include "delivery/Unit7.h"
-#include "platform/db/StoreFields.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
+#include "support/DeskParts.h"
 #include "support/RawStore.h"
 #include "support/SampleStores.h"
+#include "support/SilentDialogs.h"
 #include "support/Timing.h"
 
 #include <QDir>
@@ -27,14 +27,6 @@
 #include <vector>
 
 namespace {
-
-// The boxes of a search answered at once.
-class SilentDialogs : public TDialogService {
-public:
-  void ShowMessage(const QString&) override {}
-  TModalResult MessageDlg(const QString&, TMsgDlgType, TMsgDlgButtons) override { return TModalResult::mrOk; }
-  void ShowError(const QString&, const QString&) override {}
-};
 
 // Binds the searched value, if any, and reads every row; the number of rows.
 int Read(sqlite3_stmt* statement, const QByteArray& value = {}) {
@@ -103,11 +95,7 @@ int main(int argc, char** argv) {
 
     // The window's table, without the grid that follows it.
     TTable table("Table1");
-    table.SetTableName("PISMA.DB");
-    table.SetFieldDefs(FieldDefsOf(PismaLayout()));
-    table.SetFilter("PRIMALAC <> ''");
-    table.SetFiltered(true);
-    table.Open();
+    OpenCounterTable(table);
     for (const auto& [field, value] : {std::pair{"BROJPOSILJKE", number}, std::pair{"PRIMALAC", recipient}}) {
       const QByteArray where =
           QStringLiteral("WHERE %1 AND %2 = ?1 ORDER BY rowid LIMIT 1").arg(kIncoming, field).toUtf8();

@@ -11,6 +11,7 @@
 #include "reports/Unit10.h"
 #include "reports/frame/TPagePainter.h"
 #include "reports/frame/TPreviewWindow.h"
+#include "support/DeskParts.h"
 #include "support/SampleStores.h"
 #include "support/Timing.h"
 
@@ -34,20 +35,6 @@ namespace {
 // needs room below the last item.
 int ItemsFor(int pages) {
   return 36 + 39 * (pages - 1);
-}
-
-// The statements of the command "VREDNOSNA PISMA", opened.
-void OpenList() {
-  POPIS->Query1->Close();
-  POPIS->Query2->Close();
-  POPIS->Query1->SQL()->Clear();
-  POPIS->Query2->SQL()->Clear();
-  POPIS->Query1->SQL()->Add("SELECT * FROM PISMA");
-  POPIS->Query1->SQL()->Add("WHERE VRSTA = \"1-VV\" and primalac = \"\"");
-  POPIS->Query2->SQL()->Add("SELECT COUNT(BROJPOSILJKE) AS ZBIR1 FROM PISMA");
-  POPIS->Query2->SQL()->Add("WHERE VRSTA = \"1-VV\"  AND PRIMALAC = \"\"");
-  POPIS->Query1->Open();
-  POPIS->Query2->Open();
 }
 
 // The same rows as an HTML table of the three columns.
@@ -102,7 +89,7 @@ long PeakKiB() {
 int PreviewChild(const QString& dir) {
   QDir::setCurrent(dir);
   Application->CreateForm(POPIS);
-  OpenList();
+  OpenValueLetterList();
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [] {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -125,15 +112,6 @@ double PreviewPeakMiB(const QString& dir) {
   child.start(QCoreApplication::applicationFilePath(), {"--preview-child", dir});
   if (!child.waitForFinished(120000) || child.exitCode() != 0) return -1;
   return child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
-}
-
-// Reading the listed rows alone, as the preparation reads them.
-void ReadRows() {
-  TQuery& rows = *POPIS->Query1;
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    rows.FieldByName("BROJPOSILJKE")->AsString();
-    rows.FieldByName("PRPOSTA")->AsString();
-  }
 }
 
 } // namespace
@@ -162,7 +140,7 @@ int main(int argc, char** argv) {
   // 1. Preparation against QTextDocument layout, and 2. PDF output against its print.
   QDir::setCurrent(tenThousand);
   Application->CreateForm(POPIS);
-  OpenList();
+  OpenValueLetterList();
   TPreparedDocument prepared;
   const double prepare = BestMs(5, [&] { prepared = POPIS->Prepare(); });
   const QString pdf = root.path() + "/list.pdf";
@@ -193,22 +171,22 @@ int main(int argc, char** argv) {
     // As a command does, each preparation starts from the queries opened afresh, so a small list
     // is not timed from rows the cursor still holds while a large one is read from the store.
     // The opening itself is timed apart and taken off: it is no cost of the pages.
-    const double opening = BestMs(5, OpenList);
+    const double opening = BestMs(5, OpenValueLetterList);
     perPage[i] = (BestMs(5,
                          [] {
-                           OpenList();
+                           OpenValueLetterList();
                            POPIS->Prepare();
                          }) -
                   opening) /
                  stores[i].pages;
     readPerPage[i] = (BestMs(5,
                              [] {
-                               OpenList();
-                               ReadRows();
+                               OpenValueLetterList();
+                               ReadListedRows();
                              }) -
                       opening) /
                      stores[i].pages;
-    OpenList();
+    OpenValueLetterList();
     firstPage[i] = 1e300;
     for (int run = 0; run < 15; ++run)
       firstPage[i] = std::min(firstPage[i], FirstPageMs());

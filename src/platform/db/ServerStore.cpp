@@ -185,9 +185,13 @@ const std::vector<StoreColumn>& ServerStore::Columns(const QString& table) {
   return columns_.emplace(key, std::move(columns)).first->second;
 }
 
+// Once per store, as the folder's table files are: a table does not lose or gain its counts
+// while desks work on it, and the check costs two round trips to the server.
 void ServerStore::Accept() {
+  if (accepted_) return;
   const TableLayout* layout = LayoutNamed(table_);
   keepsCounts_ = layout && ServerKeepsCounts(database_->Link(), *layout);
+  accepted_ = true;
 }
 
 std::unique_ptr<RowSource> ServerStore::OpenRows(const RowQuery& query) {

@@ -46,4 +46,5 @@ private:
   QString table_; // upper case, as on the server
   std::map<QString, std::vector<StoreColumn>> columns_;
   bool keepsCounts_ = false;
+  bool accepted_ = false;
 };
