@@ -1,5 +1,7 @@
 #include "Conversions.h"
 
+#include <cmath>
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -83,9 +85,13 @@ DatePattern BuildDatePattern(const QString& format) {
   return pattern;
 }
 
-QLocale NumberLocale() {
-  QLocale locale = QLocale::system();
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+// Read once, as the short date format is.
+const QLocale& NumberLocale() {
+  static const QLocale locale = [] {
+    QLocale system = QLocale::system();
+    system.setNumberOptions(QLocale::OmitGroupSeparator);
+    return system;
+  }();
   return locale;
 }
 
@@ -114,6 +120,10 @@ std::optional<QDate> TextToDate(const QString& text) {
 }
 
 QString FloatToText(double value) {
+  // A whole number (the desk's amounts) reads the same in general notation as an integer, which
+  // is written without the search for the shortest digits (a list prints thousands of them).
+  if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+    return NumberLocale().toString(qlonglong(value));
   return NumberLocale().toString(value, 'g', 15);
 }
 

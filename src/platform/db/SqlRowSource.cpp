@@ -44,7 +44,7 @@ std::vector<QVariant> SqlRowSource::ReadValues(const SqlLink::Query& query) cons
     QVariant& value = values[i];
     switch (defs[i].DataType) {
     case TFieldType::ftString:
-      value = query.Text(column);
+      value = isText ? stored : query.Text(column);
       break;
     case TFieldType::ftDate:
       if (const QDate date = QDate::fromString(stored.toString(), Qt::ISODate); isText && date.isValid())
