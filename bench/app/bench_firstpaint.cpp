@@ -43,7 +43,7 @@ public:
     }
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty()) {
-      description_ = "the offscreen platform: no DISPLAY and no Xvfb (apt-get install xvfb openbox)";
+      description_ = "the offscreen platform: no DISPLAY and no Xvfb (scripts/install-deps --bench)";
       return;
     }
     // Xvfb writes its display number once it takes connections.
