@@ -6,7 +6,108 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <dlfcn.h>
 #include <libpq-fe.h>
+#include <type_traits>
+
+namespace {
+
+// libpq, loaded when the first link to a server is made rather than with the program, so that a
+// desk on the folder never loads it and what it brings (Kerberos, LDAP, TLS): they cost a
+// start-up a few milliseconds and megabytes. Its functions are named as libpq names them.
+struct Libpq {
+  decltype(&::PQbackendPID) PQbackendPID = nullptr;
+  decltype(&::PQclear) PQclear = nullptr;
+  decltype(&::PQcmdStatus) PQcmdStatus = nullptr;
+  decltype(&::PQcmdTuples) PQcmdTuples = nullptr;
+  decltype(&::PQconnectdbParams) PQconnectdbParams = nullptr;
+  decltype(&::PQconninfoFree) PQconninfoFree = nullptr;
+  decltype(&::PQconninfoParse) PQconninfoParse = nullptr;
+  decltype(&::PQconsumeInput) PQconsumeInput = nullptr;
+  decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
+  decltype(&::PQexec) PQexec = nullptr;
+  decltype(&::PQexecParams) PQexecParams = nullptr;
+  decltype(&::PQexecPrepared) PQexecPrepared = nullptr;
+  decltype(&::PQfinish) PQfinish = nullptr;
+  decltype(&::PQfname) PQfname = nullptr;
+  decltype(&::PQfreemem) PQfreemem = nullptr;
+  decltype(&::PQftype) PQftype = nullptr;
+  decltype(&::PQgetResult) PQgetResult = nullptr;
+  decltype(&::PQgetisnull) PQgetisnull = nullptr;
+  decltype(&::PQgetlength) PQgetlength = nullptr;
+  decltype(&::PQgetvalue) PQgetvalue = nullptr;
+  decltype(&::PQnfields) PQnfields = nullptr;
+  decltype(&::PQnotifies) PQnotifies = nullptr;
+  decltype(&::PQntuples) PQntuples = nullptr;
+  decltype(&::PQprepare) PQprepare = nullptr;
+  decltype(&::PQputCopyData) PQputCopyData = nullptr;
+  decltype(&::PQputCopyEnd) PQputCopyEnd = nullptr;
+  decltype(&::PQresStatus) PQresStatus = nullptr;
+  decltype(&::PQreset) PQreset = nullptr;
+  decltype(&::PQresultErrorField) PQresultErrorField = nullptr;
+  decltype(&::PQresultErrorMessage) PQresultErrorMessage = nullptr;
+  decltype(&::PQresultStatus) PQresultStatus = nullptr;
+  decltype(&::PQsetNoticeProcessor) PQsetNoticeProcessor = nullptr;
+  decltype(&::PQsocket) PQsocket = nullptr;
+  decltype(&::PQstatus) PQstatus = nullptr;
+  decltype(&::PQtransactionStatus) PQtransactionStatus = nullptr;
+  QString failure; // why the library could not be loaded; empty when it was
+};
+
+const Libpq& Pq() {
+  static const Libpq library = [] {
+    Libpq library;
+    void* handle = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      library.failure = QString::fromLocal8Bit(dlerror());
+      return library;
+    }
+    const auto Load = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+      if (!function && library.failure.isEmpty())
+        library.failure = QStringLiteral("libpq lacks %1").arg(name);
+    };
+    Load(library.PQbackendPID, "PQbackendPID");
+    Load(library.PQclear, "PQclear");
+    Load(library.PQcmdStatus, "PQcmdStatus");
+    Load(library.PQcmdTuples, "PQcmdTuples");
+    Load(library.PQconnectdbParams, "PQconnectdbParams");
+    Load(library.PQconninfoFree, "PQconninfoFree");
+    Load(library.PQconninfoParse, "PQconninfoParse");
+    Load(library.PQconsumeInput, "PQconsumeInput");
+    Load(library.PQerrorMessage, "PQerrorMessage");
+    Load(library.PQexec, "PQexec");
+    Load(library.PQexecParams, "PQexecParams");
+    Load(library.PQexecPrepared, "PQexecPrepared");
+    Load(library.PQfinish, "PQfinish");
+    Load(library.PQfname, "PQfname");
+    Load(library.PQfreemem, "PQfreemem");
+    Load(library.PQftype, "PQftype");
+    Load(library.PQgetResult, "PQgetResult");
+    Load(library.PQgetisnull, "PQgetisnull");
+    Load(library.PQgetlength, "PQgetlength");
+    Load(library.PQgetvalue, "PQgetvalue");
+    Load(library.PQnfields, "PQnfields");
+    Load(library.PQnotifies, "PQnotifies");
+    Load(library.PQntuples, "PQntuples");
+    Load(library.PQprepare, "PQprepare");
+    Load(library.PQputCopyData, "PQputCopyData");
+    Load(library.PQputCopyEnd, "PQputCopyEnd");
+    Load(library.PQresStatus, "PQresStatus");
+    Load(library.PQreset, "PQreset");
+    Load(library.PQresultErrorField, "PQresultErrorField");
+    Load(library.PQresultErrorMessage, "PQresultErrorMessage");
+    Load(library.PQresultStatus, "PQresultStatus");
+    Load(library.PQsetNoticeProcessor, "PQsetNoticeProcessor");
+    Load(library.PQsocket, "PQsocket");
+    Load(library.PQstatus, "PQstatus");
+    Load(library.PQtransactionStatus, "PQtransactionStatus");
+    return library;
+  }();
+  return library;
+}
+
+} // namespace
 
 namespace {
 
@@ -75,21 +176,22 @@ bool NamesServer(const QString& text) {
 }
 
 QString RedactedConnectionString(const QString& text) {
+  if (!Pq().failure.isEmpty()) return QStringLiteral("(a connection string)");
   char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(text.toUtf8().constData(), &error);
-  PQfreemem(error);
+  PQconninfoOption* options = Pq().PQconninfoParse(text.toUtf8().constData(), &error);
+  Pq().PQfreemem(error);
   if (!options) return QStringLiteral("(an unreadable connection string)");
   QStringList parts;
   for (const PQconninfoOption* option = options; option->keyword; ++option)
     if (option->val && qstrcmp(option->keyword, "password") != 0)
       parts << QStringLiteral("%1=%2").arg(QLatin1String(option->keyword),
                                            KeywordValue(QString::fromUtf8(option->val)));
-  PQconninfoFree(options);
+  Pq().PQconninfoFree(options);
   return parts.join(' ');
 }
 
 void ServerResult::Clear::operator()(pg_result* result) const {
-  PQclear(result);
+  Pq().PQclear(result);
 }
 
 ServerResult::ServerResult(pg_result* result) : result_(result) {
@@ -97,15 +199,15 @@ ServerResult::ServerResult(pg_result* result) : result_(result) {
     error_ = QStringLiteral("no result from the server");
     return;
   }
-  const ExecStatusType status = PQresultStatus(result);
+  const ExecStatusType status = Pq().PQresultStatus(result);
   ok_ = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_COPY_IN;
   if (ok_) return;
-  sqlState_ = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-  const QString primary = OneLine(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-  const QString detail = OneLine(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
-  error_ = primary.isEmpty() ? OneLine(PQresultErrorMessage(result)) : primary;
+  sqlState_ = QString::fromLatin1(Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
+  const QString primary = OneLine(Pq().PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+  const QString detail = OneLine(Pq().PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
+  error_ = primary.isEmpty() ? OneLine(Pq().PQresultErrorMessage(result)) : primary;
   if (!detail.isEmpty()) error_ += QStringLiteral(" (%1)").arg(detail);
-  if (error_.isEmpty()) error_ = QString::fromLatin1(PQresStatus(status));
+  if (error_.isEmpty()) error_ = QString::fromLatin1(Pq().PQresStatus(status));
 }
 
 ServerResult ServerResult::Failure(const QString& message, const QString& sqlState) {
@@ -116,57 +218,62 @@ ServerResult ServerResult::Failure(const QString& message, const QString& sqlSta
 }
 
 int ServerResult::Rows() const {
-  return result_ ? PQntuples(result_.get()) : 0;
+  return result_ ? Pq().PQntuples(result_.get()) : 0;
 }
 
 int ServerResult::Columns() const {
-  return result_ ? PQnfields(result_.get()) : 0;
+  return result_ ? Pq().PQnfields(result_.get()) : 0;
 }
 
 QString ServerResult::ColumnName(int column) const {
-  return QString::fromUtf8(PQfname(result_.get(), column));
+  return QString::fromUtf8(Pq().PQfname(result_.get(), column));
 }
 
 unsigned ServerResult::ColumnType(int column) const {
-  return PQftype(result_.get(), column);
+  return Pq().PQftype(result_.get(), column);
 }
 
 bool ServerResult::IsNull(int row, int column) const {
-  return PQgetisnull(result_.get(), row, column);
+  return Pq().PQgetisnull(result_.get(), row, column);
 }
 
 QString ServerResult::Text(int row, int column) const {
   if (IsNull(row, column)) return {};
-  return QString::fromUtf8(PQgetvalue(result_.get(), row, column), PQgetlength(result_.get(), row, column));
+  return QString::fromUtf8(Pq().PQgetvalue(result_.get(), row, column),
+                           Pq().PQgetlength(result_.get(), row, column));
 }
 
 qint64 ServerResult::Affected() const {
-  return result_ ? QByteArray(PQcmdTuples(result_.get())).toLongLong() : 0;
+  return result_ ? QByteArray(Pq().PQcmdTuples(result_.get())).toLongLong() : 0;
 }
 
 QString ServerResult::Command() const {
-  return result_ ? QString::fromLatin1(PQcmdStatus(result_.get())) : QString();
+  return result_ ? QString::fromLatin1(Pq().PQcmdStatus(result_.get())) : QString();
 }
 
 ServerLink::ServerLink(const QString& connectionString) : name_(RedactedConnectionString(connectionString)) {
+  if (!Pq().failure.isEmpty()) {
+    failure_ = QStringLiteral("the PostgreSQL client library cannot be loaded: %1").arg(Pq().failure);
+    return;
+  }
   const QByteArray text = connectionString.toUtf8();
   char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(text.constData(), &error);
+  PQconninfoOption* options = Pq().PQconninfoParse(text.constData(), &error);
   if (!options) {
     failure_ = QStringLiteral("cannot read the connection string: %1")
                    .arg(WithoutQuotedPieces(error ? OneLine(error) : QStringLiteral("out of memory")));
-    PQfreemem(error);
+    Pq().PQfreemem(error);
     return;
   }
-  PQconninfoFree(options);
+  Pq().PQconninfoFree(options);
   const char* const keywords[] = {"dbname", "fallback_application_name", nullptr};
   const char* const values[] = {text.constData(), "postdesk", nullptr};
-  conn_ = PQconnectdbParams(keywords, values, 1);
+  conn_ = Pq().PQconnectdbParams(keywords, values, 1);
   if (Connected()) Prepare();
 }
 
 ServerLink::~ServerLink() {
-  PQfinish(conn_);
+  if (conn_) Pq().PQfinish(conn_);
 }
 
 // The server's notices (a DROP ... CASCADE naming what it dropped) are no errors; libpq would
@@ -174,33 +281,33 @@ ServerLink::~ServerLink() {
 void IgnoreNotice(void*, const char*) {}
 
 void ServerLink::Prepare() {
-  PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
-  PQclear(PQexec(conn_, kSessionSetup));
+  Pq().PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
+  Pq().PQclear(Pq().PQexec(conn_, kSessionSetup));
 }
 
 bool ServerLink::Connected() const {
-  return conn_ && PQstatus(conn_) == CONNECTION_OK;
+  return conn_ && Pq().PQstatus(conn_) == CONNECTION_OK;
 }
 
 QString ServerLink::Error() const {
   if (!failure_.isEmpty()) return failure_;
   if (!conn_) return QStringLiteral("out of memory");
-  return Connected() ? QString() : OneLine(PQerrorMessage(conn_));
+  return Connected() ? QString() : OneLine(Pq().PQerrorMessage(conn_));
 }
 
 int ServerLink::BackendPid() const {
-  return Connected() ? PQbackendPID(conn_) : 0;
+  return Connected() ? Pq().PQbackendPID(conn_) : 0;
 }
 
 int ServerLink::Socket() const {
-  return conn_ ? PQsocket(conn_) : -1;
+  return conn_ ? Pq().PQsocket(conn_) : -1;
 }
 
 ServerResult ServerLink::Run(const QString& sql, const QVariantList& parameters) {
   if (!conn_) return ServerResult::Failure(Error());
   const BoundParameters bound(parameters);
-  return ServerResult(PQexecParams(conn_, sql.toUtf8().constData(), bound.Count(), nullptr,
-                                   bound.pointers.data(), nullptr, nullptr, 0));
+  return ServerResult(Pq().PQexecParams(conn_, sql.toUtf8().constData(), bound.Count(), nullptr,
+                                        bound.pointers.data(), nullptr, nullptr, 0));
 }
 
 ServerResult ServerLink::RunPrepared(const QString& sql, const QVariantList& parameters) {
@@ -208,18 +315,18 @@ ServerResult ServerLink::RunPrepared(const QString& sql, const QVariantList& par
   auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
     const QByteArray name = "postdesk_" + QByteArray::number(qulonglong(prepared_.size()) + 1);
-    ServerResult prepared(PQprepare(conn_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
+    ServerResult prepared(Pq().PQprepare(conn_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
     if (!prepared.Ok()) return prepared;
     it = prepared_.emplace(sql, name).first;
   }
   const BoundParameters bound(parameters);
-  return ServerResult(PQexecPrepared(conn_, it->second.constData(), bound.Count(), bound.pointers.data(),
-                                     nullptr, nullptr, 0));
+  return ServerResult(Pq().PQexecPrepared(conn_, it->second.constData(), bound.Count(), bound.pointers.data(),
+                                          nullptr, nullptr, 0));
 }
 
 ServerResult ServerLink::RunScript(const QString& sql) {
   if (!conn_) return ServerResult::Failure(Error());
-  return ServerResult(PQexec(conn_, sql.toUtf8().constData()));
+  return ServerResult(Pq().PQexec(conn_, sql.toUtf8().constData()));
 }
 
 ServerResult ServerLink::Begin(const QString& mode) {
@@ -239,7 +346,7 @@ ServerResult ServerLink::Rollback() {
 
 bool ServerLink::InTransaction() const {
   if (!conn_) return false;
-  const PGTransactionStatusType status = PQtransactionStatus(conn_);
+  const PGTransactionStatusType status = Pq().PQtransactionStatus(conn_);
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
@@ -250,17 +357,17 @@ ServerResult ServerLink::StartCopyIn(const QString& sql) {
 
 bool ServerLink::PutCopyData(const QByteArray& data) {
   if (copyFailed_ || !conn_) return false;
-  copyFailed_ = PQputCopyData(conn_, data.constData(), int(data.size())) != 1;
+  copyFailed_ = Pq().PQputCopyData(conn_, data.constData(), int(data.size())) != 1;
   return !copyFailed_;
 }
 
 ServerResult ServerLink::EndCopyIn() {
   if (!conn_) return ServerResult::Failure(Error());
-  if (PQputCopyEnd(conn_, copyFailed_ ? "the copy was abandoned" : nullptr) != 1)
-    return ServerResult::Failure(OneLine(PQerrorMessage(conn_)));
+  if (Pq().PQputCopyEnd(conn_, copyFailed_ ? "the copy was abandoned" : nullptr) != 1)
+    return ServerResult::Failure(OneLine(Pq().PQerrorMessage(conn_)));
   ServerResult outcome = ServerResult::Failure(QStringLiteral("no result from the server"));
   bool failed = false;
-  while (PGresult* result = PQgetResult(conn_)) {
+  while (PGresult* result = Pq().PQgetResult(conn_)) {
     ServerResult next(result);
     if (!failed) {
       failed = !next.Ok();
@@ -284,23 +391,24 @@ ServerResult ServerLink::Notify(const QString& channel, const QString& payload) 
 std::vector<ServerNotification> ServerLink::TakeNotifications() {
   std::vector<ServerNotification> notifications;
   if (!conn_) return notifications;
-  PQconsumeInput(conn_);
-  while (PGnotify* notify = PQnotifies(conn_)) {
+  Pq().PQconsumeInput(conn_);
+  while (PGnotify* notify = Pq().PQnotifies(conn_)) {
     notifications.push_back(
         {QString::fromUtf8(notify->relname), QString::fromUtf8(notify->extra), notify->be_pid});
-    PQfreemem(notify);
+    Pq().PQfreemem(notify);
   }
   return notifications;
 }
 
 bool ServerLink::Reset() {
   if (!conn_) return false;
-  PQreset(conn_);
+  Pq().PQreset(conn_);
   prepared_.clear();
   if (!Connected()) return false;
   Prepare();
   for (const QString& channel : channels_)
-    PQclear(PQexec(conn_, (QStringLiteral("LISTEN ") + ServerQuoted(channel)).toUtf8().constData()));
+    Pq().PQclear(
+        Pq().PQexec(conn_, (QStringLiteral("LISTEN ") + ServerQuoted(channel)).toUtf8().constData()));
   return Connected();
 }
 
