@@ -127,23 +127,24 @@ bool HoldsFocusOf(QWidget* control, QWidget* focused) {
   return taker == focused || focused->isAncestorOf(control);
 }
 
-void MoveToNextControl(TForm* form) {
-  QWidget* focused = form->focusWidget();
-  if (!focused) return;
-  for (QWidget* next = focused->nextInFocusChain(); next != focused; next = next->nextInFocusChain()) {
-    if (next->window() == form && next->isVisible() && next->isEnabled() &&
-        (next->focusPolicy() & Qt::TabFocus) && !HoldsFocusOf(next, focused)) {
-      next->setFocus(Qt::TabFocusReason);
+} // namespace
+
+void TForm::SelectNext(QWidget* current, bool goForward) {
+  const auto step = [goForward](QWidget* w) {
+    return goForward ? w->nextInFocusChain() : w->previousInFocusChain();
+  };
+  for (QWidget* next = step(current); next != current; next = step(next)) {
+    if (next->window() == this && next->isVisible() && next->isEnabled() &&
+        (next->focusPolicy() & Qt::TabFocus) && !HoldsFocusOf(next, current)) {
+      next->setFocus(goForward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
       return;
     }
   }
 }
 
-} // namespace
-
 void PostMessage(TForm* form, unsigned message, int, int) {
   if (message != WM_NEXTDLGCTL) return;
   Application->Post([form = QPointer<TForm>(form)] {
-    if (form) MoveToNextControl(form);
+    if (form && form->focusWidget()) form->SelectNext(form->focusWidget(), true);
   });
 }

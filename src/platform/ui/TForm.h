@@ -39,6 +39,10 @@ public:
   TBitBtn* CancelButton() const { return cancelButton_; }
   void SetCancelButton(TBitBtn* button) { cancelButton_ = button; }
 
+  // Moves the focus from `current` to the next (or previous) control in tab order that is shown,
+  // enabled and takes Tab, skipping the parts of `current` itself.
+  void SelectNext(QWidget* current, bool goForward);
+
   // Called once the form's description is loaded: runs the steps put off while it loaded, then
   // links the tab order.
   void Loaded();
