@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -17,6 +18,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QWindow>
+#include <map>
 #include <memory>
 
 namespace {
@@ -140,6 +144,153 @@ private slots:
     QVERIFY(!preparedAfterPaging);
     QVERIFY(countWhilePreparing < countAtEnd);
     QCOMPARE(countAtEnd, POPIS->Prepare().PageCount());
+  }
+
+  // Keys and clicks come through the window system as a display delivers them, to the page, a
+  // tool bar button and the scroll bar, and with a tool tip of the preview open and closing.
+  void theWindowSystemsInputForThePreviewIsTakenWhilePagesArePrepared() {
+    AddItems(Numbered(40000, "1-VV", 101)); // about a thousand pages
+    bool preparedMeanwhile = true;
+    int pageAfterKeys = 0, pageAfterEnd = 0, lastPage = 0, countAtEnd = 0;
+    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 3; },
+              [&] {
+                TPreviewWindow* window = OpenPreview();
+                QWindow* handle = window->windowHandle();
+                QTest::keyClick(handle, Qt::Key_PageDown);
+                QTest::keyClick(handle, Qt::Key_PageDown);
+                QToolButton* next = Button(window, "SLEDECA");
+                QToolTip::showText(next->mapToGlobal(QPoint(2, 2)), next->toolTip(), next);
+                QTest::mouseClick(handle, Qt::LeftButton, {}, next->mapTo(window, next->rect().center()));
+                QToolTip::hideText();
+                QCoreApplication::processEvents();
+                QScrollBar* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+                QTest::mouseClick(handle, Qt::LeftButton, {},
+                                  bar->mapTo(window, QPoint(bar->width() / 2, bar->height() - 30)));
+                pageAfterKeys = window->PageNumber();
+                QVERIFY(bar->value() > 0);
+                QTest::keyClick(handle, Qt::Key_End);
+                preparedMeanwhile = window->Prepared();
+                pageAfterEnd = window->PageNumber();
+                // The preview prepares between the slices of its own loop, which this body holds up.
+                WhenReady([window] { return window->Prepared(); },
+                          [&, window] {
+                            lastPage = window->PageNumber();
+                            countAtEnd = window->PageCount();
+                            window->close();
+                          });
+              });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QVERIFY(!preparedMeanwhile);
+    QCOMPARE(pageAfterKeys, 4);
+    QVERIFY(pageAfterEnd < countAtEnd);
+    QCOMPARE(countAtEnd, POPIS->Prepare().PageCount());
+    QCOMPARE(lastPage, countAtEnd);
+  }
+
+  void endWhilePreparingIsLeftForAnotherPageMove_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("page");
+    QTest::newRow("Home") << QKeyCombination(Qt::Key_Home) << 1;
+    QTest::newRow("Page Up") << QKeyCombination(Qt::Key_PageUp) << -1; // the page before the one shown
+  }
+  void endWhilePreparingIsLeftForAnotherPageMove() {
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, page);
+    AddItems(Numbered(40000, "1-VV", 101));
+    int shownAfterKey = 0, shownAtEnd = 0;
+    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 3; },
+              [&] {
+                TPreviewWindow* window = OpenPreview();
+                QTest::keyClick(window->windowHandle(), Qt::Key_End);
+                const int shownAtKey = window->PageNumber();
+                QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
+                shownAfterKey = page > 0 ? window->PageNumber() : shownAtKey - window->PageNumber();
+                WhenReady([window] { return window->Prepared(); },
+                          [&, window] {
+                            shownAtEnd = window->PageNumber();
+                            window->close();
+                          });
+              });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(shownAfterKey, std::abs(page));
+    QVERIFY(shownAtEnd <= 1000 && shownAtEnd < POPIS->Prepare().PageCount());
+  }
+
+  void everyCommandHasItsKeyNamedInItsToolTip_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("dialog"); // the title of the dialog the command opens
+    const auto ctrl = [](Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); };
+    // clang-format off
+    QTest::newRow("page width") << "SIRINA STRANE" << ctrl(Qt::Key_1) << "";
+    QTest::newRow("whole page") << "CELA STRANA"   << ctrl(Qt::Key_2) << "";
+    QTest::newRow("100 %")      << "100 %"         << ctrl(Qt::Key_0) << "";
+    QTest::newRow("set-up")     << "STAMPAC"       << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P) << "Print";
+    QTest::newRow("print")      << "STAMPAJ"       << ctrl(Qt::Key_P) << "";
+    QTest::newRow("save")       << "SACUVAJ"       << ctrl(Qt::Key_S) << "SACUVAJ STRANE";
+    QTest::newRow("load")       << "UCITAJ"        << ctrl(Qt::Key_O) << "UCITAJ STRANE";
+    QTest::newRow("PDF")        << "PDF"           << ctrl(Qt::Key_E) << "PDF";
+    QTest::newRow("close")      << "ZATVORI"       << QKeyCombination(Qt::Key_Escape) << "";
+    // clang-format on
+  }
+  // The key reaches the command through the window system; a command that opens a dialog is
+  // seen by the dialog it opens, which the clerk then cancels.
+  void everyCommandHasItsKeyNamedInItsToolTip() {
+    QFETCH(QString, command);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, dialog);
+    POPIS->PrinterSettings.OutputFileName = "printed.pdf";
+    QString dialogTitle;
+    bool closed = false;
+    TPreviewZoom zoom = pzPageWidth;
+    WhenOpen([&](TPreviewWindow* window) {
+      QVERIFY(
+          Button(window, command)->toolTip().contains(QKeySequence(key).toString(QKeySequence::NativeText)));
+      if (command == "SIRINA STRANE") window->SetZoom(pz100Percent);
+      if (!dialog.isEmpty())
+        WhenReady([] { return QApplication::activeModalWidget() != nullptr; },
+                  [&] {
+                    dialogTitle = QApplication::activeModalWidget()->windowTitle();
+                    qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+                  });
+      QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
+      closed = !window->isVisible();
+      zoom = window->Zoom();
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    if (!dialog.isEmpty()) QVERIFY2(dialogTitle.contains(dialog), qPrintable(dialogTitle));
+    const std::map<QString, std::function<bool()>> done{
+        {"SIRINA STRANE", [&] { return zoom == pzPageWidth; }},
+        {"CELA STRANA", [&] { return zoom == pzWholePage; }},
+        {"100 %", [&] { return zoom == pz100Percent; }},
+        {"STAMPAJ", [&] { return PdfPages("printed.pdf") == 3; }},
+        {"ZATVORI", [&] { return closed; }}};
+    if (done.count(command)) QVERIFY(done.at(command)());
+  }
+
+  void tabReachesTheToolBarWhoseButtonsSpaceAndEnterPress() {
+    TPreviewZoom afterSpace = pzPageWidth, afterEnter = pzPageWidth;
+    QWidget* first = nullptr;
+    WhenOpen([&](TPreviewWindow* window) {
+      first = QApplication::focusWidget();
+      QCOMPARE(first, window->findChild<QScrollArea*>());
+      QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+      QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), Button(window, "CELA STRANA"));
+      QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+      afterSpace = window->Zoom();
+      QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+      QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+      afterEnter = window->Zoom();
+      // The page keys stay the preview's wherever the focus is.
+      QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+      QCOMPARE(window->PageNumber(), 2);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(afterSpace, pzWholePage);
+    QCOMPARE(afterEnter, pz100Percent);
   }
 
   void anotherCommandRunsToItsEndWhileAPreviewIsOpen() {
