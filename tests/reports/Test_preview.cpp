@@ -13,8 +13,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -345,8 +348,7 @@ private slots:
 
   void printAndPdfWriteEveryPage() {
     POPIS->PrinterSettings.OutputFileName = "printed.pdf";
-    POPIS->PrinterSettings.FromPage = 2;
-    POPIS->PrinterSettings.ToPage = 3;
+    POPIS->PrinterSettings.Pages.addRange(2, 3);
     POPIS->PrinterSettings.Copies = 2;
     WhenOpen([&](TPreviewWindow* window) {
       QTest::mouseClick(Button(window, "STAMPAJ"), Qt::LeftButton);
@@ -360,12 +362,13 @@ private slots:
 
   void aKeptPageRangeBeyondTheReportPrintsWhatThereIsOrSaysWhy_data() {
     QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("to");      // negative: the pages `from` and -`to`
     QTest::addColumn<int>("printed"); // -1: no file written
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("2 to 8 of 3 pages") << 2 << 8 << 2 << QStringList{};
     QTest::newRow("5 to 8 of 3 pages")
         << 5 << 8 << -1 << QStringList{"NEMA STRANA OD 5 DO 8 (BROJ STRANA: 3)"};
+    QTest::newRow("1 and 3 of 3 pages: exactly those") << 1 << -3 << 2 << QStringList{};
   }
   void aKeptPageRangeBeyondTheReportPrintsWhatThereIsOrSaysWhy() {
     QFETCH(int, from);
@@ -373,8 +376,12 @@ private slots:
     QFETCH(int, printed);
     QFETCH(QStringList, shown);
     POPIS->PrinterSettings.OutputFileName = "printed.pdf";
-    POPIS->PrinterSettings.FromPage = from;
-    POPIS->PrinterSettings.ToPage = to;
+    if (to > 0) {
+      POPIS->PrinterSettings.Pages.addRange(from, to);
+    } else { // a list of two pages
+      POPIS->PrinterSettings.Pages.addPage(from);
+      POPIS->PrinterSettings.Pages.addPage(-to);
+    }
     WhenOpen([&](TPreviewWindow* window) {
       QTest::mouseClick(Button(window, "STAMPAJ"), Qt::LeftButton);
       window->close();
@@ -382,6 +389,32 @@ private slots:
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QCOMPARE(PdfPages("printed.pdf"), printed);
     QCOMPARE(dialogs->Texts(), shown);
+  }
+
+  // The clerk chooses pages 2 to 3 in the printer set-up; those print, and the choice stays with
+  // the report. (The dialog offers a list of pages only for a CUPS printer; a kept list prints
+  // exactly its pages, above.)
+  void thePagesChosenInThePrinterSetUpAreThoseThatPrint() {
+    POPIS->PrinterSettings.OutputFileName = QDir::current().absoluteFilePath("printed.pdf");
+    WhenOpen([&](TPreviewWindow* window) {
+      WhenReady([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                [&] {
+                  auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                  dialog->findChild<QRadioButton*>("printRange")->click();
+                  dialog->findChild<QSpinBox*>("to")->setValue(3);
+                  dialog->findChild<QSpinBox*>("from")->setValue(2);
+                  dialog->accept();
+                });
+      QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+      // A window manager gives the activation back when the dialog closes; offscreen does not.
+      window->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(window));
+      QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(POPIS->PrinterSettings.Pages.toString(), QString("2-3"));
+    QCOMPARE(PdfPages("printed.pdf"), 2);
   }
 
   void theCommandsFitA1024By768Screen() {

@@ -324,8 +324,8 @@ void TPreviewWindow::PrinterSetup() {
   if (!settings.PrinterName.isEmpty()) printer.setPrinterName(settings.PrinterName);
   if (!settings.OutputFileName.isEmpty()) printer.setOutputFileName(settings.OutputFileName);
   printer.setCopyCount(settings.Copies);
-  printer.setFromTo(settings.FromPage, settings.ToPage);
-  printer.setPrintRange(settings.FromPage > 0 ? QPrinter::PageRange : QPrinter::AllPages);
+  printer.setPageRanges(settings.Pages);
+  printer.setPrintRange(settings.Pages.isEmpty() ? QPrinter::AllPages : QPrinter::PageRange);
   QPrintDialog dialog(&printer, this);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange);
   dialog.setOption(QAbstractPrintDialog::PrintToFile);
@@ -334,9 +334,8 @@ void TPreviewWindow::PrinterSetup() {
   settings.PrinterName = printer.printerName();
   settings.OutputFileName = printer.outputFileName();
   settings.Copies = printer.copyCount();
-  const bool range = printer.printRange() == QPrinter::PageRange;
-  settings.FromPage = range ? printer.fromPage() : 0;
-  settings.ToPage = range ? printer.toPage() : 0;
+  // Exactly the pages listed print, as the dialog offers a list.
+  settings.Pages = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
 }
 
 // Printing prepares the pages again, which moves the report's data source: the preview's own
