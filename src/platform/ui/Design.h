@@ -8,3 +8,8 @@ void SetBounds(QWidget* control, int left, int top, int width, int height);
 // The control's place in its form's tab order (0 first).
 void SetTabOrder(QWidget* control, int order);
 int TabOrderOf(const QWidget* control);
+
+// Where a window whose outer rectangle is `frame` goes so that all of it is on the screen's
+// `available` area: moved in, and shrunk only where it is larger than the area. A window that
+// fits keeps its place.
+QRect FitInto(const QRect& frame, const QRect& available);

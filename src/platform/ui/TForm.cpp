@@ -8,7 +8,9 @@
 #include "platform/db/TDataSet.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -52,10 +54,26 @@ void TForm::SetColor(const QColor& colour) {
 }
 
 void TForm::Show() {
+  if (!isVisible()) FitOnScreen();
   show();
   raise();
   activateWindow();
   Application->FormActivated(this);
+}
+
+void TForm::FitOnScreen() {
+  // A window's position is its frame's; until it is shown the window system has not framed it,
+  // and the frame is the design's.
+  const QSize frame = isVisible() ? frameGeometry().size() - size()
+                                  : QSize(Scaled(2 * frameBorder), Scaled(2 * frameBorder + frameCaption));
+  const QRect outer(pos(), size() + frame);
+  const QScreen* screen = QGuiApplication::screenAt(outer.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect fitted = FitInto(outer, screen->availableGeometry());
+  if (fitted == outer) return;
+  move(fitted.topLeft());
+  resize(fitted.size() - frame);
 }
 
 void TForm::Close() {

@@ -28,6 +28,7 @@ public:
   // Where the form's controls live; control positions are relative to it.
   QWidget* ClientArea() const { return client_; }
 
+  // Shows the form at its stored place, moved (and shrunk if need be) to lie on the screen.
   void Show();
   void Close();
 
@@ -65,6 +66,7 @@ protected:
 
 private:
   void Hidden();
+  void FitOnScreen();
 
   QWidget* client_;
   // Set while the application loads the form's description.
