@@ -34,3 +34,7 @@ QRect FitInto(const QRect& frame, const QRect& available) {
   fitted.moveTop(std::clamp(fitted.top(), available.top(), available.bottom() - fitted.height() + 1));
   return fitted;
 }
+
+QColor TextColourOn(const QColor& background) {
+  return background.lightnessF() >= 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 // Forms are described in design pixels at 96 pixels per inch.
@@ -13,3 +14,7 @@ int TabOrderOf(const QWidget* control);
 // `available` area: moved in, and shrunk only where it is larger than the area. A window that
 // fits keeps its place.
 QRect FitInto(const QRect& frame, const QRect& available);
+
+// The text colour that stays readable on a fixed background: the classic window text (black) on
+// a light one, white on a dark one, whatever the theme's text colour.
+QColor TextColourOn(const QColor& background);

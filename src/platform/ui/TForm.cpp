@@ -49,6 +49,8 @@ void TForm::SetDefaultButton(TBitBtn* button, bool on) {
 void TForm::SetColor(const QColor& colour) {
   QPalette palette = client_->palette();
   palette.setColor(QPalette::Window, colour);
+  // The labels on it draw in the window text colour, fixed with the background.
+  palette.setColor(QPalette::WindowText, TextColourOn(colour));
   client_->setPalette(palette);
   client_->setAutoFillBackground(true);
 }
