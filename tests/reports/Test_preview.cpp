@@ -1,6 +1,7 @@
 #include "PreviewTest.h"
 #include "ReportTest.h"
 #include "app/Unit1.h"
+#include "platform/ui/FileDialogFolder.h"
 #include "reports/Unit10.h"
 #include "reports/Unit9.h"
 #include "reports/frame/TPreviewWindow.h"
@@ -67,6 +68,7 @@ private slots:
   }
 
   void cleanup() {
+    SetFileDialogFolder({}); // the folder a dialog chose is kept for the process
     Application->DestroyForms();
     dialogs.reset();
     folder.reset();
@@ -521,6 +523,42 @@ private slots:
     });
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QCOMPARE(folder.entryList({"lista*"}), QStringList{written});
+  }
+
+  // A file dialog opens in the folder start-up named (the documents folder when started from the
+  // desktop menu), else in the working directory; then in the folder of the file last chosen.
+  void fileDialogsOpenWhereTheUserKeepsFiles_data() {
+    QTest::addColumn<bool>("named");
+    QTest::newRow("from a shell") << false;
+    QTest::newRow("from the desktop menu") << true;
+  }
+  void fileDialogsOpenWhereTheUserKeepsFiles() {
+    QFETCH(bool, named);
+    QDir::current().mkdir("documents");
+    QDir::current().mkdir("elsewhere");
+    const QString documents = QDir::current().absoluteFilePath("documents");
+    const QString elsewhere = QDir::current().absoluteFilePath("elsewhere");
+    if (named) SetFileDialogFolder(documents);
+    QStringList opened;
+    WhenOpen([&](TPreviewWindow* window) {
+      WhenFileDialogOpen([&](QFileDialog* dialog) {
+        opened << dialog->directory().absolutePath();
+        dialog->setDirectory(elsewhere); // the clerk goes to another folder
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QTest::keyClicks(name, "lista");
+        QTest::keyClick(name, Qt::Key_Return);
+      });
+      QTest::mouseClick(Button(window, "SACUVAJ"), Qt::LeftButton);
+      WhenFileDialogOpen([&](QFileDialog* dialog) {
+        opened << dialog->directory().absolutePath();
+        dialog->reject();
+      });
+      QTest::mouseClick(Button(window, "PDF"), Qt::LeftButton);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(opened, (QStringList{named ? documents : QDir::currentPath(), elsewhere}));
+    QVERIFY(QFile::exists(elsewhere + "/lista.qrp"));
   }
 
   void thePreviewIsAWindowNamedByItsCaptionWithNamedButtons() {

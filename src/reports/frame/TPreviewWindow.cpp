@@ -7,6 +7,7 @@
 #include "TQuickRep.h"
 #include "TReportPreparation.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/InputEvents.h"
 
 #include <QAbstractButton>
@@ -296,10 +297,12 @@ bool TPreviewWindow::WritePdfTo(const QString& fileName) {
 }
 
 QString TPreviewWindow::AskSaveName(const QString& title, const QString& filter, const QString& suffix) {
-  QFileDialog dialog(this, title, {}, filter);
+  QFileDialog dialog(this, title, FileDialogFolder(), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(suffix);
-  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  const QString fileName = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  FileChosen(fileName);
+  return fileName;
 }
 
 void TPreviewWindow::Save() {
@@ -308,7 +311,9 @@ void TPreviewWindow::Save() {
 }
 
 void TPreviewWindow::Load() {
-  const QString fileName = QFileDialog::getOpenFileName(this, "UCITAJ STRANE", {}, kPagesFilter);
+  const QString fileName =
+      QFileDialog::getOpenFileName(this, "UCITAJ STRANE", FileDialogFolder(), kPagesFilter);
+  FileChosen(fileName);
   if (!fileName.isEmpty()) LoadFrom(fileName);
 }
 
