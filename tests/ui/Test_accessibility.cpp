@@ -150,6 +150,19 @@ private slots:
     }
   }
 
+  void aComboBoxsEditIsNamedAsTheBox() {
+    Desk desk;
+    int boxes = 0;
+    for (TForm* form : Windows())
+      for (QComboBox* box : form->ClientArea()->findChildren<QComboBox*>()) {
+        QVERIFY(box->lineEdit());
+        QCOMPARE(NameOf(box->lineEdit()), NameOf(box));
+        QVERIFY(!NameOf(box).isEmpty());
+        ++boxes;
+      }
+    QCOMPARE(boxes, 3);
+  }
+
   void aGridNamesItsColumnsByTheirTitles() {
     Desk desk;
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(VRECE->DBGrid1);
