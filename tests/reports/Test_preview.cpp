@@ -155,9 +155,11 @@ private slots:
   // tool bar button and the scroll bar, and with a tool tip of the preview open and closing.
   void theWindowSystemsInputForThePreviewIsTakenWhilePagesArePrepared() {
     AddItems(Numbered(40000, "1-VV", 101)); // about a thousand pages
+    // The body holds up the preparation: five pages or more are there, and no more come, while
+    // it runs.
     bool preparedMeanwhile = true;
     int pageAfterKeys = 0, pageAfterEnd = 0, lastPage = 0, countAtEnd = 0;
-    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 3; },
+    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 5; },
               [&] {
                 TPreviewWindow* window = OpenPreview();
                 QWindow* handle = window->windowHandle();

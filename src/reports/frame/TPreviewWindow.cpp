@@ -31,8 +31,9 @@ namespace {
 
 // Room around the page in the preview, in pixels.
 constexpr int kPageMargin = 12;
-// How long a slice of preparation may hold up the clerk's input, in nanoseconds: short enough
-// that a key for the preview waits no longer than its own handling does.
+// How long a slice of preparation may hold up the clerk's input, in nanoseconds: a key for the
+// preview waits about as long as its own handling takes (bench_preview_input), and taking input
+// this often costs the preparation some 5 %.
 constexpr qint64 kSlice = 100'000;
 // How often the page count shown grows while pages are prepared, in milliseconds.
 constexpr qint64 kCountShown = 100;
@@ -41,8 +42,9 @@ const char* const kPagesFilter = "Pripremljene strane (*.qrp)";
 const char* const kPdfFilter = "PDF (*.pdf)";
 
 // While a preview prepares its pages, input meant for another window, or its closing, first
-// lets it finish. The preview's own windows (its tool tips, its dialogs' parents) are the
-// preview's; an event for a window system window is decided when it reaches its widget.
+// lets it finish. A widget is the preview's when the preview is among its parents, across the
+// windows it opens (its tool tips, its dialogs); an event for a window system window is decided
+// when it reaches its widget.
 class OtherWindowsWait : public QObject {
 public:
   explicit OtherWindowsWait(TPreviewWindow* preview) : preview_(preview) { qApp->installEventFilter(this); }
