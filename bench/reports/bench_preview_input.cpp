@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QInputDevice>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
@@ -138,6 +139,9 @@ int main(int argc, char** argv) {
       sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty()) sizes = {1000000, 3000000};
+  // The keyboard the window system's queue names, made here rather than by the first key the
+  // benchmark's thread queues.
+  QInputDevice::primaryKeyboard();
   std::mt19937 random(19);
 
   std::printf("first Page Down through the window system, from the key queued to page 2 painted, ms: "

@@ -5,6 +5,7 @@
 #include "reports/Unit10.h"
 #include "reports/Unit9.h"
 #include "reports/frame/TPreviewWindow.h"
+#include "reports/frame/TReportPreparation.h"
 #include "support/DeskTest.h"
 
 #include <QAccessible>
@@ -298,6 +299,33 @@ private slots:
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QCOMPARE(afterSpace, pzWholePage);
     QCOMPARE(afterEnter, pz100Percent);
+  }
+
+  // The preview prepares a few rows at a time; the pages are those prepared at once.
+  void preparingRowsAtATimeGivesThePagesPreparedAtOnce_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("1 row a step") << 1;
+    QTest::newRow("4 rows a step") << 4;
+    QTest::newRow("a page and more a step") << 40;
+  }
+  void preparingRowsAtATimeGivesThePagesPreparedAtOnce() {
+    QFETCH(int, rows);
+    WhenOpen([](TPreviewWindow* window) { window->close(); });
+    NAVIGATOR->VREDNOSNAPISMA2Click(); // the command sets the list up
+    const std::unique_ptr<TReportPreparation> stepped = POPIS->StartPreparation();
+    int steps = 0;
+    while (!stepped->Finished()) {
+      stepped->PrepareRows(rows);
+      ++steps;
+    }
+    const TPreparedDocument atOnce = POPIS->Prepare();
+    // Starting counts as a row, and the summary comes with the last row: 101 in all.
+    QCOMPARE(steps, (101 + rows - 1) / rows);
+    QCOMPARE(stepped->Document().PageCount(), atOnce.PageCount());
+    for (int page = 0; page < atOnce.PageCount(); ++page) {
+      QCOMPARE(stepped->Document().Pages[page].Texts, atOnce.Pages[page].Texts);
+      QCOMPARE(stepped->Document().Pages[page].Items.size(), atOnce.Pages[page].Items.size());
+    }
   }
 
   void anotherCommandRunsToItsEndWhileAPreviewIsOpen() {

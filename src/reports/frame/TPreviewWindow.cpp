@@ -32,9 +32,11 @@ namespace {
 // Room around the page in the preview, in pixels.
 constexpr int kPageMargin = 12;
 // How long a slice of preparation may hold up the clerk's input, in nanoseconds: a key for the
-// preview waits about as long as its own handling takes (bench_preview_input), and taking input
-// this often costs the preparation some 5 %.
-constexpr qint64 kSlice = 100'000;
+// preview waits less than its own handling takes (bench_preview_input), and taking input this
+// often costs the preparation a few percent.
+constexpr qint64 kSlice = 30'000;
+// Rows prepared between two looks at the clock: a page of rows takes longer than a slice.
+constexpr int kRowsAStep = 4;
 // How often the page count shown grows while pages are prepared, in milliseconds.
 constexpr qint64 kCountShown = 100;
 
@@ -159,7 +161,7 @@ void TPreviewWindow::Run() {
     QCoreApplication::sendPostedEvents();
     slice.start();
     while (!preparation_.Finished() && slice.nsecsElapsed() < kSlice)
-      preparation_.PrepareUntil(preparation_.Document().PageCount() + 1);
+      preparation_.PrepareRows(kRowsAStep);
     if (preparation_.Finished() || countShown.elapsed() >= kCountShown) {
       PagesAdded();
       countShown.start();
