@@ -1,4 +1,4 @@
-#include "dispatch/DispatchTest.h"
+#include "support/DeskDrive.h"
 
 #include "delivery/Unit2.h"
 #include "delivery/Unit4.h"
