@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "platform/ui/FileDialogFolder.h"
 #include "store/CreateTables.h"
 #include "store/StoreSetting.h"
 
@@ -36,8 +37,11 @@ QString UserDataFolder() {
 } // namespace
 
 void EnterDataFolder(const QStringList& arguments) {
+  const bool fromMenu = arguments.contains(QStringLiteral("--user-data-folder"));
+  // The data folder is hidden from the user: files are saved where the user keeps them.
+  if (fromMenu) SetFileDialogFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   QString folder = qEnvironmentVariable("POSTDESK_DIR");
-  if (folder.isEmpty() && arguments.contains(QStringLiteral("--user-data-folder"))) folder = UserDataFolder();
+  if (folder.isEmpty() && fromMenu) folder = UserDataFolder();
   if (folder.isEmpty()) return;
   if (!QDir::setCurrent(folder)) Fail(QStringLiteral("Cannot open the folder %1").arg(folder));
 }

@@ -5,7 +5,8 @@
 // The folder whose tables the desk opens, entered before any table is. Started from a shell the
 // desk works on its working directory. POSTDESK_DIR, when set, names another folder. Started
 // from the desktop menu (the option --user-data-folder) without POSTDESK_DIR, it works on the
-// user's data folder ($XDG_DATA_HOME/postdesk), made with empty tables on the first start.
+// user's data folder ($XDG_DATA_HOME/postdesk), made with empty tables on the first start, and
+// its file dialogs open in the user's documents folder.
 // Throws when the folder cannot be entered or made.
 void EnterDataFolder(const QStringList& arguments);
 

@@ -1,3 +1,4 @@
+#include "app/DataFolder.h"
 #include "app/Desk.h"
 #include "app/Unit1.h"
 #include "delivery/Unit2.h"
@@ -10,6 +11,7 @@
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/Design.h"
+#include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/SysUtils.h"
 #include "reports/Unit10.h"
 #include "reports/Unit12.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <memory>
@@ -135,6 +138,29 @@ class TestStartup : public QObject {
   Q_OBJECT
 
 private slots:
+  // Started from the desktop menu the desk works in a hidden data folder, and its file dialogs
+  // open in the user's documents folder; from a shell, in the working directory.
+  void fileDialogsOpenInTheDocumentsFolderWhenStartedFromTheMenu_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("documents");
+    QTest::newRow("from a shell") << QStringList{"postdesk"} << false;
+    QTest::newRow("from the menu") << QStringList{"postdesk", "--user-data-folder"} << true;
+  }
+  void fileDialogsOpenInTheDocumentsFolderWhenStartedFromTheMenu() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, documents);
+    DeskFolder folder; // the working directory comes back after the test
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (folder.Path() + "/data").toLocal8Bit());
+    EnterDataFolder(arguments);
+    const QString dialogs = FileDialogFolder();
+    const QString working = QDir::currentPath();
+    SetFileDialogFolder({});
+    qputenv("XDG_DATA_HOME", dataHome);
+    QCOMPARE(dialogs,
+             documents ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : working);
+  }
+
   void init() { dialogs = std::make_unique<ScriptedDialogs>(); }
   void cleanup() {
     Application->DestroyForms();

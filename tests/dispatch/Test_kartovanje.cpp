@@ -7,6 +7,10 @@
 #include "platform/ui/Design.h"
 
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -20,6 +24,18 @@ void Choose(const QString& kind) {
   Pick(KARTOVANJEUNOS->ComboBox1, kind);
   QVERIFY(QTest::qWaitForWindowActive(KARTOVANJE));
   Settle();
+}
+
+// Every key of the text ('\r' is Enter) queued in the window system's queue, each for the window
+// that has the focus when it is handled, then handled.
+void QueueInWindowSystem(const QString& text) {
+  for (const QChar c : text) {
+    const int key = c == u'\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+      QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+          nullptr, type, key, Qt::NoModifier, c == u'\r' ? QString() : QString(c));
+  }
+  QCoreApplication::processEvents();
 }
 
 // Number, Enter, Enter (accepting the office code), Enter on UNOS.
@@ -107,6 +123,40 @@ private slots:
     QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"),
              (QStringList{"RR000000001RS|24680.0", "RR000000002RS|24680.0", "RR000000003RS|24680.0"}));
     QVERIFY(desk.dialogs.shown.empty());
+  }
+
+  // The burst waits in the window system's own queue, as a display delivers a scanner's keys to
+  // a busy program, and the refusal box is the real one. The box is made active as it is shown
+  // (other events of the window system are taken at once), so a key handled after that goes to it.
+  void keysTypedAheadNeverAnswerTheRefusalBox() {
+    Desk desk;
+    Choose("1-VV");
+    SetDialogs(nullptr);
+    QWindowSystemInterface::setSynchronousWindowSystemEvents(true);
+    const auto asBefore =
+        qScopeGuard([] { QWindowSystemInterface::setSynchronousWindowSystemEvents(false); });
+    QString text;
+    bool stayed = false, answered = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      watch.stop();
+      text = box->text();
+      Settle();
+      stayed = box->isVisible();
+      QTest::keyClick(box->windowHandle(), Qt::Key_Return); // the clerk's key after the box appeared
+      answered = !box->isVisible();
+    });
+    watch.start();
+    QueueInWindowSystem("RR000000001RS\r\r\rRR00002\r\r\rRR000000003RS\r\r\r");
+    QTRY_VERIFY(answered);
+    SetDialogs(&desk.dialogs);
+    QCOMPARE(text, refused);
+    QVERIFY(stayed);
+    QCOMPARE(Items("BROJPOSILJKE"), QStringList{"RR000000001RS"});
+    QVERIFY(!KARTOVANJE->DBEdit4->Text().contains("3"));
   }
 
   void aKindCodeTypedIntoTheChooserActsOnlyWhenWhole() {

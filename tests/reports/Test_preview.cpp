@@ -1,22 +1,31 @@
 #include "PreviewTest.h"
 #include "ReportTest.h"
 #include "app/Unit1.h"
+#include "platform/ui/FileDialogFolder.h"
 #include "reports/Unit10.h"
 #include "reports/Unit9.h"
 #include "reports/frame/TPreviewWindow.h"
+#include "reports/frame/TReportPreparation.h"
 #include "support/DeskTest.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QWindow>
+#include <map>
 #include <memory>
 
 namespace {
@@ -60,6 +69,7 @@ private slots:
   }
 
   void cleanup() {
+    SetFileDialogFolder({}); // the folder a dialog chose is kept for the process
     Application->DestroyForms();
     dialogs.reset();
     folder.reset();
@@ -142,6 +152,182 @@ private slots:
     QCOMPARE(countAtEnd, POPIS->Prepare().PageCount());
   }
 
+  // Keys and clicks come through the window system as a display delivers them, to the page, a
+  // tool bar button and the scroll bar, and with a tool tip of the preview open and closing.
+  void theWindowSystemsInputForThePreviewIsTakenWhilePagesArePrepared() {
+    AddItems(Numbered(40000, "1-VV", 101)); // about a thousand pages
+    // The body holds up the preparation: five pages or more are there, and no more come, while
+    // it runs.
+    bool preparedMeanwhile = true;
+    int pageAfterKeys = 0, pageAfterEnd = 0, lastPage = 0, countAtEnd = 0;
+    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 5; },
+              [&] {
+                TPreviewWindow* window = OpenPreview();
+                QWindow* handle = window->windowHandle();
+                QTest::keyClick(handle, Qt::Key_PageDown);
+                QTest::keyClick(handle, Qt::Key_PageDown);
+                QToolButton* next = Button(window, "SLEDECA");
+                QToolTip::showText(next->mapToGlobal(QPoint(2, 2)), next->toolTip(), next);
+                QTest::mouseClick(handle, Qt::LeftButton, {}, next->mapTo(window, next->rect().center()));
+                QToolTip::hideText();
+                QCoreApplication::processEvents();
+                QScrollBar* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+                QTest::mouseClick(handle, Qt::LeftButton, {},
+                                  bar->mapTo(window, QPoint(bar->width() / 2, bar->height() - 30)));
+                pageAfterKeys = window->PageNumber();
+                QVERIFY(bar->value() > 0);
+                QTest::keyClick(handle, Qt::Key_End);
+                preparedMeanwhile = window->Prepared();
+                pageAfterEnd = window->PageNumber();
+                // The preview prepares between the slices of its own loop, which this body holds up.
+                WhenReady([window] { return window->Prepared(); },
+                          [&, window] {
+                            lastPage = window->PageNumber();
+                            countAtEnd = window->PageCount();
+                            window->close();
+                          });
+              });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QVERIFY(!preparedMeanwhile);
+    QCOMPARE(pageAfterKeys, 4);
+    QVERIFY(pageAfterEnd < countAtEnd);
+    QCOMPARE(countAtEnd, POPIS->Prepare().PageCount());
+    QCOMPARE(lastPage, countAtEnd);
+  }
+
+  void endWhilePreparingIsLeftForAnotherPageMove_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("page");
+    QTest::newRow("Home") << QKeyCombination(Qt::Key_Home) << 1;
+    QTest::newRow("Page Up") << QKeyCombination(Qt::Key_PageUp) << -1; // the page before the one shown
+  }
+  void endWhilePreparingIsLeftForAnotherPageMove() {
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, page);
+    AddItems(Numbered(40000, "1-VV", 101));
+    int shownAfterKey = 0, shownAtEnd = 0;
+    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 3; },
+              [&] {
+                TPreviewWindow* window = OpenPreview();
+                QTest::keyClick(window->windowHandle(), Qt::Key_End);
+                const int shownAtKey = window->PageNumber();
+                QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
+                shownAfterKey = page > 0 ? window->PageNumber() : shownAtKey - window->PageNumber();
+                WhenReady([window] { return window->Prepared(); },
+                          [&, window] {
+                            shownAtEnd = window->PageNumber();
+                            window->close();
+                          });
+              });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(shownAfterKey, std::abs(page));
+    QVERIFY(shownAtEnd <= 1000 && shownAtEnd < POPIS->Prepare().PageCount());
+  }
+
+  void everyCommandHasItsKeyNamedInItsToolTip_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("dialog"); // the title of the dialog the command opens
+    const auto ctrl = [](Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); };
+    // clang-format off
+    QTest::newRow("page width") << "SIRINA STRANE" << ctrl(Qt::Key_1) << "";
+    QTest::newRow("whole page") << "CELA STRANA"   << ctrl(Qt::Key_2) << "";
+    QTest::newRow("100 %")      << "100 %"         << ctrl(Qt::Key_0) << "";
+    QTest::newRow("set-up")     << "STAMPAC"       << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P) << "Print";
+    QTest::newRow("print")      << "STAMPAJ"       << ctrl(Qt::Key_P) << "";
+    QTest::newRow("save")       << "SACUVAJ"       << ctrl(Qt::Key_S) << "SACUVAJ STRANE";
+    QTest::newRow("load")       << "UCITAJ"        << ctrl(Qt::Key_O) << "UCITAJ STRANE";
+    QTest::newRow("PDF")        << "PDF"           << ctrl(Qt::Key_E) << "PDF";
+    QTest::newRow("close")      << "ZATVORI"       << QKeyCombination(Qt::Key_Escape) << "";
+    // clang-format on
+  }
+  // The key reaches the command through the window system; a command that opens a dialog is
+  // seen by the dialog it opens, which the clerk then cancels.
+  void everyCommandHasItsKeyNamedInItsToolTip() {
+    QFETCH(QString, command);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, dialog);
+    POPIS->PrinterSettings.OutputFileName = "printed.pdf";
+    QString dialogTitle;
+    bool closed = false;
+    TPreviewZoom zoom = pzPageWidth;
+    WhenOpen([&](TPreviewWindow* window) {
+      QVERIFY(
+          Button(window, command)->toolTip().contains(QKeySequence(key).toString(QKeySequence::NativeText)));
+      if (command == "SIRINA STRANE") window->SetZoom(pz100Percent);
+      if (!dialog.isEmpty())
+        WhenReady([] { return QApplication::activeModalWidget() != nullptr; },
+                  [&] {
+                    dialogTitle = QApplication::activeModalWidget()->windowTitle();
+                    qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+                  });
+      QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
+      closed = !window->isVisible();
+      zoom = window->Zoom();
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    if (!dialog.isEmpty()) QVERIFY2(dialogTitle.contains(dialog), qPrintable(dialogTitle));
+    const std::map<QString, std::function<bool()>> done{
+        {"SIRINA STRANE", [&] { return zoom == pzPageWidth; }},
+        {"CELA STRANA", [&] { return zoom == pzWholePage; }},
+        {"100 %", [&] { return zoom == pz100Percent; }},
+        {"STAMPAJ", [&] { return PdfPages("printed.pdf") == 3; }},
+        {"ZATVORI", [&] { return closed; }}};
+    if (done.count(command)) QVERIFY(done.at(command)());
+  }
+
+  void tabReachesTheToolBarWhoseButtonsSpaceAndEnterPress() {
+    TPreviewZoom afterSpace = pzPageWidth, afterEnter = pzPageWidth;
+    QWidget* first = nullptr;
+    WhenOpen([&](TPreviewWindow* window) {
+      first = QApplication::focusWidget();
+      QCOMPARE(first, window->findChild<QScrollArea*>());
+      QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+      QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), Button(window, "CELA STRANA"));
+      QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+      afterSpace = window->Zoom();
+      QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+      QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+      afterEnter = window->Zoom();
+      // The page keys stay the preview's wherever the focus is.
+      QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+      QCOMPARE(window->PageNumber(), 2);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(afterSpace, pzWholePage);
+    QCOMPARE(afterEnter, pz100Percent);
+  }
+
+  // The preview prepares a few rows at a time; the pages are those prepared at once.
+  void preparingRowsAtATimeGivesThePagesPreparedAtOnce_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("1 row a step") << 1;
+    QTest::newRow("4 rows a step") << 4;
+    QTest::newRow("a page and more a step") << 40;
+  }
+  void preparingRowsAtATimeGivesThePagesPreparedAtOnce() {
+    QFETCH(int, rows);
+    WhenOpen([](TPreviewWindow* window) { window->close(); });
+    NAVIGATOR->VREDNOSNAPISMA2Click(); // the command sets the list up
+    const std::unique_ptr<TReportPreparation> stepped = POPIS->StartPreparation();
+    int steps = 0;
+    while (!stepped->Finished()) {
+      stepped->PrepareRows(rows);
+      ++steps;
+    }
+    const TPreparedDocument atOnce = POPIS->Prepare();
+    // Starting counts as a row, and the summary comes with the last row: 101 in all.
+    QCOMPARE(steps, (101 + rows - 1) / rows);
+    QCOMPARE(stepped->Document().PageCount(), atOnce.PageCount());
+    for (int page = 0; page < atOnce.PageCount(); ++page) {
+      QCOMPARE(stepped->Document().Pages[page].Texts, atOnce.Pages[page].Texts);
+      QCOMPARE(stepped->Document().Pages[page].Items.size(), atOnce.Pages[page].Items.size());
+    }
+  }
+
   void anotherCommandRunsToItsEndWhileAPreviewIsOpen() {
     QStringList order;
     POPIS->AfterPreview = [&] { order << "item list closed"; };
@@ -194,8 +380,7 @@ private slots:
 
   void printAndPdfWriteEveryPage() {
     POPIS->PrinterSettings.OutputFileName = "printed.pdf";
-    POPIS->PrinterSettings.FromPage = 2;
-    POPIS->PrinterSettings.ToPage = 3;
+    POPIS->PrinterSettings.Pages.addRange(2, 3);
     POPIS->PrinterSettings.Copies = 2;
     WhenOpen([&](TPreviewWindow* window) {
       QTest::mouseClick(Button(window, "STAMPAJ"), Qt::LeftButton);
@@ -209,12 +394,13 @@ private slots:
 
   void aKeptPageRangeBeyondTheReportPrintsWhatThereIsOrSaysWhy_data() {
     QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("to");      // negative: the pages `from` and -`to`
     QTest::addColumn<int>("printed"); // -1: no file written
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("2 to 8 of 3 pages") << 2 << 8 << 2 << QStringList{};
     QTest::newRow("5 to 8 of 3 pages")
         << 5 << 8 << -1 << QStringList{"NEMA STRANA OD 5 DO 8 (BROJ STRANA: 3)"};
+    QTest::newRow("1 and 3 of 3 pages: exactly those") << 1 << -3 << 2 << QStringList{};
   }
   void aKeptPageRangeBeyondTheReportPrintsWhatThereIsOrSaysWhy() {
     QFETCH(int, from);
@@ -222,8 +408,12 @@ private slots:
     QFETCH(int, printed);
     QFETCH(QStringList, shown);
     POPIS->PrinterSettings.OutputFileName = "printed.pdf";
-    POPIS->PrinterSettings.FromPage = from;
-    POPIS->PrinterSettings.ToPage = to;
+    if (to > 0) {
+      POPIS->PrinterSettings.Pages.addRange(from, to);
+    } else { // a list of two pages
+      POPIS->PrinterSettings.Pages.addPage(from);
+      POPIS->PrinterSettings.Pages.addPage(-to);
+    }
     WhenOpen([&](TPreviewWindow* window) {
       QTest::mouseClick(Button(window, "STAMPAJ"), Qt::LeftButton);
       window->close();
@@ -231,6 +421,32 @@ private slots:
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QCOMPARE(PdfPages("printed.pdf"), printed);
     QCOMPARE(dialogs->Texts(), shown);
+  }
+
+  // The clerk chooses pages 2 to 3 in the printer set-up; those print, and the choice stays with
+  // the report. (The dialog offers a list of pages only for a CUPS printer; a kept list prints
+  // exactly its pages, above.)
+  void thePagesChosenInThePrinterSetUpAreThoseThatPrint() {
+    POPIS->PrinterSettings.OutputFileName = QDir::current().absoluteFilePath("printed.pdf");
+    WhenOpen([&](TPreviewWindow* window) {
+      WhenReady([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                [&] {
+                  auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                  dialog->findChild<QRadioButton*>("printRange")->click();
+                  dialog->findChild<QSpinBox*>("to")->setValue(3);
+                  dialog->findChild<QSpinBox*>("from")->setValue(2);
+                  dialog->accept();
+                });
+      QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+      // A window manager gives the activation back when the dialog closes; offscreen does not.
+      window->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(window));
+      QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(POPIS->PrinterSettings.Pages.toString(), QString("2-3"));
+    QCOMPARE(PdfPages("printed.pdf"), 2);
   }
 
   void theCommandsFitA1024By768Screen() {
@@ -337,6 +553,42 @@ private slots:
     });
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QCOMPARE(folder.entryList({"lista*"}), QStringList{written});
+  }
+
+  // A file dialog opens in the folder start-up named (the documents folder when started from the
+  // desktop menu), else in the working directory; then in the folder of the file last chosen.
+  void fileDialogsOpenWhereTheUserKeepsFiles_data() {
+    QTest::addColumn<bool>("named");
+    QTest::newRow("from a shell") << false;
+    QTest::newRow("from the desktop menu") << true;
+  }
+  void fileDialogsOpenWhereTheUserKeepsFiles() {
+    QFETCH(bool, named);
+    QDir::current().mkdir("documents");
+    QDir::current().mkdir("elsewhere");
+    const QString documents = QDir::current().absoluteFilePath("documents");
+    const QString elsewhere = QDir::current().absoluteFilePath("elsewhere");
+    if (named) SetFileDialogFolder(documents);
+    QStringList opened;
+    WhenOpen([&](TPreviewWindow* window) {
+      WhenFileDialogOpen([&](QFileDialog* dialog) {
+        opened << dialog->directory().absolutePath();
+        dialog->setDirectory(elsewhere); // the clerk goes to another folder
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QTest::keyClicks(name, "lista");
+        QTest::keyClick(name, Qt::Key_Return);
+      });
+      QTest::mouseClick(Button(window, "SACUVAJ"), Qt::LeftButton);
+      WhenFileDialogOpen([&](QFileDialog* dialog) {
+        opened << dialog->directory().absolutePath();
+        dialog->reject();
+      });
+      QTest::mouseClick(Button(window, "PDF"), Qt::LeftButton);
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(opened, (QStringList{named ? documents : QDir::currentPath(), elsewhere}));
+    QVERIFY(QFile::exists(elsewhere + "/lista.qrp"));
   }
 
   void thePreviewIsAWindowNamedByItsCaptionWithNamedButtons() {

@@ -12,7 +12,9 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTableView>
 
@@ -39,6 +41,23 @@ std::vector<QWidget*> Controls(TForm* form) {
       controls.push_back(w);
   }
   return controls;
+}
+
+// A dark theme: light text on dark grounds.
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor ground(53, 53, 53), text(220, 220, 220);
+  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase})
+    dark.setColor(role, ground);
+  dark.setColor(QPalette::Midlight, QColor(70, 70, 70));
+  for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    dark.setColor(role, text);
+  return dark;
+}
+
+// How far apart two colours are in lightness, 0 to 1.
+double Contrast(const QColor& a, const QColor& b) {
+  return std::abs(a.lightnessF() - b.lightnessF());
 }
 
 } // namespace
@@ -100,6 +119,48 @@ private slots:
                                                {"PISMADOSTAVA.BitBtn4", PISMADOSTAVA->BitBtn4},
                                                {"VRECE.DBEdit1", VRECE->DBEdit1}};
     QTEST(NameOf(controls.at(control)), "name");
+  }
+
+  // Under a dark theme every text stands out from the ground it is drawn on: the edits' text on
+  // their (some of them fixed) field colour, the labels' text on their window's colour.
+  void everyTextIsReadableUnderADarkTheme() {
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    Desk desk;
+    for (TForm* form : Windows()) {
+      form->show();
+      for (QWidget* w : form->ClientArea()->findChildren<QWidget*>()) {
+        if (w->isHidden()) continue;
+        QString what = form->Caption() + ": " + w->metaObject()->className() + " " + NameOf(w);
+        if (qobject_cast<QLineEdit*>(w))
+          QVERIFY2(Contrast(w->palette().color(QPalette::Text), w->palette().color(QPalette::Base)) >= 0.4,
+                   qPrintable(what));
+        if (qobject_cast<QLabel*>(w)) {
+          QColor ground = form->palette().color(QPalette::Window);
+          for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (p->autoFillBackground()) {
+              ground = p->palette().color(QPalette::Window);
+              break;
+            }
+          QVERIFY2(Contrast(w->palette().color(QPalette::WindowText), ground) >= 0.4, qPrintable(what));
+        }
+      }
+      form->hide();
+    }
+  }
+
+  void aComboBoxsEditIsNamedAsTheBox() {
+    Desk desk;
+    int boxes = 0;
+    for (TForm* form : Windows())
+      for (QComboBox* box : form->ClientArea()->findChildren<QComboBox*>()) {
+        QVERIFY(box->lineEdit());
+        QCOMPARE(NameOf(box->lineEdit()), NameOf(box));
+        QVERIFY(!NameOf(box).isEmpty());
+        ++boxes;
+      }
+    QCOMPARE(boxes, 3);
   }
 
   void aGridNamesItsColumnsByTheirTitles() {

@@ -6,7 +6,9 @@
 #include "platform/ui/TForm.h"
 #include "support/DeskTest.h"
 
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QSignalSpy>
 #include <memory>
 
@@ -185,6 +187,52 @@ private slots:
     QCOMPARE(form.pos(), QPoint(Scaled(202), Scaled(194)));
     // The design size is the outer size of a Windows frame: 4-pixel borders and a caption of 19.
     QCOMPARE(form.size(), QSize(Scaled(761), Scaled(389)));
+  }
+
+  void aWindowIsMovedOnToTheScreenAndShrunkOnlyWhenLarger_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("fitted");
+    const QRect xga(0, 0, 1024, 768 - 40);  // 1024 x 768 with a panel at the bottom
+    const QRect scaled2(0, 0, 960, 540);    // 1920 x 1080 at a scale factor of 2
+    const QRect scaled15(0, 0, 1280, 720);  // 1920 x 1080 at 1.5
+    const QRect right(1920, 0, 1280, 1024); // a second screen to the right
+    // clang-format off
+    QTest::newRow("fits: stays")              << QRect(30, 112, 700, 500) << xga      << QRect(30, 112, 700, 500);
+    QTest::newRow("reaches past the right")   << QRect(500, 100, 700, 400) << xga     << QRect(324, 100, 700, 400);
+    QTest::newRow("reaches past the bottom")  << QRect(30, 112, 978, 722) << xga      << QRect(30, 6, 978, 722);
+    QTest::newRow("taller than the screen")   << QRect(30, 112, 978, 722) << scaled2  << QRect(0, 0, 960, 540);
+    QTest::newRow("wider only")               << QRect(30, 112, 978, 300) << scaled2  << QRect(0, 112, 960, 300);
+    QTest::newRow("at 1.5: moved up")         << QRect(30, 112, 978, 722) << scaled15 << QRect(30, 0, 978, 720);
+    QTest::newRow("above and left: moved in") << QRect(-50, -20, 300, 200) << xga     << QRect(0, 0, 300, 200);
+    QTest::newRow("on a second screen")       << QRect(3000, 100, 400, 300) << right  << QRect(2800, 100, 400, 300);
+    // clang-format on
+  }
+  void aWindowIsMovedOnToTheScreenAndShrunkOnlyWhenLarger() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QTEST(FitInto(frame, available), "fitted");
+  }
+
+  // The offscreen screen is 800 x 600: a form stored larger or reaching past it opens whole on
+  // it, a form that fits opens where it was stored.
+  void aFormOpensWholeOnTheScreen() {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    CountingForm large("LARGE"), small("SMALL");
+    large.SetBounds(30, 112, 970, 695);
+    small.SetBounds(10, 10, 300, 200);
+    const QPoint storedPlace = small.pos(); // the frame's
+    const QSize storedSize = small.size();
+    large.Show();
+    small.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&large));
+    QVERIFY2(
+        available.contains(large.frameGeometry()),
+        qPrintable(
+            QString("%1,%2 %3x%4").arg(large.x()).arg(large.y()).arg(large.width()).arg(large.height())));
+    QVERIFY(large.width() < Scaled(970));
+    QCOMPARE(small.frameGeometry().topLeft(), storedPlace);
+    QCOMPARE(small.size(), storedSize);
   }
 
   void datesRoundTripThroughTheShortDateFormat() {

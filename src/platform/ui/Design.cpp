@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,4 +26,15 @@ void SetTabOrder(QWidget* control, int order) {
 int TabOrderOf(const QWidget* control) {
   const QVariant order = control->property(tabOrderProperty);
   return order.isValid() ? order.toInt() : -1;
+}
+
+QRect FitInto(const QRect& frame, const QRect& available) {
+  QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+  fitted.moveLeft(std::clamp(fitted.left(), available.left(), available.right() - fitted.width() + 1));
+  fitted.moveTop(std::clamp(fitted.top(), available.top(), available.bottom() - fitted.height() + 1));
+  return fitted;
+}
+
+QColor TextColourOn(const QColor& background) {
+  return background.lightnessF() >= 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "InputEvents.h"
 #include "TApplication.h"
 #include "TForm.h"
 
@@ -59,12 +60,42 @@ const ButtonSpec buttonSpecs[] = {
     {TMsgDlgBtn::mbIgnore, "&Ignore", TModalResult::mrIgnore},
 };
 
+// Keys and clicks that were already queued when a box opens were meant for the window under it
+// (a scanner's burst typed ahead): they are dropped, with a beep, so that only input given after
+// the box appeared can answer it.
+class QueuedInputDrop : public QObject {
+public:
+  QueuedInputDrop() {
+    qApp->installEventFilter(this);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(this);
+    if (dropped_) QApplication::beep();
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!IsUserInput(event)) return false;
+    // An accepted override keeps the key from being taken as a shortcut.
+    if (event->type() == QEvent::ShortcutOverride) event->accept();
+    dropped_ = true;
+    return true;
+  }
+
+private:
+  bool dropped_ = false;
+};
+
+// A box, once its queued input is dropped.
+void Exec(QMessageBox& box) {
+  const QueuedInputDrop drop;
+  box.exec();
+}
+
 class RealDialogs : public TDialogService {
 public:
   void ShowMessage(const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.exec();
+    Exec(box);
   }
 
   TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override {
@@ -78,7 +109,7 @@ public:
       if (entry.result == TModalResult::mrNo || entry.result == TModalResult::mrCancel)
         box.setEscapeButton(button);
     }
-    box.exec();
+    Exec(box);
     for (const auto& [button, result] : added)
       if (box.clickedButton() == button) return result;
     return TModalResult::mrNone;
@@ -86,7 +117,7 @@ public:
 
   void ShowError(const QString& title, const QString& text) override {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    Exec(box);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/db/TDataSet.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <algorithm>
@@ -89,6 +90,34 @@ void TDBGrid::DataChanged() {
 void TDBGrid::showEvent(QShowEvent* event) {
   QTableView::showEvent(event);
   if (behind_) DataChanged();
+}
+
+bool TDBGrid::LeaveByKey(const QKeyEvent* event) {
+  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (!tab || !(event->modifiers() & Qt::ControlModifier)) return false;
+  const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+  owner_->SelectNext(this, !back);
+  return true;
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event) {
+  if (!LeaveByKey(event)) QTableView::keyPressEvent(event);
+}
+
+// The delegate takes Tab in a cell's editor before the grid sees it, whatever the modifiers: the
+// grid watches its editors for the keys that leave it.
+bool TDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  const bool editing = QTableView::edit(index, trigger, event);
+  if (editing)
+    if (QWidget* editor = indexWidget(index)) editor->installEventFilter(this);
+  return editing;
+}
+
+bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched != viewport() &&
+      LeaveByKey(static_cast<QKeyEvent*>(event)))
+    return true;
+  return QTableView::eventFilter(watched, event);
 }
 
 void TDBGrid::ShowCurrentRow() {

@@ -13,7 +13,9 @@ class TForm;
 // The selected row is the dataset's current row: selecting another row moves the dataset there,
 // which first stores a changed row. Cells are edited in place (the row becomes editable and
 // the field takes the text) and stored when the selection leaves the row. A row being entered
-// shows as one more line after the last row.
+// shows as one more line after the last row. Tab and Shift+Tab move between cells; Ctrl+Tab and
+// Ctrl+Shift+Tab leave the grid for the next or previous control of its form, also from a cell
+// being edited.
 class TDBGrid : public QTableView, public TDataAware {
 public:
   explicit TDBGrid(TForm* owner);
@@ -31,6 +33,9 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void DataChanged();
@@ -38,6 +43,8 @@ private:
   void ShowCurrentRow();
   void FitColumnToTitle(int column);
   void AddPendingColumns();
+  // Ctrl+Tab or Ctrl+Shift+Tab: the focus leaves the grid; false for any other key.
+  bool LeaveByKey(const QKeyEvent* event);
 
   TForm* owner_;
   TDBGridModel* model_;

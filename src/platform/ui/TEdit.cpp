@@ -1,5 +1,6 @@
 #include "TEdit.h"
 
+#include "Design.h"
 #include "TApplication.h"
 #include "TDBCharCase_p.h"
 #include "TDBEdit.h"
@@ -18,6 +19,9 @@ void TEdit::SetCharCase(TEditCharCase charCase) {
 void TEdit::SetColor(const QColor& colour) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Base, colour);
+  // A fixed background takes a fixed text colour, so that a dark theme's light text does not
+  // stand on it.
+  palette.setColor(QPalette::Text, TextColourOn(colour));
   setPalette(palette);
 }
 

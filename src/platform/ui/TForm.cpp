@@ -8,7 +8,9 @@
 #include "platform/db/TDataSet.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -47,15 +49,33 @@ void TForm::SetDefaultButton(TBitBtn* button, bool on) {
 void TForm::SetColor(const QColor& colour) {
   QPalette palette = client_->palette();
   palette.setColor(QPalette::Window, colour);
+  // The labels on it draw in the window text colour, fixed with the background.
+  palette.setColor(QPalette::WindowText, TextColourOn(colour));
   client_->setPalette(palette);
   client_->setAutoFillBackground(true);
 }
 
 void TForm::Show() {
+  if (!isVisible()) FitOnScreen();
   show();
   raise();
   activateWindow();
   Application->FormActivated(this);
+}
+
+void TForm::FitOnScreen() {
+  // A window's position is its frame's; until it is shown the window system has not framed it,
+  // and the frame is the design's.
+  const QSize frame = isVisible() ? frameGeometry().size() - size()
+                                  : QSize(Scaled(2 * frameBorder), Scaled(2 * frameBorder + frameCaption));
+  const QRect outer(pos(), size() + frame);
+  const QScreen* screen = QGuiApplication::screenAt(outer.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect fitted = FitInto(outer, screen->availableGeometry());
+  if (fitted == outer) return;
+  move(fitted.topLeft());
+  resize(fitted.size() - frame);
 }
 
 void TForm::Close() {
@@ -127,23 +147,24 @@ bool HoldsFocusOf(QWidget* control, QWidget* focused) {
   return taker == focused || focused->isAncestorOf(control);
 }
 
-void MoveToNextControl(TForm* form) {
-  QWidget* focused = form->focusWidget();
-  if (!focused) return;
-  for (QWidget* next = focused->nextInFocusChain(); next != focused; next = next->nextInFocusChain()) {
-    if (next->window() == form && next->isVisible() && next->isEnabled() &&
-        (next->focusPolicy() & Qt::TabFocus) && !HoldsFocusOf(next, focused)) {
-      next->setFocus(Qt::TabFocusReason);
+} // namespace
+
+void TForm::SelectNext(QWidget* current, bool goForward) {
+  const auto step = [goForward](QWidget* w) {
+    return goForward ? w->nextInFocusChain() : w->previousInFocusChain();
+  };
+  for (QWidget* next = step(current); next != current; next = step(next)) {
+    if (next->window() == this && next->isVisible() && next->isEnabled() &&
+        (next->focusPolicy() & Qt::TabFocus) && !HoldsFocusOf(next, current)) {
+      next->setFocus(goForward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
       return;
     }
   }
 }
 
-} // namespace
-
 void PostMessage(TForm* form, unsigned message, int, int) {
   if (message != WM_NEXTDLGCTL) return;
   Application->Post([form = QPointer<TForm>(form)] {
-    if (form) MoveToNextControl(form);
+    if (form && form->focusWidget()) form->SelectNext(form->focusWidget(), true);
   });
 }

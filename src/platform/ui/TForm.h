@@ -28,6 +28,7 @@ public:
   // Where the form's controls live; control positions are relative to it.
   QWidget* ClientArea() const { return client_; }
 
+  // Shows the form at its stored place, moved (and shrunk if need be) to lie on the screen.
   void Show();
   void Close();
 
@@ -38,6 +39,10 @@ public:
   void SetDefaultButton(TBitBtn* button, bool on);
   TBitBtn* CancelButton() const { return cancelButton_; }
   void SetCancelButton(TBitBtn* button) { cancelButton_ = button; }
+
+  // Moves the focus from `current` to the next (or previous) control in tab order that is shown,
+  // enabled and takes Tab, skipping the parts of `current` itself.
+  void SelectNext(QWidget* current, bool goForward);
 
   // Called once the form's description is loaded: runs the steps put off while it loaded, then
   // links the tab order.
@@ -61,6 +66,7 @@ protected:
 
 private:
   void Hidden();
+  void FitOnScreen();
 
   QWidget* client_;
   // Set while the application loads the form's description.

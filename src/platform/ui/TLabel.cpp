@@ -2,12 +2,17 @@
 
 #include "TForm.h"
 
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+
 TLabel::TLabel(TForm* owner) : QLabel(owner->ClientArea()) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TLabel::SetCaption(const QString& caption) {
   setText(caption);
+  NameComboBoxEdit();
   if (autoSize_) adjustSize();
 }
 
@@ -26,4 +31,18 @@ void TLabel::SetFontSize(int points, bool bold) {
 
 void TLabel::SetCentered() {
   setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void TLabel::SetFocusControl(QWidget* control) {
+  setBuddy(control);
+  NameComboBoxEdit();
+}
+
+// The edit inside a combo box is a control of its own to a screen reader, which finds no label
+// for it: it takes the name the box has.
+void TLabel::NameComboBoxEdit() {
+  auto* box = qobject_cast<QComboBox*>(buddy());
+  if (!box || !box->lineEdit()) return;
+  QAccessibleInterface* named = QAccessible::queryAccessibleInterface(box);
+  box->lineEdit()->setAccessibleName(named ? named->text(QAccessible::Name) : text());
 }

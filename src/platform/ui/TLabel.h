@@ -15,9 +15,12 @@ public:
   // Keeps the family inherited from the form.
   void SetFontSize(int points, bool bold = false);
   void SetCentered();
-  // The control this label names: a screen reader reads the caption as the control's name.
-  void SetFocusControl(QWidget* control) { setBuddy(control); }
+  // The control this label names: a screen reader reads the caption as the control's name, and
+  // as the name of a combo box's edit too.
+  void SetFocusControl(QWidget* control);
 
 private:
+  void NameComboBoxEdit();
+
   bool autoSize_ = true;
 };

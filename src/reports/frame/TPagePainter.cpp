@@ -66,14 +66,14 @@ void ScaleToTenths(QPainter& painter, double dotsPerInch) {
   painter.scale(scale, scale);
 }
 
-bool PaintDocument(const TPreparedDocument& document, QPagedPaintDevice& device, double dotsPerInch, int from,
-                   int to, int copies) {
+bool PaintDocument(const TPreparedDocument& document, QPagedPaintDevice& device, double dotsPerInch,
+                   const QList<int>& pages, int copies) {
   QPainter painter(&device);
   if (!painter.isActive()) return false;
   ScaleToTenths(painter, dotsPerInch);
   bool first = true;
   for (int copy = 0; copy < copies; ++copy) {
-    for (int page = from; page <= to; ++page) {
+    for (const int page : pages) {
       if (!first) device.newPage();
       first = false;
       paintPage(document, page, painter);
@@ -88,5 +88,8 @@ bool WritePdf(const TPreparedDocument& document, const QString& fileName) {
     return false;
   writer.setResolution(600);
   writer.setCreator("postdesk");
-  return PaintDocument(document, writer, writer.resolution(), 1, document.PageCount(), 1);
+  QList<int> pages;
+  for (int page = 1; page <= document.PageCount(); ++page)
+    pages << page;
+  return PaintDocument(document, writer, writer.resolution(), pages, 1);
 }

@@ -2,6 +2,8 @@
 
 #include "TPreparedDocument.h"
 
+#include <QList>
+
 class QPainter;
 class QPagedPaintDevice;
 
@@ -12,11 +14,11 @@ void paintPage(const TPreparedDocument& document, int page, QPainter& painter);
 // Scales the painter from the device's pixels to tenths of a millimetre.
 void ScaleToTenths(QPainter& painter, double dotsPerInch);
 
-// Writes pages from..to (1-based, inclusive) of the document, `copies` times, on a paged device
-// whose page is A4 without margins; a new page is started between pages. False when the device
-// cannot be painted on.
-bool PaintDocument(const TPreparedDocument& document, QPagedPaintDevice& device, double dotsPerInch, int from,
-                   int to, int copies);
+// Writes the pages (1-based page numbers, in the order given) of the document, `copies` times, on
+// a paged device whose page is A4 without margins; a new page is started between pages. False
+// when the device cannot be painted on.
+bool PaintDocument(const TPreparedDocument& document, QPagedPaintDevice& device, double dotsPerInch,
+                   const QList<int>& pages, int copies);
 
 // Writes all pages to a PDF file; returns false when the file cannot be written.
 bool WritePdf(const TPreparedDocument& document, const QString& fileName);

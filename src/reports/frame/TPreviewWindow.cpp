@@ -7,14 +7,17 @@
 #include "TQuickRep.h"
 #include "TReportPreparation.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileDialogFolder.h"
 #include "platform/ui/InputEvents.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,23 +25,28 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QWindow>
 #include <algorithm>
 
 namespace {
 
 // Room around the page in the preview, in pixels.
 constexpr int kPageMargin = 12;
-// How long a slice of preparation may hold up the clerk's input, in milliseconds: the first
-// slices are short, so the first keys are taken at once, and they grow to the longest.
-constexpr qint64 kFirstSlice = 1;
-constexpr qint64 kLongestSlice = 16;
+// How long a slice of preparation may hold up the clerk's input, in nanoseconds: a key for the
+// preview waits less than its own handling takes (bench_preview_input), and taking input this
+// often costs the preparation a few percent.
+constexpr qint64 kSlice = 30'000;
+// Rows prepared between two looks at the clock: a page of rows takes longer than a slice.
+constexpr int kRowsAStep = 4;
+// How often the page count shown grows while pages are prepared, in milliseconds.
+constexpr qint64 kCountShown = 100;
 
 const char* const kPagesFilter = "Pripremljene strane (*.qrp)";
 const char* const kPdfFilter = "PDF (*.pdf)";
 
 // While a preview prepares its pages, input meant for another window, or its closing, first
-// lets it finish.
+// lets it finish. A widget is the preview's when the preview is among its parents, across the
+// windows it opens (its tool tips, its dialogs); an event for a window system window is decided
+// when it reaches its widget.
 class OtherWindowsWait : public QObject {
 public:
   explicit OtherWindowsWait(TPreviewWindow* preview) : preview_(preview) { qApp->installEventFilter(this); }
@@ -52,9 +60,11 @@ public:
 
 private:
   bool ForPreview(QObject* receiver) const {
-    if (auto* window = qobject_cast<QWindow*>(receiver)) return window == preview_->windowHandle();
-    if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == preview_;
-    return true;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget) return true;
+    for (; widget; widget = widget->parentWidget())
+      if (widget == preview_) return true;
+    return false;
   }
   TPreviewWindow* preview_;
 };
@@ -77,32 +87,34 @@ TPreviewWindow::TPreviewWindow(TQuickRep& report, TReportPreparation& preparatio
   tools_->setFloatable(false);
   tools_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   zooms_ = new QActionGroup(this);
-  AddZoom("SIRINA STRANE", "zoom-fit-width", pzPageWidth)->setChecked(true);
-  AddZoom("CELA STRANA", "zoom-fit-best", pzWholePage);
-  AddZoom("100 %", "zoom-original", pz100Percent);
+  AddZoom("SIRINA STRANE", "zoom-fit-width", pzPageWidth, Qt::CTRL | Qt::Key_1)->setChecked(true);
+  AddZoom("CELA STRANA", "zoom-fit-best", pzWholePage, Qt::CTRL | Qt::Key_2);
+  AddZoom("100 %", "zoom-original", pz100Percent, Qt::CTRL | Qt::Key_0);
   tools_->addSeparator();
   AddCommand("PRVA", "go-first", [this] { ShowPage(1); }, {Qt::CTRL | Qt::Key_PageUp, Qt::Key_Home});
   AddCommand("PRETHODNA", "go-previous", [this] { ShowPage(page_ - 1); }, {Qt::Key_PageUp});
   AddCommand("SLEDECA", "go-next", [this] { ShowPage(page_ + 1); }, {Qt::Key_PageDown});
-  AddCommand("POSLEDNJA", "go-last", [this] { ShowPage(PageCount()); },
-             {Qt::CTRL | Qt::Key_PageDown, Qt::Key_End});
+  AddCommand("POSLEDNJA", "go-last", [this] { ShowLastPage(); }, {Qt::CTRL | Qt::Key_PageDown, Qt::Key_End});
   tools_->addSeparator();
-  AddCommand("STAMPAC", "document-page-setup", [this] { PrinterSetup(); });
-  AddCommand("STAMPAJ", "document-print", [this] { Print(); });
+  AddCommand("STAMPAC", "document-page-setup", [this] { PrinterSetup(); },
+             {Qt::CTRL | Qt::SHIFT | Qt::Key_P});
+  AddCommand("STAMPAJ", "document-print", [this] { Print(); }, {Qt::CTRL | Qt::Key_P});
   tools_->addSeparator();
-  AddCommand("SACUVAJ", "document-save", [this] { Save(); });
-  AddCommand("UCITAJ", "document-open", [this] { Load(); });
-  AddCommand("PDF", "application-pdf", [this] { SavePdf(); });
+  AddCommand("SACUVAJ", "document-save", [this] { Save(); }, {Qt::CTRL | Qt::Key_S});
+  AddCommand("UCITAJ", "document-open", [this] { Load(); }, {Qt::CTRL | Qt::Key_O});
+  AddCommand("PDF", "application-pdf", [this] { SavePdf(); }, {Qt::CTRL | Qt::Key_E});
   tools_->addSeparator();
-  AddCommand("ZATVORI", "window-close", [this] { close(); });
+  AddCommand("ZATVORI", "window-close", [this] { close(); }, {Qt::Key_Escape});
 
   scroll_ = new QScrollArea;
   scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   scroll_->setBackgroundRole(QPalette::Dark);
-  scroll_->setFocusPolicy(Qt::NoFocus);
+  // The page takes the focus first, so the arrow keys scroll it; Tab goes on to the tool bar.
+  scroll_->setFocusPolicy(Qt::StrongFocus);
   view_ = new TPreviewPage;
   scroll_->setWidget(view_);
   setCentralWidget(scroll_);
+  scroll_->setFocus();
   status_ = new QLabel;
   statusBar()->addWidget(status_);
   UpdatePage();
@@ -116,11 +128,16 @@ QAction* TPreviewWindow::AddCommand(const QString& text, const QString& icon, st
   action->setShortcuts(keys);
   action->setToolTip(WithKeys(text, keys));
   connect(action, &QAction::triggered, this, std::move(command));
+  // Tab reaches the buttons, Space presses them, and so does Enter.
+  QWidget* button = tools_->widgetForAction(action);
+  button->setFocusPolicy(Qt::TabFocus);
+  button->installEventFilter(this);
   return action;
 }
 
-QAction* TPreviewWindow::AddZoom(const QString& text, const QString& icon, TPreviewZoom zoom) {
-  QAction* action = AddCommand(text, icon, [this, zoom] { SetZoom(zoom); });
+QAction* TPreviewWindow::AddZoom(const QString& text, const QString& icon, TPreviewZoom zoom,
+                                 QKeySequence key) {
+  QAction* action = AddCommand(text, icon, [this, zoom] { SetZoom(zoom); }, {key});
   action->setCheckable(true);
   zooms_->addAction(action);
   return action;
@@ -134,16 +151,21 @@ void TPreviewWindow::Run() {
   showMaximized();
   // The first page is painted before the rest is prepared, and the preview's own input is taken
   // between slices of preparation.
-  QElapsedTimer slice;
-  qint64 sliceLength = kFirstSlice;
+  QElapsedTimer slice, countShown;
+  countShown.start();
   const OtherWindowsWait wait(this);
   while (!closed_ && !preparation_.Finished()) {
+    // Input comes last in a pass of the event loop: what it posted (the repaint of a page moved
+    // to) is sent before the next slice, not after it.
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     slice.start();
-    while (!preparation_.Finished() && slice.elapsed() < sliceLength)
-      preparation_.PrepareUntil(preparation_.Document().PageCount() + 1);
-    sliceLength = std::min(2 * sliceLength, kLongestSlice);
-    UpdatePage();
+    while (!preparation_.Finished() && slice.nsecsElapsed() < kSlice)
+      preparation_.PrepareRows(kRowsAStep);
+    if (preparation_.Finished() || countShown.elapsed() >= kCountShown) {
+      PagesAdded();
+      countShown.start();
+    }
   }
   if (!closed_) loop.exec();
   loop_ = nullptr;
@@ -156,7 +178,7 @@ bool TPreviewWindow::Prepared() const {
 void TPreviewWindow::FinishPreparation() {
   if (preparation_.Finished()) return;
   preparation_.Finish();
-  UpdatePage();
+  PagesAdded();
 }
 
 int TPreviewWindow::PageCount() const {
@@ -186,8 +208,24 @@ double TPreviewWindow::Scale() const {
 }
 
 void TPreviewWindow::ShowPage(int page) {
+  toLast_ = false;
   page = std::clamp(page, 1, std::max(1, PageCount()));
   if (page != page_) ShowTopOf(page);
+}
+
+// While pages are still prepared, the last page is the last one so far, and the preview follows
+// it until the real last page is there.
+void TPreviewWindow::ShowLastPage() {
+  ShowPage(PageCount());
+  toLast_ = !Prepared();
+}
+
+void TPreviewWindow::PagesAdded() {
+  if (toLast_ && page_ != PageCount())
+    ShowTopOf(PageCount());
+  else
+    UpdateStatus();
+  if (Prepared()) toLast_ = false;
 }
 
 void TPreviewWindow::ShowTopOf(int page) {
@@ -203,9 +241,25 @@ void TPreviewWindow::SetZoom(TPreviewZoom zoom) {
 
 void TPreviewWindow::UpdatePage() {
   view_->Show(Document(), page_, Scale());
+  UpdateStatus();
+}
+
+void TPreviewWindow::UpdateStatus() {
   QString text = QString("STRANA %1 OD %2").arg(page_).arg(PageCount());
   if (!Prepared()) text += " ...";
   status_->setText(text);
+}
+
+bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress)
+    if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        button->click();
+        return true;
+      }
+    }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TPreviewWindow::resizeEvent(QResizeEvent* event) {
@@ -234,6 +288,7 @@ bool TPreviewWindow::LoadFrom(const QString& fileName) {
     return false;
   }
   loaded_ = std::move(document);
+  toLast_ = false;
   ShowTopOf(1);
   return true;
 }
@@ -246,10 +301,12 @@ bool TPreviewWindow::WritePdfTo(const QString& fileName) {
 }
 
 QString TPreviewWindow::AskSaveName(const QString& title, const QString& filter, const QString& suffix) {
-  QFileDialog dialog(this, title, {}, filter);
+  QFileDialog dialog(this, title, FileDialogFolder(), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(suffix);
-  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  const QString fileName = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  FileChosen(fileName);
+  return fileName;
 }
 
 void TPreviewWindow::Save() {
@@ -258,7 +315,9 @@ void TPreviewWindow::Save() {
 }
 
 void TPreviewWindow::Load() {
-  const QString fileName = QFileDialog::getOpenFileName(this, "UCITAJ STRANE", {}, kPagesFilter);
+  const QString fileName =
+      QFileDialog::getOpenFileName(this, "UCITAJ STRANE", FileDialogFolder(), kPagesFilter);
+  FileChosen(fileName);
   if (!fileName.isEmpty()) LoadFrom(fileName);
 }
 
@@ -274,8 +333,8 @@ void TPreviewWindow::PrinterSetup() {
   if (!settings.PrinterName.isEmpty()) printer.setPrinterName(settings.PrinterName);
   if (!settings.OutputFileName.isEmpty()) printer.setOutputFileName(settings.OutputFileName);
   printer.setCopyCount(settings.Copies);
-  printer.setFromTo(settings.FromPage, settings.ToPage);
-  printer.setPrintRange(settings.FromPage > 0 ? QPrinter::PageRange : QPrinter::AllPages);
+  printer.setPageRanges(settings.Pages);
+  printer.setPrintRange(settings.Pages.isEmpty() ? QPrinter::AllPages : QPrinter::PageRange);
   QPrintDialog dialog(&printer, this);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange);
   dialog.setOption(QAbstractPrintDialog::PrintToFile);
@@ -284,9 +343,8 @@ void TPreviewWindow::PrinterSetup() {
   settings.PrinterName = printer.printerName();
   settings.OutputFileName = printer.outputFileName();
   settings.Copies = printer.copyCount();
-  const bool range = printer.printRange() == QPrinter::PageRange;
-  settings.FromPage = range ? printer.fromPage() : 0;
-  settings.ToPage = range ? printer.toPage() : 0;
+  // Exactly the pages listed print, as the dialog offers a list.
+  settings.Pages = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
 }
 
 // Printing prepares the pages again, which moves the report's data source: the preview's own

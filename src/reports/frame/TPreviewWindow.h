@@ -19,8 +19,9 @@ enum TPreviewZoom { pzPageWidth, pzWholePage, pz100Percent };
 
 // The preview of one report: one page at a time, zoom, page navigation (Page Up, Page Down,
 // Ctrl+Page Up, Ctrl+Page Down, Home, End), printer set-up, print, save and load of prepared
-// pages, PDF output, close. The commands sit in one tool bar of icons, named in their tool tips,
-// so they fit a 1024 × 768 screen. Pages are painted when shown.
+// pages, PDF output, close. The commands sit in one tool bar of icons, named with their keys in
+// their tool tips, so they fit a 1024 × 768 screen; Tab reaches its buttons. Pages are painted
+// when shown.
 class TPreviewWindow : public QMainWindow {
   Q_OBJECT
 public:
@@ -63,13 +64,20 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QAction* AddCommand(const QString& text, const QString& icon, std::function<void()> command,
                       const QList<QKeySequence>& keys = {});
-  QAction* AddZoom(const QString& text, const QString& icon, TPreviewZoom zoom);
+  QAction* AddZoom(const QString& text, const QString& icon, TPreviewZoom zoom, QKeySequence key);
   void ShowTopOf(int page);
+  // The last page, the real one once the preparation has finished.
+  void ShowLastPage();
+  // Shows what the latest slice of preparation added.
+  void PagesAdded();
   void UpdatePage();
+  // The page number and count in the status bar.
+  void UpdateStatus();
   // The file name chosen in a save dialog, with `suffix` added when none was typed; empty when
   // the dialog was cancelled.
   QString AskSaveName(const QString& title, const QString& filter, const QString& suffix);
@@ -83,6 +91,8 @@ private:
   int page_ = 1;
   TPreviewZoom zoom_ = pzPageWidth;
   bool closed_ = false;
+  // End was pressed while pages were still prepared.
+  bool toLast_ = false;
   QEventLoop* loop_ = nullptr;
   QToolBar* tools_;
   QActionGroup* zooms_;

@@ -50,14 +50,14 @@ void TQuickRep::Print() const {
 }
 
 void TQuickRep::PrintDocument(const TPreparedDocument& document) const {
-  const bool allPages = PrinterSettings.FromPage == 0 && PrinterSettings.ToPage == 0;
-  const int from = allPages ? 1 : std::max(1, PrinterSettings.FromPage);
-  const int to = allPages ? document.PageCount() : std::min(document.PageCount(), PrinterSettings.ToPage);
-  if (from > to) {
-    // A range chosen for an earlier, longer preparation.
+  QList<int> pages;
+  for (int page = 1; page <= document.PageCount(); ++page)
+    if (PrinterSettings.Pages.isEmpty() || PrinterSettings.Pages.contains(page)) pages << page;
+  if (pages.isEmpty()) {
+    // Pages chosen for an earlier, longer preparation.
     Dialogs().ShowMessage(QString("NEMA STRANA OD %1 DO %2 (BROJ STRANA: %3)")
-                              .arg(PrinterSettings.FromPage)
-                              .arg(PrinterSettings.ToPage)
+                              .arg(PrinterSettings.Pages.firstPage())
+                              .arg(PrinterSettings.Pages.lastPage())
                               .arg(document.PageCount()));
     return;
   }
@@ -78,7 +78,6 @@ void TQuickRep::PrintDocument(const TPreparedDocument& document) const {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
   printer.setCopyCount(1);
   const WaitCursor wait; // every page is painted before the printer or the file is done
-  if (!::PaintDocument(document, printer, printer.resolution(), from, to,
-                       std::max(1, PrinterSettings.Copies)))
+  if (!::PaintDocument(document, printer, printer.resolution(), pages, std::max(1, PrinterSettings.Copies)))
     throw EDatabaseError("Printer selected is not valid");
 }

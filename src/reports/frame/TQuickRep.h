@@ -4,6 +4,7 @@
 #include "TPreparedDocument.h"
 #include "TReportPreparation.h"
 
+#include <QPageRanges>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -13,8 +14,7 @@ struct TPrinterSettings {
   QString PrinterName;    // empty: the default printer
   QString OutputFileName; // not empty: print into this PDF file instead of a printer
   int Copies = 1;
-  int FromPage = 0; // 1-based page range; 0 and 0 print all pages
-  int ToPage = 0;
+  QPageRanges Pages; // 1-based pages and ranges of pages, such as 1,7 or 2-5; empty: all pages
 };
 
 // A report: its definition, and the preview and printing that prepare it from its current

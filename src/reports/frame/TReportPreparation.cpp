@@ -75,7 +75,15 @@ TReportPreparation::TReportPreparation(const TCustomQuickRep& report, std::uniqu
 
 void TReportPreparation::PrepareUntil(int pageCount) {
   if (step_ == Step::Start) Start();
-  if (step_ == Step::Details) Details(pageCount);
+  if (step_ == Step::Details) Details(pageCount, INT_MAX);
+}
+
+void TReportPreparation::PrepareRows(int rows) {
+  if (step_ == Step::Start) {
+    Start();
+    --rows;
+  }
+  if (step_ == Step::Details) Details(INT_MAX, rows);
 }
 
 void TReportPreparation::Finish() {
@@ -99,10 +107,10 @@ void TReportPreparation::Start() {
   step_ = Step::Details;
 }
 
-void TReportPreparation::Details(int pageCount) {
+void TReportPreparation::Details(int pageCount, int rows) {
   const TQRBand* detail = report_.Band(rbDetail);
   while (!rows_.Eof()) {
-    if (document_.PageCount() >= pageCount) return;
+    if (document_.PageCount() >= pageCount || rows-- <= 0) return;
     ++detailNo_;
     FitAndPrint(detail);
     rows_.Next();

@@ -48,6 +48,9 @@ public:
 
   // Prepares until the document has at least that many pages or is finished.
   void PrepareUntil(int pageCount);
+  // Prepares at most `rows` more rows of the main data source (starting counts as one), so that
+  // a caller can take input between steps shorter than a page.
+  void PrepareRows(int rows);
   void Finish();
   bool Finished() const { return step_ == Step::Done; }
 
@@ -61,7 +64,7 @@ private:
                      const TFontMetrics& metrics, TSysDataTexts sysData);
 
   void Start();
-  void Details(int pageCount);
+  void Details(int pageCount, int rows);
   void StartPage();
   void EndPage();
   void FitAndPrint(const TQRBand* band);
