@@ -600,16 +600,20 @@ private slots:
     QCOMPARE(sqlite3_open_v2(QFile::encodeName(store.Path("PISMA.DB")).constData(), &other,
                              SQLITE_OPEN_READWRITE, nullptr),
              SQLITE_OK);
+    // The other writer's commit waits for the desk's momentary reads, as a desk's would.
+    sqlite3_busy_timeout(other, 5000);
     QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread done([other] {
+    int committed = SQLITE_ERROR;
+    std::thread done([other, &committed] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+      committed = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
     TTable table("Table1");
     table.SetTableName("PISMA.DB");
     const QString error = ErrorOf([&] { table.Open(); });
     done.join();
     sqlite3_close(other);
+    QCOMPARE(committed, SQLITE_OK);
     QCOMPARE(error, QString());
     QCOMPARE(store.Sql("PRAGMA journal_mode"), QStringList{"wal"});
   }
