@@ -82,9 +82,11 @@ void RefuseMissingField(sqlite3* db, const QString& path, const TableLayout& lay
 
 } // namespace
 
-// Read only until a dataset or statement has accepted the file, so a refused file keeps its bytes.
+// Only read until a dataset or statement has accepted the file, so a refused file keeps its
+// bytes: SQLite writes to a file opened for writing only when asked to. One handle serves both,
+// as a second opening would cost every start its time.
 Connection::Connection(QString path) : path_(std::move(path)) {
-  db_ = OpenFile(path_, SQLITE_OPEN_READONLY);
+  db_ = OpenFile(path_, SQLITE_OPEN_READWRITE);
   RunOnOpen(db_, path_, "SELECT count(*) FROM sqlite_master;");
 }
 
@@ -92,11 +94,9 @@ void Connection::Accept() {
   if (accepted_) return;
   const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
   if (layout) RefuseMissingField(db_, path_, *layout);
-  sqlite3* db = OpenFile(path_, SQLITE_OPEN_READWRITE);
-  if (const QString error = UseWal(db, kBusyTimeout); !error.isEmpty()) {
-    sqlite3_close(db);
+  sqlite3* db = db_;
+  if (const QString error = UseWal(db, kBusyTimeout); !error.isEmpty())
     throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
-  }
   WatchStatements(db);
   // A store made before an index or its counts were named, or by another tool, gets them now, a
   // large one in the background; a write-protected one goes without.
@@ -105,18 +105,12 @@ void Connection::Accept() {
     if (HoldsAtLeast(db, *layout, StoreUpgrade::kBackgroundRows)) {
       upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_);
     } else if (const QString error = UpgradeTableFile(db, *layout); !error.isEmpty()) {
-      sqlite3_close(db);
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
     } else {
       keepsCounts_ = ::KeepsCounts(db, *layout);
     }
   }
   keepsMarks_ = layout && KeepsMarks(db, *layout);
-  for (auto& [sql, cached] : statements_)
-    sqlite3_finalize(cached.stmt);
-  statements_.clear();
-  sqlite3_close(db_);
-  db_ = db;
   accepted_ = true;
 }
 

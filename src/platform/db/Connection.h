@@ -30,7 +30,7 @@ public:
   Connection& operator=(const Connection&) = delete;
 
   const QString& Path() const { return path_; }
-  // Reopens the file for writing, turning on WAL and synchronous=FULL (store/LogMode.h); once
+  // Makes the file the desk's to write, turning on WAL and synchronous=FULL (store/LogMode.h); once
   // per connection. Called after the file's table and columns have been checked. First refuses,
   // the file still only read, a table lacking a field its layout requires (store/RequiredFields.h).
   void Accept() override;
