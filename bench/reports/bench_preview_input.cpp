@@ -20,6 +20,7 @@
 #include "platform/ui/TApplication.h"
 #include "reports/Unit10.h"
 #include "reports/frame/TPreviewWindow.h"
+#include "support/PreviewWatch.h"
 #include "support/SampleStores.h"
 #include "support/Timing.h"
 
@@ -38,12 +39,6 @@
 #include <thread>
 
 namespace {
-
-TPreviewWindow* OpenPreview() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TPreviewWindow*>(widget); window && window->isVisible()) return window;
-  return nullptr;
-}
 
 // Notes the preview's paints: the first page, then the page the key moved to.
 class PaintWatch : public QObject {

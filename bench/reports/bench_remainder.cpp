@@ -62,10 +62,10 @@ std::vector<std::vector<Line>> LinesOf(const TPreparedDocument& document) {
 // The faces the desk draws with, as plain QFonts.
 std::vector<QFont> FontsOf(const TPreparedDocument& document) {
   std::vector<QFont> fonts;
-  for (const TFontSpec& spec : document.Fonts) {
-    QFont font(TQtFonts::Instance().RawFont(spec).familyName());
-    font.setPointSizeF(spec.Size);
-    font.setBold(spec.Bold);
+  for (const TFontSpec& face : document.Fonts) {
+    QFont font(TQtFonts::Instance().RawFont(face).familyName());
+    font.setPointSizeF(face.Size);
+    font.setBold(face.Bold);
     fonts.push_back(font);
   }
   return fonts;

@@ -6,13 +6,13 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-namespace {
-
 TPreviewWindow* OpenPreview() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* window = qobject_cast<TPreviewWindow*>(widget); window && window->isVisible()) return window;
   return nullptr;
 }
+
+namespace {
 
 // Notes that a preview window painted.
 class PaintWatch : public QObject {

@@ -4,6 +4,9 @@
 
 class TPreviewWindow;
 
+// The preview window on screen; null when there is none.
+TPreviewWindow* OpenPreview();
+
 // What a preview benchmark reads off the window it waited for.
 struct PreviewReached {
   double ms;

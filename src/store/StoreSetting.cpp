@@ -3,10 +3,24 @@
 #include <QSettings>
 #include <QStringList>
 
-QString StoreSetting() {
-  if (qEnvironmentVariableIsSet("POSTDESK_DATABASE")) return qEnvironmentVariable("POSTDESK_DATABASE");
+namespace {
+
+QString FileSetting() {
   const QSettings settings(QSettings::UserScope, QStringLiteral("postdesk"), QStringLiteral("postdesk"));
   const QVariant value = settings.value(QStringLiteral("database"));
   if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(',');
   return value.toString();
+}
+
+} // namespace
+
+QString StoreSetting() {
+  if (qEnvironmentVariableIsSet("POSTDESK_DATABASE")) return qEnvironmentVariable("POSTDESK_DATABASE");
+  return FileSetting();
+}
+
+QString StoreSettingOnce() {
+  if (qEnvironmentVariableIsSet("POSTDESK_DATABASE")) return qEnvironmentVariable("POSTDESK_DATABASE");
+  static const QString file = FileSetting();
+  return file;
 }

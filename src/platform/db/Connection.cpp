@@ -85,14 +85,15 @@ void RefuseMissingField(sqlite3* db, const QString& path, const TableLayout& lay
 // Only read until a dataset or statement has accepted the file, so a refused file keeps its
 // bytes: SQLite writes to a file opened for writing only when asked to. One handle serves both,
 // as a second opening would cost every start its time.
-Connection::Connection(QString path) : path_(std::move(path)) {
+Connection::Connection(QString path)
+    : path_(std::move(path)), layout_(LayoutNamed(QFileInfo(path_).completeBaseName())) {
   db_ = OpenFile(path_, SQLITE_OPEN_READWRITE);
   RunOnOpen(db_, path_, "SELECT count(*) FROM sqlite_master;");
 }
 
 void Connection::Accept() {
   if (accepted_) return;
-  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
+  const TableLayout* layout = layout_;
   if (layout) RefuseMissingField(db_, path_, *layout);
   sqlite3* db = db_;
   if (const QString error = UseWal(db, kBusyTimeout); !error.isEmpty())
@@ -303,7 +304,7 @@ void Connection::Rollback() {
 int Connection::Delete(const Statement& statement, const std::vector<QString>& blankParams,
                        const std::vector<QVariant>& values) {
   const CompiledStatement compiled = Compile(statement, blankParams);
-  const TableLayout* marked = keepsMarks_ ? LayoutNamed(QFileInfo(path_).completeBaseName()) : nullptr;
+  const TableLayout* marked = keepsMarks_ ? layout_ : nullptr;
   if (marked) Begin();
   int deleted = 0;
   try {
@@ -327,15 +328,13 @@ int Connection::Delete(const Statement& statement, const std::vector<QString>& b
 }
 
 quint64 Connection::Deletions() {
-  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
-  if (!keepsMarks_ || !layout) return statementDeletions_;
-  Query marks(this, DeletionsSql(*layout));
+  if (!keepsMarks_) return statementDeletions_;
+  Query marks(this, DeletionsSql(*layout_));
   return marks.Step() ? quint64(marks.Int64(0)) : statementDeletions_;
 }
 
 // Without the marks (a store being upgraded in the background, or a write-protected one) SQLite
 // gives the id.
 QString Connection::NextRowid() const {
-  const TableLayout* layout = LayoutNamed(QFileInfo(path_).completeBaseName());
-  return keepsMarks_ && layout ? NextRowidSql(*layout) : QString();
+  return keepsMarks_ ? NextRowidSql(*layout_) : QString();
 }

@@ -13,6 +13,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class StoreUpgrade;
+struct TableLayout;
 
 // The folder's store: one shared SQLite connection per table file, found by its absolute path
 // and kept while any dataset or statement holds it. Opening never creates a file and only
@@ -88,6 +89,7 @@ public:
 private:
   explicit Connection(QString path);
   QString path_;
+  const TableLayout* layout_; // of the file's table; null for a table of another name
   sqlite3* db_ = nullptr;
   std::atomic<bool> keepsCounts_ = false;
   bool keepsMarks_ = false; // store/TableMarks.h

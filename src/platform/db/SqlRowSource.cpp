@@ -9,9 +9,18 @@ SqlRowSource::SqlRowSource(SqlLink& link, RowQuery query)
     : link_(link), query_(std::move(query)),
       compiled_(Compile(query_.statement, query_.blankParams, link_.Dialect())) {}
 
+namespace {
+
+// Binds `values` to the placeholders from ?1 on.
+void BindAll(SqlLink::Query& query, const std::vector<QVariant>& values) {
+  for (size_t i = 0; i < values.size(); ++i)
+    query.Bind(int(i) + 1, values[i]);
+}
+
+} // namespace
+
 void SqlRowSource::BindCondition(SqlLink::Query& query) const {
-  for (size_t i = 0; i < query_.bound.size(); ++i)
-    query.Bind(int(i) + 1, query_.bound[i]);
+  BindAll(query, query_.bound);
 }
 
 QString SqlRowSource::RangeSql(const QString& select, const QString& rest) const {
@@ -80,9 +89,7 @@ RowSource::Moment SqlRowSource::Begin() {
   const QString last = "SELECT max(rowid) FROM " + compiled_.table;
   const std::unique_ptr<SqlLink::Query> max =
       link_.Prepare(kept ? QStringLiteral("SELECT (%1), (%2)").arg(last, kept->sql) : last);
-  if (kept)
-    for (size_t i = 0; i < kept->values.size(); ++i)
-      max->Bind(int(i) + 1, kept->values[i]);
+  if (kept) BindAll(*max, kept->values);
   max->Step();
   Moment moment;
   if (max->Stored(0).isNull()) return moment;
@@ -157,11 +164,7 @@ bool SqlRowSource::InView(qint64 rowid) {
 qint64 SqlRowSource::CountResult() {
   const std::optional<KeptCount> kept = KeptCountOf(query_.statement.countField);
   const std::unique_ptr<SqlLink::Query> count = link_.Prepare(kept ? kept->sql : compiled_.sql);
-  if (kept)
-    for (size_t i = 0; i < kept->values.size(); ++i)
-      count->Bind(int(i) + 1, kept->values[i]);
-  else
-    BindCondition(*count);
+  BindAll(*count, kept ? kept->values : query_.bound);
   count->Step();
   return count->Stored(0).toLongLong();
 }
@@ -226,8 +229,7 @@ RowSource::WriteResult SqlRowSource::CheckedWrite(qint64 rowid, const std::vecto
     }
     {
       const std::unique_ptr<SqlLink::Query> write = link_.Prepare(sql);
-      for (size_t k = 0; k < values.size(); ++k)
-        write->Bind(int(k) + 1, values[k]);
+      BindAll(*write, values);
       while (write->Step()) {
       }
     }

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 std::shared_ptr<Store> Store::Acquire(const QString& fileName) {
-  const QString server = StoreSetting();
+  const QString server = StoreSettingOnce();
   if (server.isEmpty()) return Connection::Acquire(fileName);
   return ServerStore::Acquire(server, QFileInfo(fileName).completeBaseName());
 }
