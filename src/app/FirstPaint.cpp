@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -13,8 +15,15 @@ public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       watched->removeEventFilter(this);
-      // The painted frame is flushed to the screen when the paint event returns.
-      QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+      // The painted frame is flushed to the screen when the paint event returns; the moment is
+      // told before the process winds down, which the clerk does not wait for.
+      QTimer::singleShot(0, qApp, [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("first paint %lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fflush(stdout);
+        QApplication::exit(0);
+      });
     }
     return false;
   }

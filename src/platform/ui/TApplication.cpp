@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "Dialogs.h"
+#include "FontConfigurationLoad.h"
 #include "InputEvents.h"
 #include "TForm.h"
 #include "platform/db/EDatabaseError.h"
@@ -37,7 +38,13 @@ QString ExceptionMessage(const std::exception& error) {
   return QString::fromLocal8Bit(error.what());
 }
 
-TApplication::TApplication(int& argc, char** argv) : qt_(new DeskQApplication(argc, argv)) {
+TApplication::TApplication(int& argc, char** argv) {
+  {
+    // Loaded while the application object connects to the display, and done before any text
+    // is measured.
+    const FontConfigurationLoad fonts;
+    qt_ = new DeskQApplication(argc, argv);
+  }
   QApplication::setApplicationName(QStringLiteral("postdesk"));
   QApplication::setQuitOnLastWindowClosed(false);
   Application = this;
