@@ -10,8 +10,10 @@
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/Store.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
+#include "platform/ui/TForm.h"
 #include "reports/Unit10.h"
 #include "reports/Unit12.h"
 #include "reports/Unit13.h"
@@ -52,10 +54,26 @@ QString HowToFix() {
   return {};
 }
 
+// The stores the windows work on, found as the first window to open each finds it: a store that
+// cannot serve (no table file, a damaged one, a server that refuses) stops the start before the
+// main window is shown. Only read: each is accepted by the first window that checks its fields.
+// Held until the windows hold them, which then open them no second time.
+std::vector<std::shared_ptr<Store>> OpenDeskStores() {
+  std::vector<std::shared_ptr<Store>> stores;
+  for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()}) {
+    stores.push_back(Store::Acquire(layout->fileName));
+    stores.back()->Columns(layout->name);
+  }
+  return stores;
+}
+
 } // namespace
 
-void CreateDesk(TApplication& application) {
+void CreateMainWindow(TApplication& application) {
   application.CreateForm(NAVIGATOR);
+}
+
+void CreateOtherWindows(TApplication& application) {
   application.CreateForm(DOSTAVAUNOS);
   application.CreateForm(KARTOVANJEUNOS);
   application.CreateForm(PISMADOSTAVA);
@@ -70,11 +88,22 @@ void CreateDesk(TApplication& application) {
   application.CreateForm(KARTAOSTATKA);
 }
 
+void CreateDesk(TApplication& application) {
+  CreateMainWindow(application);
+  CreateOtherWindows(application);
+}
+
 int StartDesk(TApplication& application) {
   try {
     EnterDataFolder(QCoreApplication::arguments());
-    CreateDesk(application);
+    const std::vector<std::shared_ptr<Store>> stores = OpenDeskStores();
+    CreateMainWindow(application);
+    // The window system takes a while to map a window: the other windows are created meanwhile.
+    // The main window is painted once they all are, by the event loop.
+    application.MainForm()->Show();
+    CreateOtherWindows(application);
   } catch (const std::exception& error) {
+    if (TForm* main = application.MainForm()) main->hide();
     const bool database = dynamic_cast<const EDatabaseError*>(&error);
     QString text = (database ? QStringLiteral("EDatabaseError: ") : QStringLiteral("Exception: ")) +
                    ExceptionMessage(error);
@@ -84,6 +113,5 @@ int StartDesk(TApplication& application) {
     application.DestroyForms();
     return 1;
   }
-  application.MainForm()->Show();
   return 0;
 }

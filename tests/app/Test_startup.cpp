@@ -124,6 +124,30 @@ private:
   int saved_ = -1;
 };
 
+// Replaces the folder's VRECE.DB with a file of another tool that has a VRECE table.
+bool PutForeignBagCountTable() {
+  QFile::remove("VRECE.DB");
+  sqlite3* db = nullptr;
+  const bool made = sqlite3_open("VRECE.DB", &db) == SQLITE_OK &&
+                    sqlite3_exec(db, "CREATE TABLE VRECE (name TEXT, salary REAL); INSERT INTO VRECE VALUES ('A', 1)",
+                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return made;
+}
+
+// Dialogs that also note, when an error box is shown, what else is on the screen and how many of
+// the desk's objects exist.
+class DialogsSeeingTheScreen : public ScriptedDialogs {
+public:
+  void ShowError(const QString& title, const QString& text) override {
+    windowsBesideTheBox.push_back(AnyWindowVisible());
+    createdAtTheBox.push_back(CreatedCount());
+    ScriptedDialogs::ShowError(title, text);
+  }
+  std::vector<bool> windowsBesideTheBox;
+  std::vector<int> createdAtTheBox;
+};
+
 // The lines the desk wrote of its own.
 QStringList DeskLines(const QStringList& lines) {
   QStringList desk;
@@ -196,6 +220,28 @@ private slots:
     QCOMPARE(CreatedCount(), 0); // everything created was destroyed again
   }
 
+  // The main window is shown while the other windows are created. A store that cannot serve stops
+  // the start before it is; a failure found by a later window hides it before the box, which is
+  // then alone on the screen either way.
+  void aFailedStartShowsItsBoxAlone_data() {
+    QTest::addColumn<bool>("foreignBagCounts"); // else no tables at all
+    QTest::addColumn<int>("createdAtTheBox");
+    QTest::newRow("no tables: found before any window") << false << 0;
+    QTest::newRow("bag counts of another tool: refused by VRECE") << true << 10;
+  }
+  void aFailedStartShowsItsBoxAlone() {
+    QFETCH(bool, foreignBagCounts);
+    dialogs.reset();
+    auto* seeing = new DialogsSeeingTheScreen;
+    dialogs.reset(seeing);
+    DeskFolder folder(foreignBagCounts ? DeskFolder::WithTables : DeskFolder::WithoutTables);
+    if (foreignBagCounts) QVERIFY(PutForeignBagCountTable());
+    QCOMPARE(StartDesk(*Application), 1);
+    QCOMPARE(seeing->windowsBesideTheBox, std::vector<bool>{false});
+    QTEST(seeing->createdAtTheBox.front(), "createdAtTheBox");
+    QVERIFY(!AnyWindowVisible());
+  }
+
   // A server store that cannot serve stops the start as a missing table does, with the reason and
   // never a password given in the setting.
   void aServerThatCannotServeShowsApplicationError_data() {
@@ -263,14 +309,7 @@ private slots:
   // A bag-count file of another tool stops the start like a missing table, and keeps its bytes.
   void aForeignBagCountTableStopsTheStart() {
     DeskFolder folder;
-    QVERIFY(QFile::remove("VRECE.DB"));
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open("VRECE.DB", &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db,
-                          "CREATE TABLE VRECE (name TEXT, salary REAL); INSERT INTO VRECE VALUES ('A', 1)",
-                          nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    sqlite3_close(db);
+    QVERIFY(PutForeignBagCountTable());
     const auto hash = [] {
       QFile file("VRECE.DB");
       return file.open(QIODevice::ReadOnly)
