@@ -239,8 +239,11 @@ bool ServerResult::IsNull(int row, int column) const {
 
 QString ServerResult::Text(int row, int column) const {
   if (IsNull(row, column)) return {};
-  return QString::fromUtf8(Pq().PQgetvalue(result_.get(), row, column),
-                           Pq().PQgetlength(result_.get(), row, column));
+  return QString::fromUtf8(Bytes(row, column));
+}
+
+QByteArrayView ServerResult::Bytes(int row, int column) const {
+  return {Pq().PQgetvalue(result_.get(), row, column), Pq().PQgetlength(result_.get(), row, column)};
 }
 
 qint64 ServerResult::Affected() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -45,6 +46,8 @@ public:
   unsigned ColumnType(int column) const;
   bool IsNull(int row, int column) const;
   QString Text(int row, int column) const; // a null QString for SQL NULL
+  // The value's text as libpq holds it, while this result lives; empty for SQL NULL.
+  QByteArrayView Bytes(int row, int column) const;
   // Rows that an INSERT, UPDATE or DELETE touched; 0 for other statements.
   qint64 Affected() const;
   // The command tag ("INSERT 0 1", "COMMIT", "ROLLBACK").

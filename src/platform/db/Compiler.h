@@ -61,8 +61,11 @@ struct CompiledStatement {
 };
 
 // Rows a cursor reads at a time; the first page is smaller, enough for a grid's visible rows.
+// Read on from the start, pages grow with the rows read so far up to kLongPageSize, so that a
+// long view read whole (a list printing every row) takes few statements.
 inline constexpr int kPageSize = 200;
 inline constexpr int kFirstPageSize = 40;
+inline constexpr int kLongPageSize = 4000;
 
 CompiledStatement Compile(const Statement& statement, const std::vector<QString>& blankParams = {},
                           SqlDialect dialect = SqlDialect::Sqlite);

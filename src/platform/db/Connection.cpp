@@ -87,7 +87,9 @@ void RefuseMissingField(sqlite3* db, const QString& path, const TableLayout& lay
 // as a second opening would cost every start its time.
 Connection::Connection(QString path)
     : path_(std::move(path)), layout_(LayoutNamed(QFileInfo(path_).completeBaseName())) {
-  db_ = OpenFile(path_, SQLITE_OPEN_READWRITE);
+  // Only this desk's thread uses the connection (a background upgrade opens its own), so SQLite
+  // need not lock it around every call.
+  db_ = OpenFile(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
   RunOnOpen(db_, path_, "SELECT count(*) FROM sqlite_master;");
 }
 

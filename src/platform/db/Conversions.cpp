@@ -122,8 +122,11 @@ std::optional<QDate> TextToDate(const QString& text) {
 QString FloatToText(double value) {
   // A whole number (the desk's amounts) reads the same in general notation as an integer, which
   // is written without the search for the shortest digits (a list prints thousands of them).
-  if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
-    return NumberLocale().toString(qlonglong(value));
+  if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+    // Where the locale writes integers as C does (its digits and minus sign), the faster writer.
+    static const bool plainIntegers = NumberLocale().toString(qlonglong(-1234567890)) == "-1234567890";
+    return plainIntegers ? QString::number(qlonglong(value)) : NumberLocale().toString(qlonglong(value));
+  }
   return NumberLocale().toString(value, 'g', 15);
 }
 

@@ -165,6 +165,10 @@ void TDataSet::Close() {
 }
 
 TField* TDataSet::FindField(const QString& fieldName) {
+  // A name is mostly asked as it is stored, once for each row a list prints: that is compared
+  // first, as it is cheaper. No two fields of a table differ in case only.
+  for (TField* field : fields_)
+    if (field->FieldName() == fieldName) return field;
   for (TField* field : fields_)
     if (field->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return field;
   return nullptr;

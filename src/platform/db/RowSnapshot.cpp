@@ -67,7 +67,8 @@ int RowSnapshot::ReadPage(qint64 after, int limit, std::vector<qint64>& into) {
 
 bool RowSnapshot::LoadPage() {
   if (snapshotDone_) return false;
-  const int limit = rowids_.empty() ? kFirstPageSize : kPageSize;
+  const int limit =
+      rowids_.empty() ? kFirstPageSize : std::clamp(int(rowids_.size()), kPageSize, kLongPageSize);
   const int read = ReadPage(LastRead(), limit, rowids_);
   if (read < limit) JoinTail();
   if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();

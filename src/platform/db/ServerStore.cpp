@@ -6,6 +6,8 @@
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
 
+#include <charconv>
+
 namespace {
 
 const QString kDeletionsChannel = QStringLiteral("postdesk deletions");
@@ -108,23 +110,31 @@ public:
   }
   QVariant Stored(int column) const override {
     if (result_.IsNull(row_, column)) return {};
-    const QString text = result_.Text(row_, column);
+    // Numbers are read from the server's text itself (C notation, as std::from_chars reads it):
+    // a list reads thousands of them.
+    const QByteArrayView text = result_.Bytes(row_, column);
     switch (result_.ColumnType(column)) {
     case 20: // int8
     case 21: // int2
     case 23: // int4
-      return text.toLongLong();
+      return Parsed<qlonglong>(text);
     case 700:  // float4
     case 701:  // float8
     case 1700: // numeric
-      return text.toDouble();
+      return Parsed<double>(text);
     default:
-      return text;
+      return QString::fromUtf8(text);
     }
   }
   QString Text(int column) const override { return result_.Text(row_, column); }
 
 private:
+  template <typename Number> static Number Parsed(QByteArrayView text) {
+    Number number{};
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+  }
+
   ServerStore::Database& database_;
   const QString& table_;
   QString sql_;
