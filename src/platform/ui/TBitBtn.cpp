@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace {
 
@@ -34,9 +35,20 @@ QPixmap Glyph(const QColor& colour, Mark mark) {
   return pixmap;
 }
 
+// Drawn once a process, as the forms' buttons share them.
+QPixmap CachedGlyph(const QColor& colour, Mark mark) {
+  const QString key = QStringLiteral("postdesk glyph %1 %2").arg(colour.rgb()).arg(int(mark));
+  QPixmap pixmap;
+  if (!QPixmapCache::find(key, &pixmap)) {
+    pixmap = Glyph(colour, mark);
+    QPixmapCache::insert(key, pixmap);
+  }
+  return pixmap;
+}
+
 QIcon GlyphIcon(const QColor& colour, Mark mark) {
-  QIcon icon(Glyph(colour, mark));
-  icon.addPixmap(Glyph(Qt::gray, mark), QIcon::Disabled);
+  QIcon icon(CachedGlyph(colour, mark));
+  icon.addPixmap(CachedGlyph(Qt::gray, mark), QIcon::Disabled);
   return icon;
 }
 
