@@ -38,13 +38,9 @@ QString ExceptionMessage(const std::exception& error) {
   return QString::fromLocal8Bit(error.what());
 }
 
-TApplication::TApplication(int& argc, char** argv) {
-  {
-    // Loaded while the application object connects to the display, and done before any text
-    // is measured.
-    const FontConfigurationLoad fonts;
-    qt_ = new DeskQApplication(argc, argv);
-  }
+TApplication::TApplication(int& argc, char** argv) : fonts_(std::make_unique<FontConfigurationLoad>()) {
+  qt_ = new DeskQApplication(argc, argv);
+  fonts_->ApplicationMade();
   QApplication::setApplicationName(QStringLiteral("postdesk"));
   QApplication::setQuitOnLastWindowClosed(false);
   Application = this;
@@ -53,6 +49,7 @@ TApplication::TApplication(int& argc, char** argv) {
 TApplication::~TApplication() {
   DestroyForms();
   Application = nullptr;
+  fonts_->Finish();
   delete qt_;
 }
 

@@ -6,9 +6,11 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
+class FontConfigurationLoad;
 class TForm;
 
 // The application object: creates the desk's windows and reports in creation order, owns them
@@ -67,6 +69,7 @@ public:
 private:
   void Created(TForm* form);
 
+  std::unique_ptr<FontConfigurationLoad> fonts_; // done before the application object goes
   QApplication* qt_;
   std::vector<std::function<void()>> destroyers_;
   TForm* mainForm_ = nullptr;
