@@ -43,6 +43,8 @@ private slots:
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("whole number without decimals") << 24680.0 << "24680";
+    QTest::newRow("negative whole number") << -1500.0 << "-1500";
+    QTest::newRow("large whole number, no group separator") << 123456789012.0 << "123456789012";
     QTest::newRow("fraction") << 1.5 << "1.5";
     QTest::newRow("zero") << 0.0 << "0";
     QTest::newRow("negative") << -12.25 << "-12.25";
