@@ -65,7 +65,7 @@ struct CompiledStatement {
 // long view read whole (a list printing every row) takes few statements.
 inline constexpr int kPageSize = 200;
 inline constexpr int kFirstPageSize = 40;
-inline constexpr int kLongPageSize = 4000;
+inline constexpr int kLongPageSize = 2000;
 
 CompiledStatement Compile(const Statement& statement, const std::vector<QString>& blankParams = {},
                           SqlDialect dialect = SqlDialect::Sqlite);
