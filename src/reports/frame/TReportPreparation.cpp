@@ -258,14 +258,12 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, const QString& v
 }
 
 // The paper is white, so a white fill is kept only where it covers something already drawn.
+// The ink a fill covers is mostly the band just above it: the page's ink is searched from its end.
 void TReportPreparation::AddFill(float left, float top, float width, float height) {
   if (top >= inkBottom_) return;
-  for (const TDrawItem& ink : ink_) {
-    if (Overlaps(ink, left, top, width, height)) {
-      page_.Items.push_back(BoxItem(TDrawItem::Fill, left, top, width, height));
-      return;
-    }
-  }
+  if (std::any_of(ink_.rbegin(), ink_.rend(),
+                  [&](const TDrawItem& ink) { return Overlaps(ink, left, top, width, height); }))
+    page_.Items.push_back(BoxItem(TDrawItem::Fill, left, top, width, height));
 }
 
 void TReportPreparation::AddInk(const TDrawItem& item) {
