@@ -20,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,9 +124,16 @@ Run Spawn(const QByteArray& program, const QByteArray& dir, const QByteArray& di
     _exit(127);
   }
   close(told[1]);
+  // Read up to the line told, not to the pipe's end: a process the program starts (a session
+  // bus, say) may hold the pipe open after the program ends.
   QByteArray output;
   char buffer[256];
-  for (ssize_t n; (n = read(told[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+  pollfd told0{told[0], POLLIN, 0};
+  while (!output.contains('\n') && poll(&told0, 1, 30000) > 0) {
+    const ssize_t n = read(told[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    output.append(buffer, n);
+  }
   close(told[0]);
   int status = 0;
   rusage usage{};
