@@ -26,6 +26,7 @@
 #include "app/Desk.h"
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
+#include "platform/db/Compiler.h"
 #include "platform/db/TTable.h"
 #include "platform/ui/TApplication.h"
 #include "reports/Unit10.h"
@@ -178,8 +179,8 @@ void ItemList(TApplication& application, const QString& store, const QString& fo
   const int total =
       raw.Prepare(R"(SELECT coalesce(sum("N"), 0) FROM "PISMA COUNTS" WHERE "BROJPOSILJKE" = 1 )"
                   R"(AND "VRSTA" = $1 AND "PRIMALAC" = 0)");
-  // The same rows in the pages the desk reads them in: its first 40, then as many as it has
-  // read so far, from 200 up to 2000 at a time.
+  // The same rows in the pages the desk reads them in: its first page, then as many rows as it
+  // has read so far, from a page up to a long page at a time.
   const int page =
       raw.Prepare(R"(SELECT rowid, * FROM "PISMA" WHERE "VRSTA" = $1 AND ("PRIMALAC" IS NULL OR )"
                   R"("PRIMALAC"::text = '') AND rowid > $2 AND rowid <= $3 ORDER BY rowid LIMIT $4)");
@@ -189,7 +190,7 @@ void ItemList(TApplication& application, const QString& store, const QString& fo
     const QByteArray upTo = raw.First();
     QByteArray after = "-9223372036854775808";
     int readSoFar = 0;
-    for (int limit = 40;; limit = std::clamp(readSoFar, 200, 2000)) {
+    for (int limit = kFirstPageSize;; limit = std::clamp(readSoFar, kPageSize, kLongPageSize)) {
       const int rowsRead = raw.Run(page, {"1-VV", after, upTo, QByteArray::number(limit)});
       if (rowsRead == 0) break;
       readSoFar += rowsRead;

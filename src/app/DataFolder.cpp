@@ -26,7 +26,7 @@ QString UserDataFolder() {
   const QString folder = UserDataFolderPath();
   if (!QDir().mkpath(folder)) Fail(QStringLiteral("Cannot create the folder %1").arg(folder));
   const QDir dir(folder);
-  if (StoreSetting().isEmpty() && !QFileInfo::exists(dir.filePath("PISMA.DB")) &&
+  if (StoreSettingOnce().isEmpty() && !QFileInfo::exists(dir.filePath("PISMA.DB")) &&
       !QFileInfo::exists(dir.filePath("VRECE.DB"))) {
     const QString failure = CreateEmptyStore(folder);
     if (!failure.isEmpty()) Fail(failure);
@@ -52,5 +52,5 @@ QString MenuStartFolder() {
 }
 
 QString ArchiveFolder() {
-  return QDir(StoreSetting().isEmpty() ? QDir::currentPath() : UserDataFolderPath()).filePath("archive");
+  return QDir(StoreSettingOnce().isEmpty() ? QDir::currentPath() : UserDataFolderPath()).filePath("archive");
 }

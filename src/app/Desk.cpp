@@ -39,7 +39,7 @@ QString ShellWord(const QString& text) {
 // tool; a damaged table is named, and the desk opened it read only. Empty when neither is the cause,
 // and for a store on a server, whose own message says what is wrong.
 QString HowToFix() {
-  if (!StoreSetting().isEmpty()) return {};
+  if (!StoreSettingOnce().isEmpty()) return {};
   const QDir folder = QDir::current();
   QStringList present;
   for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()})
@@ -67,8 +67,7 @@ std::vector<std::shared_ptr<Store>> OpenDeskStores() {
   return stores;
 }
 
-} // namespace
-
+// The main window is the first object; the other twelve follow it.
 void CreateMainWindow(TApplication& application) {
   application.CreateForm(NAVIGATOR);
 }
@@ -87,6 +86,8 @@ void CreateOtherWindows(TApplication& application) {
   application.CreateForm(SPISKOVI);
   application.CreateForm(KARTAOSTATKA);
 }
+
+} // namespace
 
 void CreateDesk(TApplication& application) {
   CreateMainWindow(application);

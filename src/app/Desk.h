@@ -3,9 +3,6 @@
 class TApplication;
 
 // Creates the desk's thirteen objects in creation order; throws what the first failing one does.
-// The main window is the first; the other twelve follow it.
-void CreateMainWindow(TApplication& application);
-void CreateOtherWindows(TApplication& application);
 void CreateDesk(TApplication& application);
 // Enters the data folder, finds its stores, creates the main window, shows it and creates the
 // other windows; the main window is first painted once they all exist. A failure is shown in the

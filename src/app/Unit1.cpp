@@ -122,7 +122,7 @@ void TNAVIGATOR::KRAJDANA1Click() {
   progress.Step("KOPIRANJE TABELA U ARHIVU");
   const QString archive = ArchiveFolder();
   const QString copy = NewArchiveFolder(archive, Now());
-  if (const QString error = ArchiveStore(StoreSetting(), copy, [&] { progress.Pulse(); }); !error.isEmpty())
+  if (const QString error = ArchiveStore(StoreSettingOnce(), copy, [&] { progress.Pulse(); }); !error.isEmpty())
     throw std::runtime_error(QStringLiteral("Cannot copy the tables to %1: %2. Nothing was deleted.")
                                  .arg(copy, error)
                                  .toStdString());

@@ -42,10 +42,14 @@ bool LacksIndex(sqlite3* db, const TableLayout& layout, const QString& field) {
 
 } // namespace
 
-bool NeedsUpgrade(sqlite3* db, const TableLayout& layout) {
-  return std::any_of(layout.indexed.begin(), layout.indexed.end(),
-                     [&](const QString& field) { return LacksIndex(db, layout, field); }) ||
-         (CanKeepCounts(db, layout) && !KeepsCounts(db, layout)) || !KeepsMarks(db, layout);
+TableFileAdditions FindAdditions(sqlite3* db, const TableLayout& layout) {
+  TableFileAdditions found;
+  found.keepsCounts = KeepsCounts(db, layout);
+  found.keepsMarks = KeepsMarks(db, layout);
+  found.lacksSome = !found.keepsMarks || (!found.keepsCounts && CanKeepCounts(db, layout)) ||
+                    std::any_of(layout.indexed.begin(), layout.indexed.end(),
+                                [&](const QString& field) { return LacksIndex(db, layout, field); });
+  return found;
 }
 
 QString UpgradeTableFile(sqlite3* db, const TableLayout& layout) {

@@ -22,8 +22,13 @@ QString CreateEmptyStore(const QString& dir);
 // history (TableMarks.h). A store made
 // before they were named, or by another tool, lacks some of them; a field the table does not
 // have gets no index, and a table lacking a counted field no counts.
-// True when the open file lacks one of them.
-bool NeedsUpgrade(sqlite3* db, const TableLayout& layout);
+struct TableFileAdditions {
+  bool keepsCounts = false; // KeepsCounts
+  bool keepsMarks = false;  // KeepsMarks
+  bool lacksSome = false;   // one of them is missing
+};
+// What the open file holds of them, each looked up once.
+TableFileAdditions FindAdditions(sqlite3* db, const TableLayout& layout);
 // Adds what the open file lacks, the table's fields staying as they are: each index in an
 // immediate transaction of its own, then the counts in one and the marks in one, so two processes upgrading the file
 // at once take turns and the second finds nothing to add, and another writer waits for one

@@ -9,6 +9,7 @@
 // XDG_CONFIG_DIRS: ~/.config, then /etc/xdg), through QSettings. A value with commas is read
 // back whole (INI would split it into a list).
 QString StoreSetting();
-// The same, the settings file read once a process: for what asks at every opening of a table.
-// The environment is still read each time, as tests and tools set it.
+// The same, the settings file read once a process: what the desk works on, so that its start,
+// its tables and its end of day's copy all name one store. The environment is still read each
+// time, as tests and tools set it.
 QString StoreSettingOnce();

@@ -103,17 +103,19 @@ void Connection::Accept() {
   WatchStatements(db);
   // A store made before an index or its counts were named, or by another tool, gets them now, a
   // large one in the background; a write-protected one goes without.
-  keepsCounts_ = layout && ::KeepsCounts(db, *layout);
-  if (layout && !sqlite3_db_readonly(db, "main") && NeedsUpgrade(db, *layout)) {
+  const TableFileAdditions found = layout ? FindAdditions(db, *layout) : TableFileAdditions();
+  keepsCounts_ = found.keepsCounts;
+  keepsMarks_ = found.keepsMarks;
+  if (layout && !sqlite3_db_readonly(db, "main") && found.lacksSome) {
     if (HoldsAtLeast(db, *layout, StoreUpgrade::kBackgroundRows)) {
       upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_);
     } else if (const QString error = UpgradeTableFile(db, *layout); !error.isEmpty()) {
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
     } else {
       keepsCounts_ = ::KeepsCounts(db, *layout);
+      keepsMarks_ = KeepsMarks(db, *layout);
     }
   }
-  keepsMarks_ = layout && KeepsMarks(db, *layout);
   accepted_ = true;
 }
 
