@@ -129,40 +129,79 @@ private slots:
   void aLongListTakesInputWhileItIsPrepared() {
     AddItems(Numbered(40000, "1-VV", 101)); // about a thousand pages
     bool preparedAtFirstKey = true, preparedAfterPaging = true;
-    int pageAfterKey = 0, countWhilePreparing = 0, countAtEnd = 0;
-    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 3; },
+    int pageAfterKey = 0, pageAfterEnd = 0, countAtStart = 0, countAtEnd = 0;
+    WhenReady([] { return OpenPreview() != nullptr; },
               [&] {
                 TPreviewWindow* window = OpenPreview();
+                QVERIFY(QTest::qWaitForWindowActive(window));
                 preparedAtFirstKey = window->Prepared();
+                countAtStart = window->PageCount();
                 QTest::keyClick(window, Qt::Key_PageDown);
                 pageAfterKey = window->PageNumber();
                 QTest::keyClick(window, Qt::Key_End);
-                countWhilePreparing = window->PageNumber();
+                pageAfterEnd = window->PageNumber();
                 preparedAfterPaging = window->Prepared();
                 // A click in another window lets the preparation finish before it is taken.
                 QTest::mouseClick(NAVIGATOR, Qt::LeftButton);
-                countAtEnd = window->PageCount();
+                countAtEnd = window->Document().PageCount();
                 window->close();
               });
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QVERIFY(!preparedAtFirstKey);
     QCOMPARE(pageAfterKey, 2);
     QVERIFY(!preparedAfterPaging);
-    QVERIFY(countWhilePreparing < countAtEnd);
     QCOMPARE(countAtEnd, POPIS->Prepare().PageCount());
+    // The number of pages and the real last page are there before the pages are prepared.
+    QCOMPARE(countAtStart, countAtEnd);
+    QCOMPARE(pageAfterEnd, countAtEnd);
+  }
+
+  // Only the start of input for another window lets the preparation finish: a key released
+  // there (the Return that chose the menu command), a key's repeats, a button released or the
+  // mouse moving start no command.
+  void theRestOfAnInputElsewhereLeavesThePreparationRunning_data() {
+    QTest::addColumn<std::function<void(QWidget*)>>("input");
+    QTest::addColumn<bool>("finishes");
+    using Input = std::function<void(QWidget*)>;
+    const auto key = [](bool press, bool repeat) {
+      return Input([=](QWidget* w) { QTest::simulateEvent(w, press, Qt::Key_Return, {}, "\r", repeat); });
+    };
+    // clang-format off
+    QTest::newRow("key released")    << key(false, false)                                                 << false;
+    QTest::newRow("key repeated")    << key(true, true)                                                   << false;
+    QTest::newRow("button released") << Input([](QWidget* w) { QTest::mouseRelease(w, Qt::LeftButton); }) << false;
+    QTest::newRow("mouse moved")     << Input([](QWidget* w) { QTest::mouseMove(w, {5, 5}); })            << false;
+    QTest::newRow("key pressed")     << key(true, false)                                                  << true;
+    QTest::newRow("button pressed")  << Input([](QWidget* w) { QTest::mousePress(w, Qt::LeftButton); })   << true;
+    // clang-format on
+  }
+  void theRestOfAnInputElsewhereLeavesThePreparationRunning() {
+    QFETCH(std::function<void(QWidget*)>, input);
+    QFETCH(bool, finishes);
+    AddItems(Numbered(40000, "1-VV", 101));
+    bool prepared = false;
+    WhenReady([] { return OpenPreview() != nullptr; },
+              [&] {
+                TPreviewWindow* window = OpenPreview();
+                input(NAVIGATOR);
+                prepared = window->Prepared();
+                window->close();
+              });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(prepared, finishes);
   }
 
   // Keys and clicks come through the window system as a display delivers them, to the page, a
   // tool bar button and the scroll bar, and with a tool tip of the preview open and closing.
   void theWindowSystemsInputForThePreviewIsTakenWhilePagesArePrepared() {
     AddItems(Numbered(40000, "1-VV", 101)); // about a thousand pages
-    // The body holds up the preparation: five pages or more are there, and no more come, while
-    // it runs.
+    // The body holds up the preparation: no page is prepared while it runs.
     bool preparedMeanwhile = true;
     int pageAfterKeys = 0, pageAfterEnd = 0, lastPage = 0, countAtEnd = 0;
-    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 5; },
+    WhenReady([] { return OpenPreview() != nullptr; },
               [&] {
                 TPreviewWindow* window = OpenPreview();
+                QVERIFY(QTest::qWaitForWindowActive(window));
                 QWindow* handle = window->windowHandle();
                 QTest::keyClick(handle, Qt::Key_PageDown);
                 QTest::keyClick(handle, Qt::Key_PageDown);
@@ -190,38 +229,50 @@ private slots:
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QVERIFY(!preparedMeanwhile);
     QCOMPARE(pageAfterKeys, 4);
-    QVERIFY(pageAfterEnd < countAtEnd);
     QCOMPARE(countAtEnd, POPIS->Prepare().PageCount());
+    QCOMPARE(pageAfterEnd, countAtEnd);
     QCOMPARE(lastPage, countAtEnd);
   }
 
-  void endWhilePreparingIsLeftForAnotherPageMove_data() {
-    QTest::addColumn<QKeyCombination>("key");
-    QTest::addColumn<int>("page");
-    QTest::newRow("Home") << QKeyCombination(Qt::Key_Home) << 1;
-    QTest::newRow("Page Up") << QKeyCombination(Qt::Key_PageUp) << -1; // the page before the one shown
+  // A page shown before the preparation reached it (the last one, and the page before it) is
+  // painted as it is once every page is prepared.
+  void aPageShownBeforeItsTurnIsThePagePreparedLater_data() {
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<int>("fromLast"); // the page shown, counted back from the last
+    using K = QKeyCombination;
+    QTest::newRow("End") << QList<K>{K(Qt::Key_End)} << 0;
+    QTest::newRow("Ctrl+Page Down") << QList<K>{K(Qt::ControlModifier, Qt::Key_PageDown)} << 0;
+    QTest::newRow("End, Page Up") << QList<K>{K(Qt::Key_End), K(Qt::Key_PageUp)} << 1;
   }
-  void endWhilePreparingIsLeftForAnotherPageMove() {
-    QFETCH(QKeyCombination, key);
-    QFETCH(int, page);
+  void aPageShownBeforeItsTurnIsThePagePreparedLater() {
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(int, fromLast);
     AddItems(Numbered(40000, "1-VV", 101));
-    int shownAfterKey = 0, shownAtEnd = 0;
-    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 3; },
+    QImage early, later;
+    int shownEarly = 0, preparedEarly = 0, shownLater = 0, count = 0;
+    WhenReady([] { return OpenPreview() != nullptr; },
               [&] {
                 TPreviewWindow* window = OpenPreview();
-                QTest::keyClick(window->windowHandle(), Qt::Key_End);
-                const int shownAtKey = window->PageNumber();
-                QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
-                shownAfterKey = page > 0 ? window->PageNumber() : shownAtKey - window->PageNumber();
+                QVERIFY(QTest::qWaitForWindowActive(window));
+                for (QKeyCombination key : keys)
+                  QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
+                shownEarly = window->PageNumber();
+                preparedEarly = window->Document().PageCount();
+                early = window->findChild<QScrollArea*>()->widget()->grab().toImage();
                 WhenReady([window] { return window->Prepared(); },
                           [&, window] {
-                            shownAtEnd = window->PageNumber();
+                            shownLater = window->PageNumber();
+                            count = window->PageCount();
+                            later = window->findChild<QScrollArea*>()->widget()->grab().toImage();
                             window->close();
                           });
               });
     NAVIGATOR->VREDNOSNAPISMA2Click();
-    QCOMPARE(shownAfterKey, std::abs(page));
-    QVERIFY(shownAtEnd <= 1000 && shownAtEnd < POPIS->Prepare().PageCount());
+    QCOMPARE(shownEarly, count - fromLast);
+    QVERIFY(preparedEarly < shownEarly);
+    QCOMPARE(shownLater, shownEarly);
+    QVERIFY(!early.isNull());
+    QCOMPARE(early, later);
   }
 
   void everyCommandHasItsKeyNamedInItsToolTip_data() {
