@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QWindow>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -43,6 +45,45 @@ void WhenFileDialogOpen(std::function<void(QFileDialog*)> body) {
 const QStringList kCommands{"SIRINA STRANE", "CELA STRANA", "100 %",   "PRVA",    "PRETHODNA",
                             "SLEDECA",       "POSLEDNJA",   "STAMPAC", "STAMPAJ", "SACUVAJ",
                             "UCITAJ",        "PDF",         "ZATVORI"};
+
+// WCAG's relative luminance of a colour, 0 (black) to 1 (white).
+double Luminance(const QColor& colour) {
+  auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+         0.0722 * channel(colour.blueF());
+}
+
+// WCAG's contrast ratio, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pixels of a part of an image that stand out from its ground (its commonest colour) by 4.5 to
+// 1 at least: the full ink of lines and letters, not the blends at their edges.
+int ReadableInk(const QImage& image) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ++counts[image.pixel(x, y) | 0xff000000];
+  const QRgb ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+  int ink = 0;
+  for (const auto& [colour, count] : counts)
+    if (ContrastRatio(QColor(colour), QColor(ground)) >= 4.5) ink += count;
+  return ink;
+}
+
+// A palette of one ground colour for windows, buttons and fields and one text colour.
+QPalette Palette(QColor ground, QColor text) {
+  QPalette palette;
+  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase})
+    palette.setColor(role, ground);
+  for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(role, text);
+  return palette;
+}
 
 int PdfPages(const QString& name) {
   QFile file(name);
@@ -640,6 +681,56 @@ private slots:
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QCOMPARE(opened, (QStringList{named ? documents : QDir::currentPath(), elsewhere}));
     QVERIFY(QFile::exists(elsewhere + "/lista.qrp"));
+  }
+
+  // Every icon of the tool bar and the page number are drawn in ink that stands out from their
+  // ground by 4.5 to 1 at least, measured on the window's pixels, whichever palette the desktop
+  // gives.
+  void iconsAndTextsAreReadableInALightAndADarkPalette_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << Palette(QColor(239, 239, 239), Qt::black);
+    QTest::newRow("dark") << Palette(QColor(53, 53, 53), QColor(220, 220, 220));
+  }
+  void iconsAndTextsAreReadableInALightAndADarkPalette() {
+    QFETCH(QPalette, palette);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    WhenOpen([&](TPreviewWindow* window) {
+      const QImage pixels = window->grab().toImage();
+      auto part = [&](QWidget* widget, QRect rect) {
+        return pixels.copy(rect.translated(widget->mapTo(window, QPoint())));
+      };
+      for (const QString& command : kCommands) {
+        // The icon's box, inside the frame of a checked button.
+        QToolButton* button = Button(window, command);
+        QRect icon(QPoint(), button->iconSize());
+        icon.moveCenter(button->rect().center());
+        QVERIFY2(ReadableInk(part(button, icon)) >= 12, qPrintable(command));
+      }
+      QVERIFY(ReadableInk(part(Status(window), Status(window)->rect())) >= 12 * 5);
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+  }
+
+  // The page area, which has the focus, says which list it shows, and its description, which a
+  // screen reader reads out when it changes, is the page number.
+  void thePageAreaIsNamedByTheListAndDescribedByItsPage() {
+    QString name;
+    QStringList described;
+    WhenOpen([&](TPreviewWindow* window) {
+      QAccessibleInterface* area = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+      name = area->text(QAccessible::Name);
+      described << area->text(QAccessible::Description);
+      for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(window->windowHandle(), key);
+        described << area->text(QAccessible::Description);
+      }
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(name, QString("POPIS PISAMA POSTA 24680 VORANJE 7"));
+    QCOMPARE(described, (QStringList{"STRANA 1 OD 3", "STRANA 2 OD 3", "STRANA 3 OD 3", "STRANA 1 OD 3"}));
   }
 
   void thePreviewIsAWindowNamedByItsCaptionWithNamedButtons() {
