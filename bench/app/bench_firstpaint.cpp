@@ -15,15 +15,14 @@
 // Left out: the cold start of a file system cache (the store and the programs are read once
 // before the runs); the first opening of an older store; the compositor of a desktop session.
 
+#include "support/DisplayServer.h"
 #include "support/SampleStores.h"
 #include "support/Timing.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,64 +33,6 @@
 
 namespace {
 
-// The X display the programs run on, and what serves it; a private Xvfb and its window manager
-// are ended with the benchmark.
-class DisplayServer {
-public:
-  DisplayServer() {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-      display_ = qgetenv("DISPLAY");
-      description_ = "the X display " + display_;
-      return;
-    }
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) {
-      description_ = "the offscreen platform: no DISPLAY and no Xvfb (scripts/install-deps --bench)";
-      return;
-    }
-    // Xvfb writes its display number once it takes connections.
-    server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    while (server_.waitForReadyRead(10000) && !server_.canReadLine()) {
-    }
-    const QByteArray number = server_.readLine().trimmed();
-    if (number.isEmpty()) {
-      description_ = "the offscreen platform: Xvfb did not start";
-      return;
-    }
-    display_ = ":" + number;
-    description_ = "Xvfb " + display_;
-    for (const char* name : {"openbox", "matchbox-window-manager", "xfwm4", "icewm", "fluxbox", "twm"}) {
-      const QString manager = QStandardPaths::findExecutable(name);
-      if (manager.isEmpty()) continue;
-      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-      environment.insert("DISPLAY", QString::fromLatin1(display_));
-      manager_.setProcessEnvironment(environment);
-      manager_.start(manager, {});
-      if (!manager_.waitForStarted()) continue;
-      // Time for the manager to take the root window before the first program maps its own.
-      QThread::msleep(500);
-      description_ += QByteArray(" with the window manager ") + name;
-      return;
-    }
-    description_ += " without a window manager (none installed)";
-  }
-  ~DisplayServer() {
-    for (QProcess* process : {&manager_, &server_}) {
-      process->terminate();
-      process->waitForFinished(5000);
-    }
-  }
-
-  // Empty: the offscreen platform.
-  const QByteArray& Display() const { return display_; }
-  const QByteArray& Description() const { return description_; }
-
-private:
-  QProcess server_, manager_;
-  QByteArray display_;
-  QByteArray description_;
-};
-
 struct Run {
   double firstPaintMs; // fork to the first paint flushed, as the program tells it
   double exitMs;       // fork to the end of the process, its winding down included
@@ -99,7 +40,8 @@ struct Run {
 };
 
 double SteadyMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // Runs `program` in `dir` to its end, on `display` or, when it is empty, offscreen.

@@ -25,6 +25,9 @@ public:
   }
   bool Eof() const override { return row_ >= count_; }
   void Next() override { ++row_; }
+  int Count() override { return count_; }
+  int Position() override { return row_; }
+  void Seek(int row) override { row_ = row; }
 
 private:
   int count_;
@@ -64,6 +67,26 @@ QString Pages(const TPreparedDocument& document) {
   return pages.join(" | ");
 }
 
+// Every drawing item of a page with its font, one a line.
+QStringList Items(const TPreparedDocument& document, int page) {
+  QStringList items;
+  const TPreparedPage& prepared = document.Pages[page - 1];
+  for (const TDrawItem& item : prepared.Items) {
+    const TFontSpec& font = item.ItemKind == TDrawItem::Text ? document.Fonts[item.FontIndex] : TFontSpec{};
+    items << QString("%1 %2,%3 %4x%5 %6 %7 %8 %9")
+                 .arg(item.ItemKind)
+                 .arg(item.Left)
+                 .arg(item.Top)
+                 .arg(item.Width)
+                 .arg(item.Height)
+                 .arg(prepared.TextOf(item))
+                 .arg(font.Name)
+                 .arg(font.Size)
+                 .arg(item.White);
+  }
+  return items;
+}
+
 } // namespace
 
 // The fit check and line breaking on their own, over plain rows and fixed metrics.
@@ -98,6 +121,61 @@ private slots:
     const FixedMetrics metrics;
     TReportPreparation preparation(report, plainRows, metrics, {});
     QCOMPARE(Pages(preparation.TakeDocument()), pages);
+  }
+
+  // The page count known from the rows' number, and each page prepared alone before the pages
+  // ahead of it, are those of the whole preparation.
+  void aPagePreparedAloneIsThePageOfTheWholeDocument_data() { bandsFlowOntoPages_data(); }
+  void aPagePreparedAloneIsThePageOfTheWholeDocument() {
+    QFETCH(QString, bands);
+    QFETCH(int, rows);
+    const BandReport report(bands);
+    const FixedMetrics metrics;
+    PlainRows wholeRows(rows);
+    const TPreparedDocument whole = TReportPreparation(report, wholeRows, metrics, {}).TakeDocument();
+    PlainRows plainRows(rows);
+    TReportPreparation preparation(report, plainRows, metrics, {});
+    preparation.PrepareRows(1);
+    QCOMPARE(preparation.PageCount(), whole.PageCount());
+    for (int page = whole.PageCount(); page >= 2; --page) {
+      const int position = plainRows.Position();
+      QCOMPARE(Items(preparation.PreparePage(page), 1), Items(whole, page));
+      QCOMPARE(plainRows.Position(), position);
+    }
+    QCOMPARE(Pages(preparation.TakeDocument()), Pages(whole));
+  }
+
+  // A long list by its numbers of rows on a page: the count from the rows' number matches the
+  // preparation at each edge of a page.
+  void thePageCountFollowsTheRowsAtEachEdgeOfAPage_data() {
+    QTest::addColumn<QString>("bands");
+    QTest::addColumn<int>("rows");
+    // clang-format off
+    // Page 1: 3 details (T H 1 2 3 end at 80 mm), further pages 4 (H and four end at 90 mm).
+    for (int rows : {3, 4, 7, 8, 11, 12, 400, 401})
+      QTest::addRow("D20 S10, %d rows", rows)  << "T10 H10 D20 S10" << rows;
+    // A summary of 50 mm fits after one detail on a page (at 40 mm, or 30 after a break), not after two.
+    for (int rows : {1, 2, 3, 4, 5})
+      QTest::addRow("D20 S50, %d rows", rows)  << "T10 H10 D20 S50" << rows;
+    QTest::newRow("no detail band")           << "T10 H10 S10"      << 5;
+    QTest::newRow("no detail band, a high summary") << "T10 H10 S85"      << 5;
+    QTest::newRow("a detail of no height")    << "T10 H10 D0 S10"   << 50;
+    QTest::newRow("a title filling page 1")   << "T95 H10 D20 S10"  << 9;
+    // clang-format on
+  }
+  void thePageCountFollowsTheRowsAtEachEdgeOfAPage() {
+    QFETCH(QString, bands);
+    QFETCH(int, rows);
+    const BandReport report(bands);
+    const FixedMetrics metrics;
+    PlainRows wholeRows(rows);
+    const TPreparedDocument whole = TReportPreparation(report, wholeRows, metrics, {}).TakeDocument();
+    PlainRows plainRows(rows);
+    TReportPreparation preparation(report, plainRows, metrics, {});
+    preparation.PrepareRows(1);
+    QCOMPARE(preparation.PageCount(), whole.PageCount());
+    if (whole.PageCount() > 1)
+      QCOMPARE(Items(preparation.PreparePage(whole.PageCount()), 1), Items(whole, whole.PageCount()));
   }
 
   void linesBreakAtBlanks_data() {

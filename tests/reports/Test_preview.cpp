@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QWindow>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -43,6 +45,45 @@ void WhenFileDialogOpen(std::function<void(QFileDialog*)> body) {
 const QStringList kCommands{"SIRINA STRANE", "CELA STRANA", "100 %",   "PRVA",    "PRETHODNA",
                             "SLEDECA",       "POSLEDNJA",   "STAMPAC", "STAMPAJ", "SACUVAJ",
                             "UCITAJ",        "PDF",         "ZATVORI"};
+
+// WCAG's relative luminance of a colour, 0 (black) to 1 (white).
+double Luminance(const QColor& colour) {
+  auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+         0.0722 * channel(colour.blueF());
+}
+
+// WCAG's contrast ratio, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pixels of a part of an image that stand out from its ground (its commonest colour) by 4.5 to
+// 1 at least: the full ink of lines and letters, not the blends at their edges.
+int ReadableInk(const QImage& image) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ++counts[image.pixel(x, y) | 0xff000000];
+  const QRgb ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+  int ink = 0;
+  for (const auto& [colour, count] : counts)
+    if (ContrastRatio(QColor(colour), QColor(ground)) >= 4.5) ink += count;
+  return ink;
+}
+
+// A palette of one ground colour for windows, buttons and fields and one text colour.
+QPalette Palette(QColor ground, QColor text) {
+  QPalette palette;
+  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase})
+    palette.setColor(role, ground);
+  for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(role, text);
+  return palette;
+}
 
 int PdfPages(const QString& name) {
   QFile file(name);
@@ -129,40 +170,79 @@ private slots:
   void aLongListTakesInputWhileItIsPrepared() {
     AddItems(Numbered(40000, "1-VV", 101)); // about a thousand pages
     bool preparedAtFirstKey = true, preparedAfterPaging = true;
-    int pageAfterKey = 0, countWhilePreparing = 0, countAtEnd = 0;
-    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 3; },
+    int pageAfterKey = 0, pageAfterEnd = 0, countAtStart = 0, countAtEnd = 0;
+    WhenReady([] { return OpenPreview() != nullptr; },
               [&] {
                 TPreviewWindow* window = OpenPreview();
+                QVERIFY(QTest::qWaitForWindowActive(window));
                 preparedAtFirstKey = window->Prepared();
+                countAtStart = window->PageCount();
                 QTest::keyClick(window, Qt::Key_PageDown);
                 pageAfterKey = window->PageNumber();
                 QTest::keyClick(window, Qt::Key_End);
-                countWhilePreparing = window->PageNumber();
+                pageAfterEnd = window->PageNumber();
                 preparedAfterPaging = window->Prepared();
                 // A click in another window lets the preparation finish before it is taken.
                 QTest::mouseClick(NAVIGATOR, Qt::LeftButton);
-                countAtEnd = window->PageCount();
+                countAtEnd = window->Document().PageCount();
                 window->close();
               });
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QVERIFY(!preparedAtFirstKey);
     QCOMPARE(pageAfterKey, 2);
     QVERIFY(!preparedAfterPaging);
-    QVERIFY(countWhilePreparing < countAtEnd);
     QCOMPARE(countAtEnd, POPIS->Prepare().PageCount());
+    // The number of pages and the real last page are there before the pages are prepared.
+    QCOMPARE(countAtStart, countAtEnd);
+    QCOMPARE(pageAfterEnd, countAtEnd);
+  }
+
+  // Only the start of input for another window lets the preparation finish: a key released
+  // there (the Return that chose the menu command), a key's repeats, a button released or the
+  // mouse moving start no command.
+  void theRestOfAnInputElsewhereLeavesThePreparationRunning_data() {
+    QTest::addColumn<std::function<void(QWidget*)>>("input");
+    QTest::addColumn<bool>("finishes");
+    using Input = std::function<void(QWidget*)>;
+    const auto key = [](bool press, bool repeat) {
+      return Input([=](QWidget* w) { QTest::simulateEvent(w, press, Qt::Key_Return, {}, "\r", repeat); });
+    };
+    // clang-format off
+    QTest::newRow("key released")    << key(false, false)                                                 << false;
+    QTest::newRow("key repeated")    << key(true, true)                                                   << false;
+    QTest::newRow("button released") << Input([](QWidget* w) { QTest::mouseRelease(w, Qt::LeftButton); }) << false;
+    QTest::newRow("mouse moved")     << Input([](QWidget* w) { QTest::mouseMove(w, {5, 5}); })            << false;
+    QTest::newRow("key pressed")     << key(true, false)                                                  << true;
+    QTest::newRow("button pressed")  << Input([](QWidget* w) { QTest::mousePress(w, Qt::LeftButton); })   << true;
+    // clang-format on
+  }
+  void theRestOfAnInputElsewhereLeavesThePreparationRunning() {
+    QFETCH(std::function<void(QWidget*)>, input);
+    QFETCH(bool, finishes);
+    AddItems(Numbered(40000, "1-VV", 101));
+    bool prepared = false;
+    WhenReady([] { return OpenPreview() != nullptr; },
+              [&] {
+                TPreviewWindow* window = OpenPreview();
+                input(NAVIGATOR);
+                prepared = window->Prepared();
+                window->close();
+              });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(prepared, finishes);
   }
 
   // Keys and clicks come through the window system as a display delivers them, to the page, a
   // tool bar button and the scroll bar, and with a tool tip of the preview open and closing.
   void theWindowSystemsInputForThePreviewIsTakenWhilePagesArePrepared() {
     AddItems(Numbered(40000, "1-VV", 101)); // about a thousand pages
-    // The body holds up the preparation: five pages or more are there, and no more come, while
-    // it runs.
+    // The body holds up the preparation: no page is prepared while it runs.
     bool preparedMeanwhile = true;
     int pageAfterKeys = 0, pageAfterEnd = 0, lastPage = 0, countAtEnd = 0;
-    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 5; },
+    WhenReady([] { return OpenPreview() != nullptr; },
               [&] {
                 TPreviewWindow* window = OpenPreview();
+                QVERIFY(QTest::qWaitForWindowActive(window));
                 QWindow* handle = window->windowHandle();
                 QTest::keyClick(handle, Qt::Key_PageDown);
                 QTest::keyClick(handle, Qt::Key_PageDown);
@@ -190,38 +270,50 @@ private slots:
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QVERIFY(!preparedMeanwhile);
     QCOMPARE(pageAfterKeys, 4);
-    QVERIFY(pageAfterEnd < countAtEnd);
     QCOMPARE(countAtEnd, POPIS->Prepare().PageCount());
+    QCOMPARE(pageAfterEnd, countAtEnd);
     QCOMPARE(lastPage, countAtEnd);
   }
 
-  void endWhilePreparingIsLeftForAnotherPageMove_data() {
-    QTest::addColumn<QKeyCombination>("key");
-    QTest::addColumn<int>("page");
-    QTest::newRow("Home") << QKeyCombination(Qt::Key_Home) << 1;
-    QTest::newRow("Page Up") << QKeyCombination(Qt::Key_PageUp) << -1; // the page before the one shown
+  // A page shown before the preparation reached it (the last one, and the page before it) is
+  // painted as it is once every page is prepared.
+  void aPageShownBeforeItsTurnIsThePagePreparedLater_data() {
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<int>("fromLast"); // the page shown, counted back from the last
+    using K = QKeyCombination;
+    QTest::newRow("End") << QList<K>{K(Qt::Key_End)} << 0;
+    QTest::newRow("Ctrl+Page Down") << QList<K>{K(Qt::ControlModifier, Qt::Key_PageDown)} << 0;
+    QTest::newRow("End, Page Up") << QList<K>{K(Qt::Key_End), K(Qt::Key_PageUp)} << 1;
   }
-  void endWhilePreparingIsLeftForAnotherPageMove() {
-    QFETCH(QKeyCombination, key);
-    QFETCH(int, page);
+  void aPageShownBeforeItsTurnIsThePagePreparedLater() {
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(int, fromLast);
     AddItems(Numbered(40000, "1-VV", 101));
-    int shownAfterKey = 0, shownAtEnd = 0;
-    WhenReady([] { return OpenPreview() && OpenPreview()->PageCount() >= 3; },
+    QImage early, later;
+    int shownEarly = 0, preparedEarly = 0, shownLater = 0, count = 0;
+    WhenReady([] { return OpenPreview() != nullptr; },
               [&] {
                 TPreviewWindow* window = OpenPreview();
-                QTest::keyClick(window->windowHandle(), Qt::Key_End);
-                const int shownAtKey = window->PageNumber();
-                QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
-                shownAfterKey = page > 0 ? window->PageNumber() : shownAtKey - window->PageNumber();
+                QVERIFY(QTest::qWaitForWindowActive(window));
+                for (QKeyCombination key : keys)
+                  QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
+                shownEarly = window->PageNumber();
+                preparedEarly = window->Document().PageCount();
+                early = window->findChild<QScrollArea*>()->widget()->grab().toImage();
                 WhenReady([window] { return window->Prepared(); },
                           [&, window] {
-                            shownAtEnd = window->PageNumber();
+                            shownLater = window->PageNumber();
+                            count = window->PageCount();
+                            later = window->findChild<QScrollArea*>()->widget()->grab().toImage();
                             window->close();
                           });
               });
     NAVIGATOR->VREDNOSNAPISMA2Click();
-    QCOMPARE(shownAfterKey, std::abs(page));
-    QVERIFY(shownAtEnd <= 1000 && shownAtEnd < POPIS->Prepare().PageCount());
+    QCOMPARE(shownEarly, count - fromLast);
+    QVERIFY(preparedEarly < shownEarly);
+    QCOMPARE(shownLater, shownEarly);
+    QVERIFY(!early.isNull());
+    QCOMPARE(early, later);
   }
 
   void everyCommandHasItsKeyNamedInItsToolTip_data() {
@@ -589,6 +681,56 @@ private slots:
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QCOMPARE(opened, (QStringList{named ? documents : QDir::currentPath(), elsewhere}));
     QVERIFY(QFile::exists(elsewhere + "/lista.qrp"));
+  }
+
+  // Every icon of the tool bar and the page number are drawn in ink that stands out from their
+  // ground by 4.5 to 1 at least, measured on the window's pixels, whichever palette the desktop
+  // gives.
+  void iconsAndTextsAreReadableInALightAndADarkPalette_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << Palette(QColor(239, 239, 239), Qt::black);
+    QTest::newRow("dark") << Palette(QColor(53, 53, 53), QColor(220, 220, 220));
+  }
+  void iconsAndTextsAreReadableInALightAndADarkPalette() {
+    QFETCH(QPalette, palette);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    WhenOpen([&](TPreviewWindow* window) {
+      const QImage pixels = window->grab().toImage();
+      auto part = [&](QWidget* widget, QRect rect) {
+        return pixels.copy(rect.translated(widget->mapTo(window, QPoint())));
+      };
+      for (const QString& command : kCommands) {
+        // The icon's box, inside the frame of a checked button.
+        QToolButton* button = Button(window, command);
+        QRect icon(QPoint(), button->iconSize());
+        icon.moveCenter(button->rect().center());
+        QVERIFY2(ReadableInk(part(button, icon)) >= 12, qPrintable(command));
+      }
+      QVERIFY(ReadableInk(part(Status(window), Status(window)->rect())) >= 12 * 5);
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+  }
+
+  // The page area, which has the focus, says which list it shows, and its description, which a
+  // screen reader reads out when it changes, is the page number.
+  void thePageAreaIsNamedByTheListAndDescribedByItsPage() {
+    QString name;
+    QStringList described;
+    WhenOpen([&](TPreviewWindow* window) {
+      QAccessibleInterface* area = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+      name = area->text(QAccessible::Name);
+      described << area->text(QAccessible::Description);
+      for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(window->windowHandle(), key);
+        described << area->text(QAccessible::Description);
+      }
+      window->close();
+    });
+    NAVIGATOR->VREDNOSNAPISMA2Click();
+    QCOMPARE(name, QString("POPIS PISAMA POSTA 24680 VORANJE 7"));
+    QCOMPARE(described, (QStringList{"STRANA 1 OD 3", "STRANA 2 OD 3", "STRANA 3 OD 3", "STRANA 1 OD 3"}));
   }
 
   void thePreviewIsAWindowNamedByItsCaptionWithNamedButtons() {

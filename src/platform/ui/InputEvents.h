@@ -3,8 +3,7 @@
 #include <QEvent>
 
 // The clerk's input as Qt delivers it: keys (with their shortcut check) and mouse buttons and
-// wheel. Posted messages are handled before it, and a preview lets its preparation finish before
-// it reaches another window.
+// wheel. Posted messages are handled before it.
 inline bool IsUserInput(const QEvent* event) {
   switch (event->type()) {
   case QEvent::ShortcutOverride:

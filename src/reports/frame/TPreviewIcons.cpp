@@ -2,6 +2,7 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QPalette>
 #include <cassert>
 #include <functional>
 #include <map>
@@ -13,16 +14,21 @@ using TDrawing = std::function<void(QPainter&)>;
 
 class TDrawnIcon : public QIconEngine {
 public:
-  explicit TDrawnIcon(TDrawing drawing) : drawing_(std::move(drawing)) {}
+  TDrawnIcon(TDrawing drawing, const QPalette& palette)
+      : drawing_(std::move(drawing)), ink_(palette.color(QPalette::Active, QPalette::ButtonText)),
+        disabledInk_(palette.color(QPalette::Disabled, QPalette::ButtonText)),
+        sheet_(palette.color(QPalette::Active, QPalette::Button)) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->translate(rect.topLeft());
     painter->scale(rect.width() / 24.0, rect.height() / 24.0);
-    const QColor ink = mode == QIcon::Disabled ? QColor(150, 150, 150) : QColor(40, 40, 40);
+    const QColor ink = mode == QIcon::Disabled ? disabledInk_ : ink_;
     painter->setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::NoBrush);
+    // Sheets are filled with the brush the drawing finds on the painter.
+    painter->setBackground(sheet_);
     drawing_(*painter);
     painter->restore();
   }
@@ -36,15 +42,16 @@ public:
     return pixmap;
   }
 
-  QIconEngine* clone() const override { return new TDrawnIcon(drawing_); }
+  QIconEngine* clone() const override { return new TDrawnIcon(*this); }
 
 private:
   TDrawing drawing_;
+  QColor ink_, disabledInk_, sheet_;
 };
 
 void Sheet(QPainter& p, const QRectF& rect) {
   p.save();
-  p.setBrush(Qt::white);
+  p.setBrush(p.background());
   p.drawRect(rect);
   p.restore();
 }
@@ -136,8 +143,8 @@ const std::map<QString, TDrawing>& Drawings() {
 
 } // namespace
 
-QIcon PreviewIcon(const QString& themeName) {
+QIcon PreviewIcon(const QString& themeName, const QPalette& palette) {
   const auto drawing = Drawings().find(themeName);
   assert(drawing != Drawings().end());
-  return QIcon::fromTheme(themeName, QIcon(new TDrawnIcon(drawing->second)));
+  return QIcon::fromTheme(themeName, QIcon(new TDrawnIcon(drawing->second, palette)));
 }

@@ -1,16 +1,19 @@
 #include "TPreviewWindow.h"
 
+#include "TOtherWindowsWait.h"
 #include "TPageFile.h"
 #include "TPagePainter.h"
 #include "TPreviewIcons.h"
 #include "TPreviewPage.h"
+#include "TPreviewPages.h"
+#include "TQRElements.h"
 #include "TQuickRep.h"
 #include "TReportPreparation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FileDialogFolder.h"
-#include "platform/ui/InputEvents.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -37,37 +40,9 @@ constexpr int kPageMargin = 12;
 constexpr qint64 kSlice = 30'000;
 // Rows prepared between two looks at the clock: a page of rows takes longer than a slice.
 constexpr int kRowsAStep = 4;
-// How often the page count shown grows while pages are prepared, in milliseconds.
-constexpr qint64 kCountShown = 100;
 
 const char* const kPagesFilter = "Pripremljene strane (*.qrp)";
 const char* const kPdfFilter = "PDF (*.pdf)";
-
-// While a preview prepares its pages, input meant for another window, or its closing, first
-// lets it finish. A widget is the preview's when the preview is among its parents, across the
-// windows it opens (its tool tips, its dialogs); an event for a window system window is decided
-// when it reaches its widget.
-class OtherWindowsWait : public QObject {
-public:
-  explicit OtherWindowsWait(TPreviewWindow* preview) : preview_(preview) { qApp->installEventFilter(this); }
-  ~OtherWindowsWait() override { qApp->removeEventFilter(this); }
-
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if ((IsUserInput(event) || event->type() == QEvent::Close) && !ForPreview(receiver))
-      preview_->FinishPreparation();
-    return false;
-  }
-
-private:
-  bool ForPreview(QObject* receiver) const {
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget) return true;
-    for (; widget; widget = widget->parentWidget())
-      if (widget == preview_) return true;
-    return false;
-  }
-  TPreviewWindow* preview_;
-};
 
 QString WithKeys(const QString& text, const QList<QKeySequence>& keys) {
   QStringList names;
@@ -76,10 +51,22 @@ QString WithKeys(const QString& text, const QList<QKeySequence>& keys) {
   return keys.isEmpty() ? text : QString("%1 (%2)").arg(text, names.join(", "));
 }
 
+// What the page area is named by: the captions of the report's title band, which say which
+// document it is.
+QString TitleOf(const TQuickRep& report) {
+  QStringList captions;
+  if (const TQRBand* title = report.Band(rbTitle))
+    for (const auto& element : title->Elements())
+      if (element->ElementKind() == TQRElement::Kind::Label)
+        captions << static_cast<const TQRLabel&>(*element).Caption();
+  return captions.join(' ');
+}
+
 } // namespace
 
 TPreviewWindow::TPreviewWindow(TQuickRep& report, TReportPreparation& preparation)
-    : report_(report), preparation_(preparation) {
+    : report_(report), preparation_(preparation), pages_(std::make_unique<TPreviewPages>(preparation)) {
+  preparation_.PrepareUntil(1);
   setWindowTitle("PREGLED");
   setContextMenuPolicy(Qt::NoContextMenu);
   tools_ = addToolBar("KOMANDE");
@@ -94,7 +81,8 @@ TPreviewWindow::TPreviewWindow(TQuickRep& report, TReportPreparation& preparatio
   AddCommand("PRVA", "go-first", [this] { ShowPage(1); }, {Qt::CTRL | Qt::Key_PageUp, Qt::Key_Home});
   AddCommand("PRETHODNA", "go-previous", [this] { ShowPage(page_ - 1); }, {Qt::Key_PageUp});
   AddCommand("SLEDECA", "go-next", [this] { ShowPage(page_ + 1); }, {Qt::Key_PageDown});
-  AddCommand("POSLEDNJA", "go-last", [this] { ShowLastPage(); }, {Qt::CTRL | Qt::Key_PageDown, Qt::Key_End});
+  AddCommand("POSLEDNJA", "go-last", [this] { ShowPage(PageCount()); },
+             {Qt::CTRL | Qt::Key_PageDown, Qt::Key_End});
   tools_->addSeparator();
   AddCommand("STAMPAC", "document-page-setup", [this] { PrinterSetup(); },
              {Qt::CTRL | Qt::SHIFT | Qt::Key_P});
@@ -111,6 +99,7 @@ TPreviewWindow::TPreviewWindow(TQuickRep& report, TReportPreparation& preparatio
   scroll_->setBackgroundRole(QPalette::Dark);
   // The page takes the focus first, so the arrow keys scroll it; Tab goes on to the tool bar.
   scroll_->setFocusPolicy(Qt::StrongFocus);
+  scroll_->setAccessibleName(TitleOf(report));
   view_ = new TPreviewPage;
   scroll_->setWidget(view_);
   setCentralWidget(scroll_);
@@ -124,7 +113,8 @@ TPreviewWindow::~TPreviewWindow() = default;
 
 QAction* TPreviewWindow::AddCommand(const QString& text, const QString& icon, std::function<void()> command,
                                     const QList<QKeySequence>& keys) {
-  QAction* action = tools_->addAction(PreviewIcon(icon), text);
+  QAction* action = tools_->addAction(PreviewIcon(icon, tools_->palette()), text);
+  icons_.emplace_back(action, icon);
   action->setShortcuts(keys);
   action->setToolTip(WithKeys(text, keys));
   connect(action, &QAction::triggered, this, std::move(command));
@@ -146,14 +136,12 @@ QAction* TPreviewWindow::AddZoom(const QString& text, const QString& icon, TPrev
 void TPreviewWindow::Run() {
   QEventLoop loop;
   loop_ = &loop;
-  preparation_.PrepareUntil(1);
   UpdatePage();
   showMaximized();
   // The first page is painted before the rest is prepared, and the preview's own input is taken
   // between slices of preparation.
-  QElapsedTimer slice, countShown;
-  countShown.start();
-  const OtherWindowsWait wait(this);
+  QElapsedTimer slice;
+  const TOtherWindowsWait wait(this);
   while (!closed_ && !preparation_.Finished()) {
     // Input comes last in a pass of the event loop: what it posted (the repaint of a page moved
     // to) is sent before the next slice, not after it.
@@ -162,31 +150,25 @@ void TPreviewWindow::Run() {
     slice.start();
     while (!preparation_.Finished() && slice.nsecsElapsed() < kSlice)
       preparation_.PrepareRows(kRowsAStep);
-    if (preparation_.Finished() || countShown.elapsed() >= kCountShown) {
-      PagesAdded();
-      countShown.start();
-    }
   }
   if (!closed_) loop.exec();
   loop_ = nullptr;
 }
 
 bool TPreviewWindow::Prepared() const {
-  return loaded_ || preparation_.Finished();
+  return pages_->Prepared();
 }
 
 void TPreviewWindow::FinishPreparation() {
-  if (preparation_.Finished()) return;
-  preparation_.Finish();
-  PagesAdded();
+  pages_->Finish();
 }
 
 int TPreviewWindow::PageCount() const {
-  return Document().PageCount();
+  return pages_->PageCount();
 }
 
 const TPreparedDocument& TPreviewWindow::Document() const {
-  return loaded_ ? *loaded_ : preparation_.Document();
+  return pages_->Document();
 }
 
 double TPreviewWindow::Scale() const {
@@ -208,24 +190,8 @@ double TPreviewWindow::Scale() const {
 }
 
 void TPreviewWindow::ShowPage(int page) {
-  toLast_ = false;
   page = std::clamp(page, 1, std::max(1, PageCount()));
   if (page != page_) ShowTopOf(page);
-}
-
-// While pages are still prepared, the last page is the last one so far, and the preview follows
-// it until the real last page is there.
-void TPreviewWindow::ShowLastPage() {
-  ShowPage(PageCount());
-  toLast_ = !Prepared();
-}
-
-void TPreviewWindow::PagesAdded() {
-  if (toLast_ && page_ != PageCount())
-    ShowTopOf(PageCount());
-  else
-    UpdateStatus();
-  if (Prepared()) toLast_ = false;
 }
 
 void TPreviewWindow::ShowTopOf(int page) {
@@ -240,14 +206,25 @@ void TPreviewWindow::SetZoom(TPreviewZoom zoom) {
 }
 
 void TPreviewWindow::UpdatePage() {
-  view_->Show(Document(), page_, Scale());
+  const auto [document, page] = pages_->Page(page_);
+  view_->Show(*document, page, Scale());
   UpdateStatus();
 }
 
+// The page number is also the page area's description, which a screen reader reads out when it
+// changes (the focus is on the page area).
 void TPreviewWindow::UpdateStatus() {
-  QString text = QString("STRANA %1 OD %2").arg(page_).arg(PageCount());
-  if (!Prepared()) text += " ...";
+  const QString text = QString("STRANA %1 OD %2").arg(page_).arg(PageCount());
+  if (text == status_->text()) return;
   status_->setText(text);
+  scroll_->setAccessibleDescription(text);
+}
+
+void TPreviewWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange)
+    for (const auto& [action, icon] : icons_)
+      action->setIcon(PreviewIcon(icon, tools_->palette()));
 }
 
 bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -287,8 +264,7 @@ bool TPreviewWindow::LoadFrom(const QString& fileName) {
     Dialogs().ShowMessage(error);
     return false;
   }
-  loaded_ = std::move(document);
-  toLast_ = false;
+  pages_->Load(std::move(document));
   ShowTopOf(1);
   return true;
 }
@@ -351,8 +327,8 @@ void TPreviewWindow::PrinterSetup() {
 // preparation ends first.
 void TPreviewWindow::Print() {
   FinishPreparation();
-  if (loaded_)
-    report_.PrintDocument(*loaded_);
+  if (pages_->Loaded())
+    report_.PrintDocument(Document());
   else
     report_.Print();
 }

@@ -4,7 +4,8 @@
 
 #include <QMainWindow>
 #include <functional>
-#include <optional>
+#include <memory>
+#include <vector>
 
 class QActionGroup;
 class QLabel;
@@ -14,26 +15,30 @@ class QToolBar;
 class TQuickRep;
 class TReportPreparation;
 class TPreviewPage;
+class TPreviewPages;
 
 enum TPreviewZoom { pzPageWidth, pzWholePage, pz100Percent };
 
 // The preview of one report: one page at a time, zoom, page navigation (Page Up, Page Down,
 // Ctrl+Page Up, Ctrl+Page Down, Home, End), printer set-up, print, save and load of prepared
 // pages, PDF output, close. The commands sit in one tool bar of icons, named with their keys in
-// their tool tips, so they fit a 1024 × 768 screen; Tab reaches its buttons. Pages are painted
-// when shown.
+// their tool tips, so they fit a 1024 × 768 screen; Tab reaches its buttons. The icons are drawn
+// in the tool bar's palette. Pages are painted when shown. The page area, which has the focus, is
+// named by the report's title and described by the page number ("STRANA 2 OD 7").
 class TPreviewWindow : public QMainWindow {
   Q_OBJECT
 public:
-  // Neither is owned; the preparation may still be running (see Run).
+  // Neither is owned; the preparation has not started, and the window prepares its first page.
   TPreviewWindow(TQuickRep& report, TReportPreparation& preparation);
   ~TPreviewWindow() override;
 
   // Shows the window maximised with the first page, prepares the other pages while it is shown,
   // then runs a nested event loop until it is closed. While pages are prepared the preview takes
-  // input at once (paging, zoom, close), with the page count shown as it grows; printing, saving
-  // and PDF first let the preparation finish, and so does input for any other window, so that
-  // nothing there can move the report's data source under the preparation.
+  // input at once (paging, zoom, close), shows the number of pages the report will have, and
+  // shows a page not prepared yet (the last one) by preparing it alone; printing, saving and PDF
+  // first let the preparation finish, and so does the start of input for any other window
+  // (TOtherWindowsWait), so that nothing there can move the report's data source under the
+  // preparation.
   void Run();
 
   // 1-based number of the page shown.
@@ -42,7 +47,7 @@ public:
   TPreviewZoom Zoom() const { return zoom_; }
   // Pixels per tenth of a millimetre at the current zoom.
   double Scale() const;
-  // The pages shown: the preparation's, or those of a loaded file.
+  // The pages prepared so far, or those of a loaded file.
   const TPreparedDocument& Document() const;
   // All pages are there: the preparation has finished, or a file was loaded.
   bool Prepared() const;
@@ -64,6 +69,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -71,10 +77,6 @@ private:
                       const QList<QKeySequence>& keys = {});
   QAction* AddZoom(const QString& text, const QString& icon, TPreviewZoom zoom, QKeySequence key);
   void ShowTopOf(int page);
-  // The last page, the real one once the preparation has finished.
-  void ShowLastPage();
-  // Shows what the latest slice of preparation added.
-  void PagesAdded();
   void UpdatePage();
   // The page number and count in the status bar.
   void UpdateStatus();
@@ -87,13 +89,13 @@ private:
 
   TQuickRep& report_;
   TReportPreparation& preparation_;
-  std::optional<TPreparedDocument> loaded_;
+  std::unique_ptr<TPreviewPages> pages_;
   int page_ = 1;
   TPreviewZoom zoom_ = pzPageWidth;
   bool closed_ = false;
-  // End was pressed while pages were still prepared.
-  bool toLast_ = false;
   QEventLoop* loop_ = nullptr;
+  // The tool bar's actions with the names of their icons, drawn again when the palette changes.
+  std::vector<std::pair<QAction*, QString>> icons_;
   QToolBar* tools_;
   QActionGroup* zooms_;
   QScrollArea* scroll_;

@@ -8,6 +8,7 @@
 #include "platform/db/TTable.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 
 namespace {
@@ -44,6 +45,15 @@ public:
   }
   bool Eof() const override { return data_->Eof(); }
   void Next() override { data_->Next(); }
+  int Count() override { return data_->RecordCount(); }
+  int Position() override { return data_->Eof() ? data_->RecordCount() : data_->RecNo() - 1; }
+  // The last rows are read from the end, without the rows before them.
+  void Seek(int row) override {
+    if (row < data_->RecordCount())
+      data_->SetRecNo(row + 1);
+    else
+      data_->Last();
+  }
 
 private:
   TDataSet* data_;
@@ -67,10 +77,9 @@ TReportPreparation::TReportPreparation(const TCustomQuickRep& report, TReportRow
 TReportPreparation::TReportPreparation(const TCustomQuickRep& report, std::unique_ptr<TReportRows> ownRows,
                                        TReportRows* rows, const TFontMetrics& metrics, TSysDataTexts sysData)
     : report_(report), ownRows_(std::move(ownRows)), rows_(rows ? *rows : *ownRows_), metrics_(metrics),
-      sysData_(std::move(sysData)) {
+      sysData_(std::move(sysData)), breaks_(report) {
   document_.PaperWidth = ToTenths(report.PaperWidth);
   document_.PaperLength = ToTenths(report.PaperLength);
-  pageEnd_ = ToTenths(report.PaperLength) - ToTenths(report.BottomMargin);
 }
 
 void TReportPreparation::PrepareUntil(int pageCount) {
@@ -95,6 +104,22 @@ TPreparedDocument TReportPreparation::TakeDocument() {
   return std::move(document_);
 }
 
+int TReportPreparation::PageCount() const {
+  assert(step_ != Step::Start);
+  return breaks_.PageCount(rowCount_);
+}
+
+TPreparedDocument TReportPreparation::PreparePage(int page) {
+  assert(step_ != Step::Start && page >= 2 && page <= PageCount());
+  const int position = rows_.Position();
+  TReportPreparation alone(report_, rows_, metrics_, sysData_);
+  alone.StartAt(page, rowCount_);
+  alone.PrepareUntil(1);
+  rows_.Seek(position);
+  alone.document_.Pages.resize(1);
+  return std::move(alone.document_);
+}
+
 void TReportPreparation::Start() {
   StartPage();
   if (!rows_.First()) {
@@ -102,8 +127,29 @@ void TReportPreparation::Start() {
     step_ = Step::Done;
     return;
   }
+  rowCount_ = rows_.Count();
   PrintBand(report_.Band(rbTitle));
   PrintBand(report_.Band(rbColumnHeader));
+  step_ = Step::Details;
+}
+
+// A page after the first starts as a break leaves it: the column header, then the band that did
+// not fit on the page before.
+void TReportPreparation::StartAt(int page, int rowCount) {
+  const int first = breaks_.FirstRow(page, rowCount);
+  rows_.Seek(first);
+  detailNo_ = first;
+  StartPage();
+  PrintBand(report_.Band(rbColumnHeader));
+  if (rows_.Eof()) {
+    PrintBand(report_.Band(rbSummary));
+    EndPage();
+    step_ = Step::Done;
+    return;
+  }
+  ++detailNo_;
+  PrintBand(report_.Band(rbDetail));
+  rows_.Next();
   step_ = Step::Details;
 }
 
@@ -136,7 +182,7 @@ void TReportPreparation::EndPage() {
 
 void TReportPreparation::FitAndPrint(const TQRBand* band) {
   if (!band) return;
-  if (!(ToTenths(band->Height) < pageEnd_ - y_)) {
+  if (!breaks_.Fits(y_, ToTenths(band->Height))) {
     EndPage();
     StartPage();
     PrintBand(report_.Band(rbColumnHeader));

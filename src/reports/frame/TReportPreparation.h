@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TPageBreaks.h"
 #include "TPreparedDocument.h"
 #include "TReportRows.h"
 
@@ -31,10 +32,13 @@ struct TSysDataTexts {
 //   4. Fit check of the summary band, print it.
 //   5. End the last page.
 //
-// Fit check: a band does not fit when its height, rounded to a whole tenth of a millimetre, is
-// not less than the space left (paper length - bottom margin - Y). Then the page is ended, Y
-// returns to the top margin and the column header band is printed before the band. Ending a
-// page prints the page elements over its bands.
+// Fit check (TPageBreaks): a band does not fit when its height, rounded to a whole tenth of a
+// millimetre, is not less than the space left (paper length - bottom margin - Y). Then the page
+// is ended, Y returns to the top margin and the column header band is printed before the band.
+// Ending a page prints the page elements over its bands.
+//
+// Once started, the number of pages is known from the number of rows, and any later page can be
+// prepared alone, as the document will hold it: the real last page is shown at once.
 //
 // The report, its data sources (or rows) and the metrics must outlive the preparation, and
 // nothing else may move the main data source until it is finished.
@@ -54,6 +58,13 @@ public:
   void Finish();
   bool Finished() const { return step_ == Step::Done; }
 
+  // Once started: the number of pages the document has when finished.
+  int PageCount() const;
+  // Page `page` (1-based, from 2 to PageCount()) prepared alone, without the pages before it:
+  // a document of that one page, equal to the page the finished document holds (its font
+  // indices are those of the returned document). The rows are left where they were.
+  TPreparedDocument PreparePage(int page);
+
   const TPreparedDocument& Document() const { return document_; }
   TPreparedDocument TakeDocument();
 
@@ -64,6 +75,7 @@ private:
                      const TFontMetrics& metrics, TSysDataTexts sysData);
 
   void Start();
+  void StartAt(int page, int rowCount);
   void Details(int pageCount, int rows);
   void StartPage();
   void EndPage();
@@ -82,12 +94,13 @@ private:
   TReportRows& rows_;
   const TFontMetrics& metrics_;
   TSysDataTexts sysData_;
+  TPageBreaks breaks_;
   TPreparedDocument document_;
   TPreparedPage page_;
   std::vector<TDrawItem> ink_; // what is not white on the current page, to decide if a fill shows
   float inkBottom_ = 0;
   Step step_ = Step::Start;
-  int y_ = 0;        // tenths of a millimetre from the paper's top edge
-  int pageEnd_ = 0;  // paper length minus bottom margin, tenths
+  int y_ = 0; // tenths of a millimetre from the paper's top edge
+  int rowCount_ = 0;
   int detailNo_ = 0; // detail bands printed so far
 };

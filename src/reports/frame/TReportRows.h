@@ -9,4 +9,9 @@ public:
   virtual bool First() = 0;
   virtual bool Eof() const = 0;
   virtual void Next() = 0;
+  // Once First found a row: the number of rows, the 0-based index of the current one (Count()
+  // at the end), and a move to the row of an index (at Count(): to the end).
+  virtual int Count() = 0;
+  virtual int Position() = 0;
+  virtual void Seek(int row) = 0;
 };
