@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <algorithm>
@@ -118,6 +119,58 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
       LeaveByKey(static_cast<QKeyEvent*>(event)))
     return true;
   return QTableView::eventFilter(watched, event);
+}
+
+// A press on another row than the row being entered makes the row pressed current first. An
+// unchanged row being entered is dropped then, and its line with it, which in a view scrolled
+// to its end moves the rows one line down under the pointer: the press goes on to where the row
+// aimed at now is.
+bool TDBGrid::AimPress(const QMouseEvent* event) {
+  pressShift_ = {};
+  const TDataSet* dataSet = link_.DataSet();
+  const QPersistentModelIndex aimed = indexAt(event->position().toPoint());
+  if (!aimed.isValid() || !dataSet || dataSet->State() != TDataSetState::dsInsert ||
+      aimed.row() + 1 == dataSet->RecNo())
+    return true;
+  const QPoint before = visualRect(aimed).topLeft();
+  selectionModel()->setCurrentIndex(aimed, QItemSelectionModel::NoUpdate);
+  if (!aimed.isValid() || currentIndex().row() != aimed.row()) return false;
+  executeDelayedItemsLayout();
+  pressShift_ = visualRect(aimed).topLeft() - before;
+  return true;
+}
+
+template <class Handler> void TDBGrid::Shifted(QMouseEvent* event, Handler handler) {
+  if (pressShift_.isNull()) {
+    handler(event);
+    return;
+  }
+  QMouseEvent shifted(event->type(), event->position() + pressShift_, event->scenePosition() + pressShift_,
+                      event->globalPosition() + pressShift_, event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+  handler(&shifted);
+  event->setAccepted(shifted.isAccepted());
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent* event) {
+  if (!AimPress(event)) return;
+  Shifted(event, [this](QMouseEvent* e) { QTableView::mousePressEvent(e); });
+}
+
+void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() == Qt::NoButton) {
+    QTableView::mouseMoveEvent(event);
+    return;
+  }
+  Shifted(event, [this](QMouseEvent* e) { QTableView::mouseMoveEvent(e); });
+}
+
+void TDBGrid::mouseReleaseEvent(QMouseEvent* event) {
+  Shifted(event, [this](QMouseEvent* e) { QTableView::mouseReleaseEvent(e); });
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  Shifted(event, [this](QMouseEvent* e) { QTableView::mouseDoubleClickEvent(e); });
 }
 
 void TDBGrid::ShowCurrentRow() {

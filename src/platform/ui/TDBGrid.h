@@ -36,6 +36,10 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
   void DataChanged();
@@ -45,6 +49,9 @@ private:
   void AddPendingColumns();
   // Ctrl+Tab or Ctrl+Shift+Tab: the focus leaves the grid; false for any other key.
   bool LeaveByKey(const QKeyEvent* event);
+  // False when the press is spent: the row being entered could not be stored.
+  bool AimPress(const QMouseEvent* event);
+  template <class Handler> void Shifted(QMouseEvent* event, Handler handler);
 
   TForm* owner_;
   TDBGridModel* model_;
@@ -55,4 +62,8 @@ private:
   bool moving_ = false;
   // The data source changed while the grid was hidden; it follows when shown.
   bool behind_ = false;
+  // How far the rows moved under the pointer when its last press dropped the line of an
+  // unchanged row being entered; the press and what follows it (drag, release, the second click
+  // of a double click) are taken that much further, on the row that was aimed at.
+  QPoint pressShift_;
 };
