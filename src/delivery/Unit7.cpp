@@ -125,15 +125,20 @@ void TISPORUKA::FormActivate() {
 }
 
 void TISPORUKA::BitBtn3Click() {
-  Search("BROJPOSILJKE", "BROJ POSILJKE'", Edit1->Text());
+  Search("BROJPOSILJKE", "BROJ POSILJKE'", Edit1);
 }
 
 void TISPORUKA::BitBtn4Click() {
-  Search("PRIMALAC", "PRIMALAC'", Edit2->Text());
+  Search("PRIMALAC", "PRIMALAC'", Edit2);
 }
 
-// The result is shown with the error icon whether or not the item was found.
-void TISPORUKA::Search(const QString& field, const QString& subject, const QString& text) {
+// The result is shown with the error icon whether or not the item was found. The focus goes back
+// to the search box first, its text selected, where the box's closing leaves it: the clerk's next
+// scan or name replaces the last one instead of running on from it.
+void TISPORUKA::Search(const QString& field, const QString& subject, TEdit* edit) {
+  edit->setFocus();
+  edit->selectAll();
+  const QString text = edit->Text();
   const QString searched = subject + '"' + text + '"';
   if (!Table1->Locate(field, text))
     MessageDlg(searched + " NIJE NADJEN", TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
