@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <utility>
@@ -36,6 +37,7 @@ TDBGrid::TDBGrid(TForm* owner)
   SetFont(font());
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { CurrentRowChanged(current); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitColumnsToRowsShown(); });
 }
 
 void TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width) {
@@ -71,6 +73,25 @@ void TDBGrid::FitColumnToTitle(int column) {
                                          header->fontMetrics().horizontalAdvance(title) + margins));
 }
 
+// Widens, never narrows, so the columns stand still while the clerk scrolls back. Only the rows
+// on screen are measured: a long result is never read for it.
+void TDBGrid::FitColumnsToRowsShown() {
+  const int first = rowAt(0);
+  if (first < 0 || !isVisible()) return;
+  const int shownLast = rowAt(viewport()->height() - 1);
+  const int last = shownLast < 0 ? model_->rowCount() - 1 : shownLast;
+  // A cell's text keeps the style's margin on either side, and the grid line takes a pixel.
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+  const QFontMetrics metrics(font());
+  QHeaderView* header = horizontalHeader();
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    int widest = 0;
+    for (int r = first; r <= last; ++r)
+      widest = std::max(widest, metrics.horizontalAdvance(model_->index(r, c).data().toString()));
+    if (widest + margins > header->sectionSize(c)) header->resizeSection(c, widest + margins);
+  }
+}
+
 void TDBGrid::SetFont(const QFont& font) {
   setFont(font);
   verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + Scaled(3));
@@ -86,11 +107,15 @@ void TDBGrid::DataChanged() {
   behind_ = false;
   model_->Update();
   if (!moving_ && !model_->Writing()) ShowCurrentRow();
+  FitColumnsToRowsShown();
 }
 
 void TDBGrid::showEvent(QShowEvent* event) {
   QTableView::showEvent(event);
-  if (behind_) DataChanged();
+  if (behind_)
+    DataChanged();
+  else
+    FitColumnsToRowsShown();
 }
 
 bool TDBGrid::LeaveByKey(const QKeyEvent* event) {

@@ -13,7 +13,8 @@ class TForm;
 // The selected row is the dataset's current row: selecting another row moves the dataset there,
 // which first stores a changed row. Cells are edited in place (the row becomes editable and
 // the field takes the text) and stored when the selection leaves the row. A row being entered
-// shows as one more line after the last row. Tab and Shift+Tab move between cells; Ctrl+Tab and
+// shows as one more line after the last row. A column is at least as wide as its title and as
+// the texts of the rows on screen, so neither is cut. Tab and Shift+Tab move between cells; Ctrl+Tab and
 // Ctrl+Shift+Tab leave the grid for the next or previous control of its form, also from a cell
 // being edited.
 class TDBGrid : public QTableView, public TDataAware {
@@ -46,6 +47,7 @@ private:
   void CurrentRowChanged(const QModelIndex& current);
   void ShowCurrentRow();
   void FitColumnToTitle(int column);
+  void FitColumnsToRowsShown();
   void AddPendingColumns();
   // Ctrl+Tab or Ctrl+Shift+Tab: the focus leaves the grid; false for any other key.
   bool LeaveByKey(const QKeyEvent* event);
