@@ -37,7 +37,7 @@ TISPORUKA::TISPORUKA() {
   Edit1->setFont(dataFont);
   SetTabOrder(Edit1, 3);
   Edit1->SetCharCase(TEditCharCase::ecUpperCase);
-  Edit1->setAccessibleName(BitBtn3->Caption());
+  Edit1->setAccessibleName("BROJ POSILJKE");
   Edit1->SetColor(silver);
 
   BitBtn4 = new TBitBtn(this);
@@ -53,7 +53,7 @@ TISPORUKA::TISPORUKA() {
   Edit2->setFont(dataFont);
   SetTabOrder(Edit2, 6);
   Edit2->SetCharCase(TEditCharCase::ecUpperCase);
-  Edit2->setAccessibleName(BitBtn4->Caption());
+  Edit2->setAccessibleName("PRIMALAC");
   Edit2->SetColor(silver);
 
   BitBtn1 = new TBitBtn(this);
@@ -87,6 +87,7 @@ TISPORUKA::TISPORUKA() {
   DBGrid1->AddColumn("ZADUZENJE");
   DBGrid1->AddColumn("VAN VRECE");
   DBGrid1->SetDataSource(DataSource1.get());
+  DBGrid1->setAccessibleName("PISMA ZA ISPORUKU");
 
   DBEdit1 = new TDBEdit(this);
   ::SetBounds(DBEdit1, 8, 64, 161, 23);

@@ -160,16 +160,22 @@ private slots:
     }
   }
 
-  void everyControlAClerkReachesHasAName() {
+  // A name of its own: an edit named as the button beside it leaves the clerk guessing which
+  // one has the focus.
+  void everyControlAClerkReachesHasANameOfItsOwn() {
     Desk desk;
-    for (TForm* form : Windows())
-      for (QWidget* control : Controls(form))
-        QVERIFY2(
-            !NameOf(control).isEmpty(),
-            qPrintable(form->Caption() + ": a " + control->metaObject()->className() + " without a name"));
+    for (TForm* form : Windows()) {
+      std::map<QString, int> uses;
+      for (QWidget* control : Controls(form)) {
+        const QString name = NameOf(control);
+        QVERIFY2(!name.isEmpty(), qPrintable(form->Caption() + ": a " + control->metaObject()->className() +
+                                             " without a name"));
+        QVERIFY2(++uses[name] == 1, qPrintable(form->Caption() + ": two controls named " + name));
+      }
+    }
   }
 
-  void editsCarryTheirLabelsAndButtonsTheirCaptions_data() {
+  void controlsCarryTheirNames_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     // clang-format off
@@ -185,9 +191,15 @@ private slots:
     QTest::newRow("incoming count")  << "PISMADOSTAVA.DBEdit3"     << "UKUPNO:";
     QTest::newRow("UNOS R UPS")      << "PISMADOSTAVA.BitBtn4"     << "UNOS R UPS";
     QTest::newRow("bag count")       << "VRECE.DBEdit1"            << "\"V\" ZAKLJUCAK:";
+    QTest::newRow("number to find")  << "ISPORUKA.Edit1"           << "BROJ POSILJKE";
+    QTest::newRow("recipient to find") << "ISPORUKA.Edit2"         << "PRIMALAC";
+    QTest::newRow("dispatch list")   << "KARTOVANJE.DBGrid1"       << "PISMA ZA KARTOVANJE";
+    QTest::newRow("intake list")     << "PISMADOSTAVA.DBGrid1"     << "PISMA SA DOSTAVE";
+    QTest::newRow("counter list")    << "ISPORUKA.DBGrid1"         << "PISMA ZA ISPORUKU";
+    QTest::newRow("bag counts list") << "VRECE.DBGrid1"            << "BROJ VRECA";
     // clang-format on
   }
-  void editsCarryTheirLabelsAndButtonsTheirCaptions() {
+  void controlsCarryTheirNames() {
     QFETCH(QString, control);
     Desk desk;
     const std::map<QString, QWidget*> controls{{"KARTOVANJEUNOS.Edit1", KARTOVANJEUNOS->Edit1},
@@ -201,7 +213,13 @@ private slots:
                                                {"PISMADOSTAVA.DBEdit10", PISMADOSTAVA->DBEdit10},
                                                {"PISMADOSTAVA.DBEdit3", PISMADOSTAVA->DBEdit3},
                                                {"PISMADOSTAVA.BitBtn4", PISMADOSTAVA->BitBtn4},
-                                               {"VRECE.DBEdit1", VRECE->DBEdit1}};
+                                               {"VRECE.DBEdit1", VRECE->DBEdit1},
+                                               {"ISPORUKA.Edit1", ISPORUKA->Edit1},
+                                               {"ISPORUKA.Edit2", ISPORUKA->Edit2},
+                                               {"KARTOVANJE.DBGrid1", KARTOVANJE->DBGrid1},
+                                               {"PISMADOSTAVA.DBGrid1", PISMADOSTAVA->DBGrid1},
+                                               {"ISPORUKA.DBGrid1", ISPORUKA->DBGrid1},
+                                               {"VRECE.DBGrid1", VRECE->DBGrid1}};
     QTEST(NameOf(controls.at(control)), "name");
   }
 
@@ -262,6 +280,33 @@ private slots:
     }
     QVERIFY(measured > 80);
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join("\n")));
+  }
+
+  // The counts beside UKUPNO only show a number: a screen reader hears them as read-only text,
+  // and is offered no way to change it.
+  void theCountsAreReadOnly_data() {
+    QTest::addColumn<bool>("dispatch");
+    QTest::newRow("dispatch") << true;
+    QTest::newRow("intake") << false;
+  }
+  void theCountsAreReadOnly() {
+    QFETCH(bool, dispatch);
+    Desk desk;
+    (dispatch ? NAVIGATOR->UNOS2 : NAVIGATOR->UNOS1)->trigger();
+    TForm* chooser = dispatch ? static_cast<TForm*>(KARTOVANJEUNOS) : static_cast<TForm*>(DOSTAVAUNOS);
+    QVERIFY(QTest::qWaitForWindowActive(chooser));
+    Pick(dispatch ? KARTOVANJEUNOS->ComboBox1 : DOSTAVAUNOS->ComboBox1, "1-VV");
+    TDBEdit* count = dispatch ? KARTOVANJE->DBEdit3 : PISMADOSTAVA->DBEdit3;
+    QCOMPARE(count->Text(), QString("0"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(count);
+    QVERIFY(face);
+    QVERIFY(face->state().readOnly);
+    QVERIFY(!face->state().editable);
+    QVERIFY(!face->editableTextInterface());
+    QCOMPARE(face->text(QAccessible::Name), QString("UKUPNO:"));
+    QCOMPARE(face->text(QAccessible::Value), QString("0"));
+    QVERIFY(face->textInterface());
+    QCOMPARE(face->textInterface()->text(0, face->textInterface()->characterCount()), QString("0"));
   }
 
   void aComboBoxsEditIsNamedAsTheBox() {

@@ -50,10 +50,6 @@ void TDBGrid::AddPendingColumns() {
   model_->AddColumns(std::exchange(pendingColumns_, {}));
   for (int c = first; c < model_->columnCount(); ++c)
     FitColumnToTitle(c);
-  QStringList titles;
-  for (int c = 0; c < model_->columnCount(); ++c)
-    titles << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  setAccessibleName(titles.join(", "));
 }
 
 void TDBGrid::SetTitleFont(const QFont& font) {

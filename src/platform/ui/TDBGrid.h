@@ -25,7 +25,7 @@ public:
   void SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
   // Columns in order; without any, every field of the dataset under its name. Width in design
   // pixels, -1 for the grid's default; a column narrower than its title is widened to it. A screen reader
-  // names the grid by its column titles.
+  // finds the titles as the table's column descriptions.
   void AddColumn(const QString& fieldName, const QString& title = {}, int width = -1);
   const std::vector<TColumn>& Columns() const { return model_->Columns(); }
   // The font of the column titles; the cells use the grid's font.
