@@ -50,6 +50,8 @@ QColor TextColourOn(const QColor& background) {
 }
 
 QColor InkOn(const QColor& ink, const QColor& ground, double ratio) {
+  // At a luminance of about 0.18 black and white stand out from the ground alike; above it the
+  // darker shade goes further.
   const bool darken = Luminance(ground) >= 0.18;
   QColor shade = ink.toHsl();
   for (int step = 0; step < 100 && ContrastRatio(shade, ground) < ratio; ++step) {
