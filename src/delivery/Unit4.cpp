@@ -336,8 +336,8 @@ bool TPISMADOSTAVA::ClerkTyped() {
 
 // UNOS and UNOS R UPS: an exact number length, or 0 for any number that is not empty.
 void TPISMADOSTAVA::Register(int numberLength, QWidget* nextFocus) {
-  if (!RegisterItem(*Table1, DBEdit4->Text(), numberLength, *DBEdit1, DOSTAVAUNOS->Edit1->Text(), *DBEdit2,
-                    DOSTAVAUNOS->ComboBox1->Text()))
+  if (!RegisterItem(*Table1, DBEdit4->Text(), numberLength, DBEdit5->Text(), *DBEdit1,
+                    DOSTAVAUNOS->Edit1->Text(), *DBEdit2, DOSTAVAUNOS->ComboBox1->Text()))
     return;
   ReopenLists();
   nextFocus->setFocus();

@@ -171,8 +171,8 @@ void TKARTOVANJE::DBEdit5Enter() {
 }
 
 void TKARTOVANJE::BitBtn1Click() {
-  if (RegisterItem(*Table1, DBEdit4->Text(), ItemNumberLength, *DBEdit1, KARTOVANJEUNOS->Edit1->Text(),
-                   *DBEdit2, KARTOVANJEUNOS->ComboBox1->Text()))
+  if (RegisterItem(*Table1, DBEdit4->Text(), ItemNumberLength, DBEdit5->Text(), *DBEdit1,
+                   KARTOVANJEUNOS->Edit1->Text(), *DBEdit2, KARTOVANJEUNOS->ComboBox1->Text()))
     ReopenLists();
   DBEdit4->setFocus();
 }

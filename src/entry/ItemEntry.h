@@ -10,11 +10,14 @@
 
 // UNOS takes item numbers of exactly this many characters.
 constexpr int ItemNumberLength = 13;
+// Office codes have this many digits: a longer text in the office field is an item number
+// scanned into it.
+constexpr int OfficeCodeLength = 5;
 
 // Registers the table's row being entered. The number typed must have exactly `numberLength`
-// characters, or with 0 any number that is not empty. A refused number shows the refusal and
-// starts the row again empty; an accepted one gets the working date and the kind code written
-// into the window's hidden edits, and starting the next row stores it. Returns whether the item
-// was stored.
-bool RegisterItem(TTable& table, const QString& number, int numberLength, TDBEdit& dateEdit,
-                  const QString& date, TDBEdit& kindEdit, const QString& kind);
+// characters, or with 0 any number that is not empty, and the office text no more characters
+// than an office code. A refused item shows the refusal and starts the row again empty; an
+// accepted one gets the working date and the kind code written into the window's hidden edits,
+// and starting the next row stores it. Returns whether the item was stored.
+bool RegisterItem(TTable& table, const QString& number, int numberLength, const QString& office,
+                  TDBEdit& dateEdit, const QString& date, TDBEdit& kindEdit, const QString& kind);

@@ -1,6 +1,7 @@
 // The desk's conversions of dates and numbers, here in the C locale the tests run in
-// (short date format "dd.MM.yyyy", decimal point '.').
+// (short date format "dd.MM.yyyy", decimal point '.'); typed numbers in other locales too.
 #include "platform/db/Conversions.h"
+#include "support/TestLocale.h"
 
 #include <QTest>
 
@@ -56,29 +57,60 @@ private slots:
     QCOMPARE(FloatToText(value), text);
   }
 
+  // A typed amount reads the same in every locale: '.' and ',' are both the decimal separator,
+  // and there is no group separator.
   void textToFloat_data() {
+    QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<double>("value");
-    QTest::newRow("digits") << "24680" << true << 24680.0;
-    QTest::newRow("sign and decimals") << "-1.5" << true << -1.5;
-    QTest::newRow("plus sign") << "+3" << true << 3.0;
-    QTest::newRow("exponent") << "1e3" << true << 1000.0;
-    QTest::newRow("exponent capital, signed") << "2.5E-1" << true << 0.25;
-    QTest::newRow("leading point") << ".5" << true << 0.5;
-    QTest::newRow("comma is no decimal point here") << "1,5" << false << 0.0;
-    QTest::newRow("letters") << "24680x" << false << 0.0;
-    QTest::newRow("sign alone") << "-" << false << 0.0;
-    QTest::newRow("point alone") << "." << false << 0.0;
-    QTest::newRow("blank inside") << "24 680" << false << 0.0;
+    struct Case {
+      const char* name;
+      const char* text;
+      bool valid;
+      double value;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"digits",                        "24680",    true,  24680.0},
+        {"decimal comma",                 "1234,5",   true,  1234.5},
+        {"decimal point",                 "1234.5",   true,  1234.5},
+        {"two decimals, comma",           "7,25",     true,  7.25},
+        {"two decimals, point",           "7.25",     true,  7.25},
+        {"a tenth as typed",              "0,1",      true,  0.1},
+        {"sign and comma",                "-12,5",    true,  -12.5},
+        {"plus sign",                     "+3",       true,  3.0},
+        {"leading comma",                 ",5",       true,  0.5},
+        {"trailing comma",                "12,",      true,  12.0},
+        {"exponent",                      "1e3",      true,  1000.0},
+        {"exponent capital, comma",       "2,5E-1",   true,  0.25},
+        {"one comma is never grouping",   "1,234",    true,  1.234},
+        {"comma then point",              "1,234.5",  false, 0.0},
+        {"point then comma",              "1.234,5",  false, 0.0},
+        {"two commas",                    "1,,5",     false, 0.0},
+        {"two points",                    "1.2.3",    false, 0.0},
+        {"blank as grouping",             "1 234,5",  false, 0.0},
+        {"trailing blank",                "12,5 ",    false, 0.0},
+        {"letters",                       "24680x",   false, 0.0},
+        {"separator alone",               ",",        false, 0.0},
+        {"sign alone",                    "-",        false, 0.0},
+    };
+    // clang-format on
+    for (const char* locale : {"C", "sr_RS.UTF-8", "de_DE.UTF-8"})
+      for (const Case& c : cases)
+        QTest::addRow("%s: %s", locale, c.name) << QByteArray(locale) << c.text << c.valid << c.value;
   }
   void textToFloat() {
+    QFETCH(QByteArray, locale);
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(double, value);
+    const TestLocale typedUnder(locale);
+    QVERIFY2(typedUnder.Installed(), "locale missing: run scripts/install-deps");
     const std::optional<double> read = TextToFloat(text);
     QCOMPARE(read.has_value(), valid);
-    if (valid) QCOMPARE(*read, value);
+    // Exactly the number typed, not one that compares near it.
+    if (valid) QCOMPARE(QString::number(*read, 'g', 17), QString::number(value, 'g', 17));
   }
 };
 

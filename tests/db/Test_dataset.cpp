@@ -448,6 +448,15 @@ private slots:
                                     << "12a"
                                     << ""
                                     << "'12a' is not a valid floating point value for field 'VREDNOST'";
+    QTest::newRow("amount with a decimal comma") << "VREDNOST"
+                                                 << "7,25"
+                                                 << "7.25"
+                                                 << "";
+    QTest::newRow("amount with two separators") << "OTKUPNINA"
+                                                << "1.234,5"
+                                                << ""
+                                                << "'1.234,5' is not a valid floating point value for field "
+                                                   "'OTKUPNINA'";
   }
   void textIntoFields() {
     QFETCH(QString, field);

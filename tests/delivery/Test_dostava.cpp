@@ -8,6 +8,7 @@
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
 #include "reports/ReportTest.h"
+#include "support/TestLocale.h"
 
 namespace {
 
@@ -298,6 +299,69 @@ private slots:
     QCOMPARE(PISMADOSTAVA->DBEdit5->Text(), QString("12"));
     Press(Qt::Key_Return);
     QCOMPARE(Items("PRPOSTA, PRIMALAC, VREDNOST"), QStringList{"12.0|" + QString(30, u'X') + "|12.5"});
+  }
+
+  // Value and cash on delivery as the clerk types them, whichever decimal separator the key at
+  // hand gives, in the locale the desk runs in.
+  void amountsAreStoredAsTyped_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("cod");
+    QTest::addColumn<QString>("stored"); // VREDNOST|OTKUPNINA
+    QTest::addColumn<QString>("error");
+    struct Case {
+      const char* name;
+      const char* value;
+      const char* cod;
+      const char* stored;
+      const char* error;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"comma, point",   "1234,5",  "7.25", "1234.5|7.25", ""},
+        {"point, comma",   "1234.5",  "7,25", "1234.5|7.25", ""},
+        {"two separators", "1.234,5", "7",    "",            "'1.234,5' is not a valid floating point value for field 'VREDNOST'"},
+    };
+    // clang-format on
+    for (const char* locale : {"C", "sr_RS.UTF-8", "de_DE.UTF-8"})
+      for (const Case& c : cases)
+        QTest::addRow("%s: %s", locale, c.name)
+            << QByteArray(locale) << c.value << c.cod << c.stored << c.error;
+  }
+  void amountsAreStoredAsTyped() {
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, value);
+    QFETCH(QString, cod);
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+    const TestLocale typedUnder(locale);
+    QVERIFY2(typedUnder.Installed(), "locale missing: run scripts/install-deps");
+    Desk desk;
+    ChooseKind("1-VV");
+    PISMADOSTAVA->DBEdit4->setFocus();
+    Type("RR123456789RS");
+    PISMADOSTAVA->DBEdit7->setFocus();
+    Type(value);
+    PISMADOSTAVA->DBEdit8->setFocus();
+    Type(cod);
+    QCOMPARE(PISMADOSTAVA->DBEdit7->Text(), value); // no key was refused
+    QCOMPARE(PISMADOSTAVA->DBEdit8->Text(), cod);
+    Click(PISMADOSTAVA->BitBtn1);
+    if (error.isEmpty()) {
+      QCOMPARE(Items("VREDNOST, OTKUPNINA"), QStringList{stored});
+      QVERIFY(desk.dialogs.shown.empty());
+      return;
+    }
+    // Refused: nothing stored, and the item stays as typed for the clerk to correct.
+    QCOMPARE(desk.dialogs.Errors(), QStringList{error});
+    QCOMPARE(Items(), QStringList());
+    QCOMPARE(PISMADOSTAVA->DBEdit7->Text(), value);
+    QCOMPARE(PISMADOSTAVA->Table1->State(), TDataSetState::dsInsert);
+    PISMADOSTAVA->DBEdit7->setFocus();
+    PISMADOSTAVA->DBEdit7->selectAll();
+    Type("1234,5");
+    Click(PISMADOSTAVA->BitBtn1);
+    QCOMPARE(Items("BROJPOSILJKE, VREDNOST, OTKUPNINA"), QStringList{"RR123456789RS|1234.5|7.0"});
   }
 
   void aDateTypedIntoTheChooserAppliesUntilTheChooserIsActivatedAgain() {

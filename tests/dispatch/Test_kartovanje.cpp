@@ -125,6 +125,27 @@ private slots:
     QVERIFY(desk.dialogs.shown.empty());
   }
 
+  // A scanner set to one Return sends the next number while the office field has the focus; an
+  // office code has five digits, so the item is refused before anything is stored.
+  void theOfficeFieldTakesNoItemNumber_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("stored");
+    // clang-format off
+    QTest::newRow("another office code")    << "RR000000001RS\r35700\r\r"  << QStringList{"RR000000001RS|35700.0"};
+    QTest::newRow("six digits")             << "RR000000001RS\r357001\r\r" << QStringList{};
+    QTest::newRow("a scanner's one Return") << "RR000000001RS\rRR000000002RS\rRR000000003RS\r" << QStringList{};
+    // clang-format on
+  }
+  void theOfficeFieldTakesNoItemNumber() {
+    QFETCH(QString, keys);
+    QFETCH(QStringList, stored);
+    Desk desk;
+    Choose("1-VV");
+    Burst(keys);
+    QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"), stored);
+    QCOMPARE(desk.dialogs.Texts(), stored.isEmpty() ? QStringList{refused} : QStringList{});
+  }
+
   // The burst waits in the window system's own queue, as a display delivers a scanner's keys to
   // a busy program, and the refusal box is the real one. The box is made active as it is shown
   // (other events of the window system are taken at once), so a key handled after that goes to it.
@@ -146,6 +167,7 @@ private slots:
       text = box->text();
       Settle();
       stayed = box->isVisible();
+      QTest::qWait(BoxQuietMilliseconds + 50);
       QTest::keyClick(box->windowHandle(), Qt::Key_Return); // the clerk's key after the box appeared
       answered = !box->isVisible();
     });

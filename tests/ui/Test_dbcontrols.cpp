@@ -143,30 +143,27 @@ private slots:
   }
 
   void aNumberFieldRefusesKeysThatCannotOccurInANumber_data() {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("digits") << "PRPOSTA"
-                            << "24680"
-                            << "24680";
-    QTest::newRow("letters and blanks refused") << "PRPOSTA"
-                                                << "2a4 6x"
-                                                << "246";
-    QTest::newRow("signs, decimal point, exponent") << "PRPOSTA"
-                                                    << "-1.5e+3E"
-                                                    << "-1.5e+3E";
-    QTest::newRow("comma is no decimal point here") << "PRPOSTA"
-                                                    << "1,5"
-                                                    << "15";
-    QTest::newRow("a text field takes anything") << "BROJPOSILJKE"
-                                                 << "a 1,x"
-                                                 << "a 1,x";
+    // clang-format off
+    QTest::newRow("digits")                         << "PISMA.DB" << "PRPOSTA"      << "24680"    << "24680";
+    QTest::newRow("letters and blanks refused")     << "PISMA.DB" << "PRPOSTA"      << "2a4 6x"   << "246";
+    QTest::newRow("signs, decimal point, exponent") << "PISMA.DB" << "PRPOSTA"      << "-1.5e+3E" << "-1.5e+3E";
+    // The conversion, not the keys, refuses a text with both.
+    QTest::newRow("either decimal separator")       << "PISMA.DB" << "PRPOSTA"      << "1,5.3"    << "1,5.3";
+    QTest::newRow("a whole number takes neither")   << "VRECE.DB" << "VVRECE"       << "1,5.3"    << "153";
+    QTest::newRow("a text field takes anything")    << "PISMA.DB" << "BROJPOSILJKE" << "a 1,x"    << "a 1,x";
+    // clang-format on
   }
   void aNumberFieldRefusesKeysThatCannotOccurInANumber() {
+    QFETCH(QString, file);
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     Fixture f;
+    f.table->SetTableName(file);
     TDBEdit* edit = f.Edit(field);
     f.table->Open();
     QTest::keyClicks(edit, typed);

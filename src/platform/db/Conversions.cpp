@@ -131,9 +131,10 @@ QString FloatToText(double value) {
 }
 
 std::optional<double> TextToFloat(const QString& text) {
-  static const QString point = QRegularExpression::escape(QLocale::system().decimalPoint());
+  // Either separator, whatever the locale: a clerk types the one on the key at hand, and an
+  // amount is typed without grouping, so one separator can only be the decimal one.
   static const QRegularExpression number(
-      QStringLiteral("^([+-]?)(\\d*)(?:%1(\\d*))?(?:[eE]([+-]?\\d+))?$").arg(point));
+      QStringLiteral("^([+-]?)(\\d*)(?:[.,](\\d*))?(?:[eE]([+-]?\\d+))?$"));
   const QRegularExpressionMatch match = number.match(text);
   if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty())) return std::nullopt;
   QString plain = match.captured(1) + (match.captured(2).isEmpty() ? "0" : match.captured(2));

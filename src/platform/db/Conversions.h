@@ -16,6 +16,9 @@ std::optional<QDate> TextToDate(const QString& text);
 
 // Numbers in general notation with the locale's decimal separator (24680, not 24680.00).
 QString FloatToText(double value);
+// Reads a decimal number with '.' or ',' as its decimal separator in every locale, and no group
+// separator: an optional sign, digits with at most one separator, an optional exponent (E or e).
+// Anything else (two separators, blanks, other characters) gives no number.
 std::optional<double> TextToFloat(const QString& text);
 
 // The text a field shows for a value: blank, a date in the short date format, a number in

@@ -5,7 +5,10 @@
 #include "TForm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <cstdio>
 
@@ -60,33 +63,67 @@ const ButtonSpec buttonSpecs[] = {
     {TMsgDlgBtn::mbIgnore, "&Ignore", TModalResult::mrIgnore},
 };
 
-// Keys and clicks that were already queued when a box opens were meant for the window under it
-// (a scanner's burst typed ahead): they are dropped, with a beep, so that only input given after
-// the box appeared can answer it.
-class QueuedInputDrop : public QObject {
+// A box is answered only by a deliberate key or click. Input that comes within a moment of the
+// box appearing or of the input before it (a scanner's burst typed ahead or still arriving, the
+// release of the key that opened the box) is dropped, with one beep for each run of it, and the
+// moment starts again with each dropped key: a box opened in the middle of a burst is on screen
+// when the burst ends. The moment is measured both as the desk handles the input and by the
+// window system's times of sending, so keys that waited while the desk was busy are still seen
+// at their pace. The release of a key or button whose press was taken goes with it.
+class DeliberateInputOnly : public QObject {
 public:
-  QueuedInputDrop() {
+  DeliberateInputOnly() : sentBefore_(Application ? Application->LastInputTime() : 0) {
+    sinceInput_.start();
     qApp->installEventFilter(this);
-    QCoreApplication::processEvents();
-    qApp->removeEventFilter(this);
-    if (dropped_) QApplication::beep();
   }
+  ~DeliberateInputOnly() override { qApp->removeEventFilter(this); }
 
   bool eventFilter(QObject*, QEvent* event) override {
     if (!IsUserInput(event)) return false;
+    // A key's shortcut check, its press and its release are one input, taken or dropped whole.
+    const int pressed = PressOf(event);
+    if (IsRelease(event)) return !taken_.erase(pressed);
+    if (taken_.count(pressed)) return false;
+    if (AfterQuiet(static_cast<const QInputEvent*>(event)->timestamp())) {
+      dropping_ = false;
+      if (pressed) taken_.insert(pressed); // a wheel turn has no release
+      return false;
+    }
+    if (!dropping_) QApplication::beep();
+    dropping_ = true;
     // An accepted override keeps the key from being taken as a shortcut.
     if (event->type() == QEvent::ShortcutOverride) event->accept();
-    dropped_ = true;
     return true;
   }
 
 private:
-  bool dropped_ = false;
+  // Whether the input before this one is far enough behind, and starts the moment again.
+  bool AfterQuiet(unsigned long sent) {
+    bool quiet = sinceInput_.elapsed() >= BoxQuietMilliseconds;
+    if (sent && sentBefore_ && sent >= sentBefore_)
+      quiet = quiet && sent - sentBefore_ >= BoxQuietMilliseconds;
+    sinceInput_.restart();
+    if (sent) sentBefore_ = sent;
+    return quiet;
+  }
+  static bool IsRelease(const QEvent* event) {
+    return event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease;
+  }
+  // What a press and its release share: the key, or the mouse button (as a negative number).
+  static int PressOf(const QEvent* event) {
+    if (const auto* key = dynamic_cast<const QKeyEvent*>(event)) return key->key();
+    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event)) return -int(mouse->button());
+    return 0;
+  }
+
+  QElapsedTimer sinceInput_;
+  unsigned long sentBefore_;
+  std::set<int> taken_;
+  bool dropping_ = false;
 };
 
-// A box, once its queued input is dropped.
 void Exec(QMessageBox& box) {
-  const QueuedInputDrop drop;
+  const DeliberateInputOnly deliberate;
   box.exec();
 }
 

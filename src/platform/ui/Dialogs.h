@@ -9,6 +9,10 @@ using TMsgDlgButtons = std::set<TMsgDlgBtn>;
 // What a box was closed with; mrNone when it was closed without a button.
 enum class TModalResult { mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo };
 
+// A real box takes a key or click only once the input before it has been quiet this long, so a
+// scanner's burst never answers it (milliseconds).
+constexpr int BoxQuietMilliseconds = 300;
+
 // Every box the desk shows goes through one service, so tests can script the answers and read
 // the texts that were shown. The default service shows real modal boxes.
 class TDialogService {

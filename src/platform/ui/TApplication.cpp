@@ -6,6 +6,7 @@
 #include "TForm.h"
 #include "platform/db/EDatabaseError.h"
 
+#include <QInputEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -21,7 +22,10 @@ class DeskQApplication : public QApplication {
 public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    if (Application && IsUserInput(event)) Application->DispatchPosted();
+    if (Application && IsUserInput(event)) {
+      Application->DispatchPosted();
+      Application->NoteInput(static_cast<const QInputEvent*>(event)->timestamp());
+    }
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

@@ -58,6 +58,10 @@ public:
   void Post(std::function<void()> message);
   // Handles the messages posted so far, in order.
   void DispatchPosted();
+  // The window system's time of the last key or click delivered, in milliseconds (0 when the
+  // window system gives none): when the clerk or the scanner sent it, however late it is handled.
+  unsigned long LastInputTime() const { return lastInputTime_; }
+  void NoteInput(unsigned long time) { lastInputTime_ = time; }
 
   // Bookkeeping of the forms, called by TForm.
   void FormActivated(TForm* form);
@@ -77,6 +81,7 @@ private:
   std::vector<TForm*> zOrder_; // visible forms, topmost last
   std::deque<std::function<void()>> posted_;
   bool loadingForm_ = false;
+  unsigned long lastInputTime_ = 0;
 };
 
 extern TApplication* Application;

@@ -7,7 +7,6 @@
 #include "platform/db/TField.h"
 
 #include <QFocusEvent>
-#include <QLocale>
 
 TDBEdit::TDBEdit(TForm* owner)
     : QLineEdit(owner->ClientArea()), link_([this](TDataEvent) { DataChanged(); }) {
@@ -50,7 +49,8 @@ bool TDBEdit::Accepts(QChar key) const {
   case TFieldType::ftInteger:
     return false;
   case TFieldType::ftFloat:
-    return key == u'e' || key == u'E' || QLocale().decimalPoint() == QString(key);
+    // Both decimal separators, whatever the locale, as the field's conversion reads them.
+    return key == u'.' || key == u',' || key == u'e' || key == u'E';
   }
   return true;
 }
