@@ -224,6 +224,7 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
   DBGrid1->AddColumn("OTKUPNINA");
   DBGrid1->AddColumn("ZADUZENJE");
   DBGrid1->SetDataSource(DataSource1.get());
+  DBGrid1->setAccessibleName("PISMA SA DOSTAVE");
 
   BitBtn1 = new TBitBtn(this);
   ::SetBounds(BitBtn1, 8, 320, 121, 41);

@@ -37,7 +37,7 @@ TISPORUKA::TISPORUKA() {
   Edit1->setFont(dataFont);
   SetTabOrder(Edit1, 3);
   Edit1->SetCharCase(TEditCharCase::ecUpperCase);
-  Edit1->setAccessibleName(BitBtn3->Caption());
+  Edit1->setAccessibleName("BROJ POSILJKE");
   Edit1->SetColor(silver);
 
   BitBtn4 = new TBitBtn(this);
@@ -53,7 +53,7 @@ TISPORUKA::TISPORUKA() {
   Edit2->setFont(dataFont);
   SetTabOrder(Edit2, 6);
   Edit2->SetCharCase(TEditCharCase::ecUpperCase);
-  Edit2->setAccessibleName(BitBtn4->Caption());
+  Edit2->setAccessibleName("PRIMALAC");
   Edit2->SetColor(silver);
 
   BitBtn1 = new TBitBtn(this);
@@ -87,6 +87,7 @@ TISPORUKA::TISPORUKA() {
   DBGrid1->AddColumn("ZADUZENJE");
   DBGrid1->AddColumn("VAN VRECE");
   DBGrid1->SetDataSource(DataSource1.get());
+  DBGrid1->setAccessibleName("PISMA ZA ISPORUKU");
 
   DBEdit1 = new TDBEdit(this);
   ::SetBounds(DBEdit1, 8, 64, 161, 23);
@@ -125,15 +126,20 @@ void TISPORUKA::FormActivate() {
 }
 
 void TISPORUKA::BitBtn3Click() {
-  Search("BROJPOSILJKE", "BROJ POSILJKE'", Edit1->Text());
+  Search("BROJPOSILJKE", "BROJ POSILJKE'", Edit1);
 }
 
 void TISPORUKA::BitBtn4Click() {
-  Search("PRIMALAC", "PRIMALAC'", Edit2->Text());
+  Search("PRIMALAC", "PRIMALAC'", Edit2);
 }
 
-// The result is shown with the error icon whether or not the item was found.
-void TISPORUKA::Search(const QString& field, const QString& subject, const QString& text) {
+// The result is shown with the error icon whether or not the item was found. The focus goes back
+// to the search box first, its text selected, where the box's closing leaves it: the clerk's next
+// scan or name replaces the last one instead of running on from it.
+void TISPORUKA::Search(const QString& field, const QString& subject, TEdit* edit) {
+  edit->setFocus();
+  edit->selectAll();
+  const QString text = edit->Text();
   const QString searched = subject + '"' + text + '"';
   if (!Table1->Locate(field, text))
     MessageDlg(searched + " NIJE NADJEN", TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});

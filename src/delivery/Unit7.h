@@ -40,7 +40,7 @@ public:
   void BitBtn2Click();
 
 private:
-  void Search(const QString& field, const QString& subject, const QString& text);
+  void Search(const QString& field, const QString& subject, TEdit* edit);
 };
 
 extern TISPORUKA* ISPORUKA;

@@ -72,6 +72,7 @@ TVRECE::TVRECE() {
   DBGrid1->AddColumn("PE PAKETI");
   DBGrid1->AddColumn("PE VRECE", "\"PE\" ZAKLJUCAK", 98);
   DBGrid1->SetDataSource(DataSource1.get());
+  DBGrid1->setAccessibleName("BROJ VRECA");
 
   BitBtn1 = new TBitBtn(this);
   ::SetBounds(BitBtn1, 120, 296, 241, 33);

@@ -97,6 +97,7 @@ TKARTOVANJE::TKARTOVANJE() {
   DBGrid1->AddColumn("BROJPOSILJKE", {}, 138);
   DBGrid1->AddColumn("PRPOSTA", {}, 100);
   DBGrid1->SetDataSource(DataSource1.get());
+  DBGrid1->setAccessibleName("PISMA ZA KARTOVANJE");
 
   BitBtn1 = new TBitBtn(this);
   ::SetBounds(BitBtn1, 8, 320, 121, 41);

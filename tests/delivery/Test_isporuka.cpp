@@ -172,6 +172,49 @@ private slots:
     QCOMPARE(Items(), before);
   }
 
+  // The clerk scans a number, searches it (Tab and Enter, or a click on the button) and scans
+  // the next: the search left the box focused with its text selected, so the next number
+  // replaces the last instead of running on from it. The recipient box does the same.
+  void afterASearchTheNextTextReplacesTheLast_data() {
+    QTest::addColumn<bool>("byNumber");
+    QTest::addColumn<bool>("byKeys");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    // clang-format off
+    QTest::newRow("number found, keys")       << true  << true  << "RR000000002RS" << "RR000000003RS";
+    QTest::newRow("number not found, keys")   << true  << true  << "RR000000009RS" << "RR000000001RS";
+    QTest::newRow("number found, clicked")    << true  << false << "RR000000002RS" << "RR000000003RS";
+    QTest::newRow("recipient found, clicked") << false << false << "ILIC ANA"      << "PETROVIC MARKO";
+    // clang-format on
+  }
+  void afterASearchTheNextTextReplacesTheLast() {
+    QFETCH(bool, byNumber);
+    QFETCH(bool, byKeys);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Desk desk(threeIncoming);
+    OpenCounter();
+    TEdit* edit = byNumber ? ISPORUKA->Edit1 : ISPORUKA->Edit2;
+    TBitBtn* button = byNumber ? ISPORUKA->BitBtn3 : ISPORUKA->BitBtn4;
+    Click(edit);
+    for (const QString& text : {first, second}) {
+      Type(text);
+      QCOMPARE(edit->Text(), text);
+      if (byKeys) {
+        Press(byNumber ? Qt::Key_Tab : Qt::Key_Backtab);
+        QCOMPARE(Focused(), button);
+        Press(Qt::Key_Return);
+      } else {
+        Click(button);
+      }
+      QCOMPARE(Focused(), edit);
+      QCOMPARE(edit->selectedText(), text);
+    }
+    QCOMPARE(desk.dialogs.shown.size(), size_t(2));
+    QVERIFY(desk.dialogs.Texts()[1].contains('"' + second + '"'));
+    QCOMPARE(Current(), byNumber ? second : QString("RR000000001RS"));
+  }
+
   // Each command asks first; the grid's current row is the second item where there is one.
   void theCommands_data() {
     QTest::addColumn<bool>("handOut");

@@ -106,6 +106,80 @@ private slots:
     QCOMPARE(VRECE->DBEdit5->Text(), QString("9"));
   }
 
+  // UNESI leaves an empty new row, and the view scrolled to it; the clerk clicks a stored row to
+  // correct it. The click drops the untouched new row, which scrolls the rows under the pointer,
+  // and lands on the row clicked: the edits and the grid's cell show it, and a correction typed
+  // next changes it, in an edit or in the cell (double-clicked).
+  void aClickAfterUnesiLandsOnTheClickedRow_data() {
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("inTheCell");
+    QTest::addColumn<QString>("stored");
+    // clang-format off
+    QTest::newRow("UNESI clicked, first row")       << false << 0 << false << "1|12|3|4|5,6|7|8|9|10";
+    QTest::newRow("UNESI clicked, second row")      << false << 1 << false << "1|2|3|4|5,6|12|8|9|10";
+    QTest::newRow("Enter in an edit, first row")    << true  << 0 << false << "1|12|3|4|5,6|7|8|9|10";
+    QTest::newRow("Enter in an edit, second row")   << true  << 1 << false << "1|2|3|4|5,6|12|8|9|10";
+    QTest::newRow("cell double-clicked, first row")  << false << 0 << true  << "1|12|3|4|5,6|7|8|9|10";
+    QTest::newRow("cell double-clicked, second row") << false << 1 << true  << "1|2|3|4|5,6|12|8|9|10";
+    // clang-format on
+  }
+  void aClickAfterUnesiLandsOnTheClickedRow() {
+    QFETCH(bool, byEnter);
+    QFETCH(int, row);
+    QFETCH(bool, inTheCell);
+    QFETCH(QString, stored);
+    Desk desk({}, {twoRows[0], twoRows[1]});
+    Open();
+    if (byEnter) {
+      VRECE->DBEdit1->setFocus();
+      Press(Qt::Key_Return);
+    } else {
+      Click(VRECE->BitBtn1);
+    }
+    QCOMPARE(Lines(), (QStringList{"1|2|3|4|5", "6|7|8|9|10", "||||"}));
+    TDBGrid* grid = VRECE->DBGrid1;
+    const QModelIndex cell = grid->model()->index(row, 1);
+    const QPoint at = grid->visualRect(cell).intersected(grid->viewport()->rect()).center();
+    if (inTheCell) {
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+      Settle();
+      Type("12");
+      Press(Qt::Key_Return);
+    } else {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+      Settle();
+      QCOMPARE(Lines(), (QStringList{"1|2|3|4|5", "6|7|8|9|10"}));
+      QCOMPARE(VRECE->Table1->State(), TDataSetState::dsBrowse);
+      QCOMPARE(VRECE->Table1->RecNo(), row + 1);
+      QCOMPARE(grid->currentIndex(), cell);
+      QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{cell});
+      QCOMPARE(VRECE->DBEdit2->Text(), cell.data().toString());
+      Click(VRECE->DBEdit2);
+      VRECE->DBEdit2->selectAll();
+      Type("12");
+    }
+    Click(VRECE->BitBtn1);
+    QCOMPARE(Rows(), stored.split(','));
+  }
+
+  // The row being entered holds a count the field cannot take: a click on a stored row shows
+  // the error once, and the row stays current with its text.
+  void aClickThatCannotStoreTheRowBeingEnteredIsRefusedOnce() {
+    Desk desk({}, {twoRows[0], twoRows[1]});
+    Open();
+    Click(VRECE->BitBtn1);
+    VRECE->DBEdit1->setFocus();
+    Type("1-");
+    ClickCell(VRECE->DBGrid1, 1, 1);
+    Settle();
+    QCOMPARE(desk.dialogs.Errors().size(), 1);
+    QCOMPARE(VRECE->Table1->State(), TDataSetState::dsInsert);
+    QCOMPARE(VRECE->DBEdit1->Text(), QString("1-"));
+    QCOMPARE(VRECE->DBGrid1->currentIndex().row(), 2);
+    QCOMPARE(Rows(), (QStringList{"1|2|3|4|5", "6|7|8|9|10"}));
+  }
+
   void unesiTwiceWithoutTypingStoresNothing() {
     Desk desk;
     Open();

@@ -1,3 +1,4 @@
+#include "support/Contrast.h"
 #include "support/DeskDrive.h"
 
 #include "app/Unit1.h"
@@ -43,23 +44,6 @@ std::vector<QWidget*> Controls(TForm* form) {
   return controls;
 }
 
-// A dark theme: light text on dark grounds.
-QPalette DarkPalette() {
-  QPalette dark;
-  const QColor ground(53, 53, 53), text(220, 220, 220);
-  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase})
-    dark.setColor(role, ground);
-  dark.setColor(QPalette::Midlight, QColor(70, 70, 70));
-  for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-    dark.setColor(role, text);
-  return dark;
-}
-
-// How far apart two colours are in lightness, 0 to 1.
-double Contrast(const QColor& a, const QColor& b) {
-  return std::abs(a.lightnessF() - b.lightnessF());
-}
-
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -76,16 +60,22 @@ private slots:
     }
   }
 
-  void everyControlAClerkReachesHasAName() {
+  // A name of its own: an edit named as the button beside it leaves the clerk guessing which
+  // one has the focus.
+  void everyControlAClerkReachesHasANameOfItsOwn() {
     Desk desk;
-    for (TForm* form : Windows())
-      for (QWidget* control : Controls(form))
-        QVERIFY2(
-            !NameOf(control).isEmpty(),
-            qPrintable(form->Caption() + ": a " + control->metaObject()->className() + " without a name"));
+    for (TForm* form : Windows()) {
+      std::map<QString, int> uses;
+      for (QWidget* control : Controls(form)) {
+        const QString name = NameOf(control);
+        QVERIFY2(!name.isEmpty(), qPrintable(form->Caption() + ": a " + control->metaObject()->className() +
+                                             " without a name"));
+        QVERIFY2(++uses[name] == 1, qPrintable(form->Caption() + ": two controls named " + name));
+      }
+    }
   }
 
-  void editsCarryTheirLabelsAndButtonsTheirCaptions_data() {
+  void controlsCarryTheirNames_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     // clang-format off
@@ -101,9 +91,15 @@ private slots:
     QTest::newRow("incoming count")  << "PISMADOSTAVA.DBEdit3"     << "UKUPNO:";
     QTest::newRow("UNOS R UPS")      << "PISMADOSTAVA.BitBtn4"     << "UNOS R UPS";
     QTest::newRow("bag count")       << "VRECE.DBEdit1"            << "\"V\" ZAKLJUCAK:";
+    QTest::newRow("number to find")  << "ISPORUKA.Edit1"           << "BROJ POSILJKE";
+    QTest::newRow("recipient to find") << "ISPORUKA.Edit2"         << "PRIMALAC";
+    QTest::newRow("dispatch list")   << "KARTOVANJE.DBGrid1"       << "PISMA ZA KARTOVANJE";
+    QTest::newRow("intake list")     << "PISMADOSTAVA.DBGrid1"     << "PISMA SA DOSTAVE";
+    QTest::newRow("counter list")    << "ISPORUKA.DBGrid1"         << "PISMA ZA ISPORUKU";
+    QTest::newRow("bag counts list") << "VRECE.DBGrid1"            << "BROJ VRECA";
     // clang-format on
   }
-  void editsCarryTheirLabelsAndButtonsTheirCaptions() {
+  void controlsCarryTheirNames() {
     QFETCH(QString, control);
     Desk desk;
     const std::map<QString, QWidget*> controls{{"KARTOVANJEUNOS.Edit1", KARTOVANJEUNOS->Edit1},
@@ -117,37 +113,75 @@ private slots:
                                                {"PISMADOSTAVA.DBEdit10", PISMADOSTAVA->DBEdit10},
                                                {"PISMADOSTAVA.DBEdit3", PISMADOSTAVA->DBEdit3},
                                                {"PISMADOSTAVA.BitBtn4", PISMADOSTAVA->BitBtn4},
-                                               {"VRECE.DBEdit1", VRECE->DBEdit1}};
+                                               {"VRECE.DBEdit1", VRECE->DBEdit1},
+                                               {"ISPORUKA.Edit1", ISPORUKA->Edit1},
+                                               {"ISPORUKA.Edit2", ISPORUKA->Edit2},
+                                               {"KARTOVANJE.DBGrid1", KARTOVANJE->DBGrid1},
+                                               {"PISMADOSTAVA.DBGrid1", PISMADOSTAVA->DBGrid1},
+                                               {"ISPORUKA.DBGrid1", ISPORUKA->DBGrid1},
+                                               {"VRECE.DBGrid1", VRECE->DBGrid1}};
     QTEST(NameOf(controls.at(control)), "name");
   }
 
-  // Under a dark theme every text stands out from the ground it is drawn on: the edits' text on
-  // their (some of them fixed) field colour, the labels' text on their window's colour.
-  void everyTextIsReadableUnderADarkTheme() {
+  // Under a light and a dark theme every text of the desk's windows, every line and every
+  // button's picture stands out from the ground it is drawn on by at least 4.5:1, measured from
+  // the window's pixels: the fixed colours (the counter's silver search boxes, the intake
+  // window's ground, the marks' green and red) take a shade that suits the ground, the rest
+  // follows the theme.
+  void everyTextAndLineStandsOut_data() {
+    QTest::addColumn<QPalette>("theme");
+    QTest::newRow("light") << Theme(QColor(240, 240, 240), Qt::white, Qt::black, QColor(0, 84, 166));
+    QTest::newRow("dark") << Theme(QColor(53, 53, 53), QColor(35, 35, 35), QColor(220, 220, 220),
+                                   QColor(30, 90, 160));
+  }
+  void everyTextAndLineStandsOut() {
+    QFETCH(QPalette, theme);
     const QPalette before = QApplication::palette();
-    QApplication::setPalette(DarkPalette());
+    QApplication::setPalette(theme);
     const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
-    Desk desk;
+    Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, REDNIBROJ) "
+               "VALUES ('RR000000001RS', '1-VV', '2024-03-15', 24680, 'PETROVIC MARKO', '1')"},
+              {"INSERT INTO VRECE VALUES (1, 2, 3, 4, 5)"});
+    QStringList faint;
+    int measured = 0;
     for (TForm* form : Windows()) {
       form->show();
-      for (QWidget* w : form->ClientArea()->findChildren<QWidget*>()) {
-        if (w->isHidden()) continue;
-        QString what = form->Caption() + ": " + w->metaObject()->className() + " " + NameOf(w);
-        if (qobject_cast<QLineEdit*>(w))
-          QVERIFY2(Contrast(w->palette().color(QPalette::Text), w->palette().color(QPalette::Base)) >= 0.4,
-                   qPrintable(what));
-        if (qobject_cast<QLabel*>(w)) {
-          QColor ground = form->palette().color(QPalette::Window);
-          for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (p->autoFillBackground()) {
-              ground = p->palette().color(QPalette::Window);
-              break;
-            }
-          QVERIFY2(Contrast(w->palette().color(QPalette::WindowText), ground) >= 0.4, qPrintable(what));
-        }
-      }
+      // Every edit shows a text, so that its ink is drawn; a data edit's row is not changed.
+      for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+        if (edit->text().isEmpty()) edit->setText("RR000000002RS");
+      Settle();
+      faint << FaintParts(form, form->grab().toImage(), measured);
       form->hide();
     }
+    QVERIFY(measured > 80);
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join("\n")));
+  }
+
+  // The counts beside UKUPNO only show a number: a screen reader hears them as read-only text,
+  // and is offered no way to change it.
+  void theCountsAreReadOnly_data() {
+    QTest::addColumn<bool>("dispatch");
+    QTest::newRow("dispatch") << true;
+    QTest::newRow("intake") << false;
+  }
+  void theCountsAreReadOnly() {
+    QFETCH(bool, dispatch);
+    Desk desk;
+    (dispatch ? NAVIGATOR->UNOS2 : NAVIGATOR->UNOS1)->trigger();
+    TForm* chooser = dispatch ? static_cast<TForm*>(KARTOVANJEUNOS) : static_cast<TForm*>(DOSTAVAUNOS);
+    QVERIFY(QTest::qWaitForWindowActive(chooser));
+    Pick(dispatch ? KARTOVANJEUNOS->ComboBox1 : DOSTAVAUNOS->ComboBox1, "1-VV");
+    TDBEdit* count = dispatch ? KARTOVANJE->DBEdit3 : PISMADOSTAVA->DBEdit3;
+    QCOMPARE(count->Text(), QString("0"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(count);
+    QVERIFY(face);
+    QVERIFY(face->state().readOnly);
+    QVERIFY(!face->state().editable);
+    QVERIFY(!face->editableTextInterface());
+    QCOMPARE(face->text(QAccessible::Name), QString("UKUPNO:"));
+    QCOMPARE(face->text(QAccessible::Value), QString("0"));
+    QVERIFY(face->textInterface());
+    QCOMPARE(face->textInterface()->text(0, face->textInterface()->characterCount()), QString("0"));
   }
 
   void aComboBoxsEditIsNamedAsTheBox() {

@@ -7,7 +7,17 @@
 
 namespace {
 const char* const tabOrderProperty = "TabOrder";
+
+double Luminance(const QColor& colour) {
+  const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
 }
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
 
 int Scaled(int designPixels) {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -37,4 +47,16 @@ QRect FitInto(const QRect& frame, const QRect& available) {
 
 QColor TextColourOn(const QColor& background) {
   return background.lightnessF() >= 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor InkOn(const QColor& ink, const QColor& ground, double ratio) {
+  // At a luminance of about 0.18 black and white stand out from the ground alike; above it the
+  // darker shade goes further.
+  const bool darken = Luminance(ground) >= 0.18;
+  QColor shade = ink.toHsl();
+  for (int step = 0; step < 100 && ContrastRatio(shade, ground) < ratio; ++step) {
+    const float lightness = std::clamp(shade.lightnessF() + (darken ? -0.02f : 0.02f), 0.0f, 1.0f);
+    shade.setHslF(shade.hslHueF(), shade.hslSaturationF(), lightness, shade.alphaF());
+  }
+  return shade.toRgb();
 }

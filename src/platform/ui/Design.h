@@ -18,3 +18,8 @@ QRect FitInto(const QRect& frame, const QRect& available);
 // The text colour that stays readable on a fixed background: the classic window text (black) on
 // a light one, white on a dark one, whatever the theme's text colour.
 QColor TextColourOn(const QColor& background);
+
+// A picture's colour on a ground of the theme: the colour itself where it stands out from the
+// ground by `ratio` or more (of relative luminance, as the web's contrast guidelines measure it),
+// else the same hue darkened on a light ground or lightened on a dark one until it does.
+QColor InkOn(const QColor& ink, const QColor& ground, double ratio);

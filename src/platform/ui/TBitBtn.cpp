@@ -1,8 +1,10 @@
 #include "TBitBtn.h"
 
+#include "Design.h"
 #include "TApplication.h"
 #include "TForm.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -61,19 +63,36 @@ TBitBtn::TBitBtn(TForm* owner) : QPushButton(owner->ClientArea()), owner_(owner)
 }
 
 void TBitBtn::SetKind(TBitBtnKind kind) {
-  switch (kind) {
+  kind_ = kind;
+  ShowGlyph();
+}
+
+// The mark keeps its green or red, in a shade that stands out from the button in any theme. The
+// style paints the face a little lighter or darker than the theme's button colour (a gradient,
+// hovered, pressed), so the mark aims at 7:1 to keep 4.5:1 on every face.
+void TBitBtn::ShowGlyph() {
+  if (!kind_) return;
+  const auto ink = [this](const QColor& designed) {
+    return InkOn(designed, palette().color(QPalette::Button), 7.0);
+  };
+  switch (*kind_) {
   case TBitBtnKind::bkCustom:
   case TBitBtnKind::bkOK:
   case TBitBtnKind::bkYes:
-    setIcon(GlyphIcon(QColor(0, 128, 0), Mark::Check));
+    setIcon(GlyphIcon(ink(QColor(0, 128, 0)), Mark::Check));
     break;
   case TBitBtnKind::bkAll:
-    setIcon(GlyphIcon(QColor(0, 128, 0), Mark::DoubleCheck));
+    setIcon(GlyphIcon(ink(QColor(0, 128, 0)), Mark::DoubleCheck));
     break;
   case TBitBtnKind::bkCancel:
-    setIcon(GlyphIcon(QColor(200, 0, 0), Mark::Cross));
+    setIcon(GlyphIcon(ink(QColor(200, 0, 0)), Mark::Cross));
     break;
   }
+}
+
+void TBitBtn::changeEvent(QEvent* event) {
+  QPushButton::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) ShowGlyph();
 }
 
 // A push button draws its icon before the text; mirrored, the icon follows it.

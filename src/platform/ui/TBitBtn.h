@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <functional>
+#include <optional>
 
 class TForm;
 
@@ -29,7 +30,12 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
+  void ShowGlyph();
+
   TForm* owner_;
+  // The picture's kind; none until one is set.
+  std::optional<TBitBtnKind> kind_;
 };

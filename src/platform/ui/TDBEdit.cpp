@@ -1,5 +1,6 @@
 #include "TDBEdit.h"
 
+#include "ReadOnlyEditAccessible.h"
 #include "TApplication.h"
 #include "TDBCharCase_p.h"
 #include "TForm.h"
@@ -15,6 +16,11 @@ TDBEdit::TDBEdit(TForm* owner)
 
 void TDBEdit::SetCharCase(TEditCharCase charCase) {
   setValidator(charCase == TEditCharCase::ecUpperCase ? new UpperCaseValidator(this) : nullptr);
+}
+
+void TDBEdit::SetReadOnly(bool on) {
+  InstallReadOnlyEditAccessible();
+  setReadOnly(on);
 }
 
 void TDBEdit::SetText(const QString& value) {

@@ -26,8 +26,8 @@ public:
   void SetDataField(const QString& name) { link_.SetDataField(name); }
   // Upper case: letters are forced to capitals as they are typed.
   void SetCharCase(TEditCharCase charCase);
-  // Display only.
-  void SetReadOnly(bool on) { setReadOnly(on); }
+  // Display only; a screen reader hears it as read-only text.
+  void SetReadOnly(bool on);
 
   QString Text() const { return text(); }
   void SetText(const QString& value);

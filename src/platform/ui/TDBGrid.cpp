@@ -7,7 +7,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <utility>
@@ -35,6 +37,7 @@ TDBGrid::TDBGrid(TForm* owner)
   SetFont(font());
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { CurrentRowChanged(current); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitColumnsToRowsShown(); });
 }
 
 void TDBGrid::AddColumn(const QString& fieldName, const QString& title, int width) {
@@ -47,10 +50,6 @@ void TDBGrid::AddPendingColumns() {
   model_->AddColumns(std::exchange(pendingColumns_, {}));
   for (int c = first; c < model_->columnCount(); ++c)
     FitColumnToTitle(c);
-  QStringList titles;
-  for (int c = 0; c < model_->columnCount(); ++c)
-    titles << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  setAccessibleName(titles.join(", "));
 }
 
 void TDBGrid::SetTitleFont(const QFont& font) {
@@ -70,6 +69,25 @@ void TDBGrid::FitColumnToTitle(int column) {
                                          header->fontMetrics().horizontalAdvance(title) + margins));
 }
 
+// Widens, never narrows, so the columns stand still while the clerk scrolls back. Only the rows
+// on screen are measured: a long result is never read for it.
+void TDBGrid::FitColumnsToRowsShown() {
+  const int first = rowAt(0);
+  if (first < 0 || !isVisible()) return;
+  const int shownLast = rowAt(viewport()->height() - 1);
+  const int last = shownLast < 0 ? model_->rowCount() - 1 : shownLast;
+  // A cell's text keeps the style's margin on either side, and the grid line takes a pixel.
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+  const QFontMetrics metrics(font());
+  QHeaderView* header = horizontalHeader();
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    int widest = 0;
+    for (int r = first; r <= last; ++r)
+      widest = std::max(widest, metrics.horizontalAdvance(model_->index(r, c).data().toString()));
+    if (widest + margins > header->sectionSize(c)) header->resizeSection(c, widest + margins);
+  }
+}
+
 void TDBGrid::SetFont(const QFont& font) {
   setFont(font);
   verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + Scaled(3));
@@ -85,11 +103,15 @@ void TDBGrid::DataChanged() {
   behind_ = false;
   model_->Update();
   if (!moving_ && !model_->Writing()) ShowCurrentRow();
+  FitColumnsToRowsShown();
 }
 
 void TDBGrid::showEvent(QShowEvent* event) {
   QTableView::showEvent(event);
-  if (behind_) DataChanged();
+  if (behind_)
+    DataChanged();
+  else
+    FitColumnsToRowsShown();
 }
 
 bool TDBGrid::LeaveByKey(const QKeyEvent* event) {
@@ -118,6 +140,58 @@ bool TDBGrid::eventFilter(QObject* watched, QEvent* event) {
       LeaveByKey(static_cast<QKeyEvent*>(event)))
     return true;
   return QTableView::eventFilter(watched, event);
+}
+
+// A press on another row than the row being entered makes the row pressed current first. An
+// unchanged row being entered is dropped then, and its line with it, which in a view scrolled
+// to its end moves the rows one line down under the pointer: the press goes on to where the row
+// aimed at now is.
+bool TDBGrid::AimPress(const QMouseEvent* event) {
+  pressShift_ = {};
+  const TDataSet* dataSet = link_.DataSet();
+  const QPersistentModelIndex aimed = indexAt(event->position().toPoint());
+  if (!aimed.isValid() || !dataSet || dataSet->State() != TDataSetState::dsInsert ||
+      aimed.row() + 1 == dataSet->RecNo())
+    return true;
+  const QPoint before = visualRect(aimed).topLeft();
+  selectionModel()->setCurrentIndex(aimed, QItemSelectionModel::NoUpdate);
+  if (!aimed.isValid() || currentIndex().row() != aimed.row()) return false;
+  executeDelayedItemsLayout();
+  pressShift_ = visualRect(aimed).topLeft() - before;
+  return true;
+}
+
+template <class Handler> void TDBGrid::Shifted(QMouseEvent* event, Handler handler) {
+  if (pressShift_.isNull()) {
+    handler(event);
+    return;
+  }
+  QMouseEvent shifted(event->type(), event->position() + pressShift_, event->scenePosition() + pressShift_,
+                      event->globalPosition() + pressShift_, event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+  handler(&shifted);
+  event->setAccepted(shifted.isAccepted());
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent* event) {
+  if (!AimPress(event)) return;
+  Shifted(event, [this](QMouseEvent* e) { QTableView::mousePressEvent(e); });
+}
+
+void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() == Qt::NoButton) {
+    QTableView::mouseMoveEvent(event);
+    return;
+  }
+  Shifted(event, [this](QMouseEvent* e) { QTableView::mouseMoveEvent(e); });
+}
+
+void TDBGrid::mouseReleaseEvent(QMouseEvent* event) {
+  Shifted(event, [this](QMouseEvent* e) { QTableView::mouseReleaseEvent(e); });
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  Shifted(event, [this](QMouseEvent* e) { QTableView::mouseDoubleClickEvent(e); });
 }
 
 void TDBGrid::ShowCurrentRow() {
