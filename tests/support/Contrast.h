@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -39,6 +40,20 @@ inline QPalette Theme(const QColor& ground, const QColor& field, const QColor& i
   }
   return theme;
 }
+
+// The test rows of the themes the windows are measured in: a light one and a dark one.
+inline void AddThemeRows() {
+  QTest::addColumn<QPalette>("theme");
+  QTest::newRow("light") << Theme(QColor(240, 240, 240), Qt::white, Qt::black, QColor(0, 84, 166));
+  QTest::newRow("dark") << Theme(QColor(53, 53, 53), QColor(35, 35, 35), QColor(220, 220, 220),
+                                 QColor(30, 90, 160));
+}
+
+// An item and a bag count, so that every grid shows a row to measure.
+inline const QStringList contrastItems{
+    "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, REDNIBROJ) "
+    "VALUES ('RR000000001RS', '1-VV', '2024-03-15', 24680, 'PETROVIC MARKO', '1')"};
+inline const QStringList contrastBagCounts{"INSERT INTO VRECE VALUES (1, 2, 3, 4, 5)"};
 
 // The relative luminance of a colour, as the contrast guidelines for the web define it.
 inline double Luminance(const QColor& colour) {

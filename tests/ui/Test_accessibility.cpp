@@ -128,20 +128,13 @@ private slots:
   // the window's pixels: the fixed colours (the counter's silver search boxes, the intake
   // window's ground, the marks' green and red) take a shade that suits the ground, the rest
   // follows the theme.
-  void everyTextAndLineStandsOut_data() {
-    QTest::addColumn<QPalette>("theme");
-    QTest::newRow("light") << Theme(QColor(240, 240, 240), Qt::white, Qt::black, QColor(0, 84, 166));
-    QTest::newRow("dark") << Theme(QColor(53, 53, 53), QColor(35, 35, 35), QColor(220, 220, 220),
-                                   QColor(30, 90, 160));
-  }
+  void everyTextAndLineStandsOut_data() { AddThemeRows(); }
   void everyTextAndLineStandsOut() {
     QFETCH(QPalette, theme);
     const QPalette before = QApplication::palette();
     QApplication::setPalette(theme);
     const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
-    Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, REDNIBROJ) "
-               "VALUES ('RR000000001RS', '1-VV', '2024-03-15', 24680, 'PETROVIC MARKO', '1')"},
-              {"INSERT INTO VRECE VALUES (1, 2, 3, 4, 5)"});
+    Desk desk(contrastItems, contrastBagCounts);
     QStringList faint;
     int measured = 0;
     for (TForm* form : Windows()) {
