@@ -3,9 +3,11 @@
 // list in the same run, the sides taking turns. Keys go through the X server (XTest) at a
 // person's pace: Alt, four times Right and Down to POPISI › VREDNOSNA PISMA (PAKETI for the
 // two-page list), a Return released 15 ms after its press, so that its release reaches the main
-// window; once the preview has the focus, Page Down, then Home, then End. Each figure runs from
-// a key pressed to the first repaint of the preview window (XDamage) after it painted the page the
-// key goes to. Every store holds N value letters ("1-VV", the long list) and 75 packages ("2-CC").
+// window; once the preview has the focus, Page Down, then Home, End, Page Up, Ctrl+2 (whole page)
+// and Esc. Each figure runs from a key pressed to the first repaint of the preview window
+// (XDamage) after it painted the page the key goes to; Esc's, to the window gone (the keyboard's
+// thread polls for it every 2 ms). Every store holds N value letters ("1-VV", the long list) and 75 packages
+// ("2-CC").
 //
 //   bench_preview_display [items...] [--runs R]     default: 1000000 3000000 items, 5 runs
 //
@@ -54,20 +56,26 @@ public:
     if (event->type() == QEvent::Hide && widget == preview) window = 0;
     if (event->type() == QEvent::Paint && qobject_cast<TPreviewPage*>(widget)) {
       painted = true;
-      if (preview->PageNumber() == wanted && paintedAt.load() == Clock::time_point())
+      if (preview->PageNumber() == wanted && paintedAt.load() == Clock::time_point()) {
         paintedAt = Clock::now();
+        preparing = !preview->Prepared();
+      }
     }
     return false;
   }
 
   std::atomic<bool> mainActive{false}, painted{false};
+  // Whether the pages were still being prepared when the wanted page was painted.
+  std::atomic<bool> preparing{false};
   std::atomic<unsigned long> window{0};
   std::atomic<int> wanted{0};
   std::atomic<Clock::time_point> paintedAt{};
 };
 
 struct Times {
-  double pageTwo = -1, lastPage = -1;
+  double pageTwo = -1, lastPage = -1, pageUp = -1, zoom = -1, close = -1;
+  // Page Up and the zoom were answered while the pages were still being prepared.
+  bool preparing = false;
 };
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s) {
@@ -107,7 +115,17 @@ Times OpenByKeys(XInput& keys, PreviewState& state, int down, int lastPage) {
   times.pageTwo = KeyToPage(keys, state, "Page_Down", 2);
   KeyToPage(keys, state, "Home", 1);
   times.lastPage = KeyToPage(keys, state, "End", lastPage);
-  keys.Tap("Escape");
+  times.pageUp = KeyToPage(keys, state, "Page_Up", lastPage - 1);
+  times.preparing = state.preparing;
+  keys.Key("Control_L", true);
+  times.zoom = KeyToPage(keys, state, "2", lastPage - 1);
+  keys.Key("Control_L", false);
+  times.preparing = times.preparing && state.preparing;
+  const Clock::time_point sent = Clock::now();
+  keys.Key("Escape", true);
+  if (WaitFor([&] { return !state.window; }))
+    times.close = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+  keys.Key("Escape", false);
   return times;
 }
 
@@ -169,7 +187,9 @@ int main(int argc, char** argv) {
     NAVIGATOR->show();
     PreviewState state;
     const TPageBreaks breaks(*POPIS);
-    std::vector<double> longTwo, longLast, shortTwo, shortLast;
+    std::vector<double> longTwo, longLast, shortTwo, shortLast, longUp, shortUp, longZoom, shortZoom,
+        longClose, shortClose;
+    int preparing = 0;
     for (int run = 0; run < runs; ++run)
       for (int side = 0; side < 2; ++side) {
         const bool longList = (run + side) % 2 == 0;
@@ -177,10 +197,19 @@ int main(int argc, char** argv) {
                                      : Run(keys, state, 2, breaks.PageCount(kPackages));
         (longList ? longTwo : shortTwo).push_back(times.pageTwo);
         (longList ? longLast : shortLast).push_back(times.lastPage);
+        (longList ? longUp : shortUp).push_back(times.pageUp);
+        (longList ? longZoom : shortZoom).push_back(times.zoom);
+        (longList ? longClose : shortClose).push_back(times.close);
+        if (longList && times.preparing) ++preparing;
       }
     std::printf("  %8d items, %d pages\n", items, breaks.PageCount(items));
     Print("page 2", FiguresOf(longTwo), FiguresOf(shortTwo));
     Print("last page", FiguresOf(longLast), FiguresOf(shortLast));
+    Print("Page Up", FiguresOf(longUp), FiguresOf(shortUp));
+    Print("Ctrl+2", FiguresOf(longZoom), FiguresOf(shortZoom));
+    Print("Esc", FiguresOf(longClose), FiguresOf(shortClose));
+    std::printf("    the long list was still being prepared at Page Up and Ctrl+2 in %d of %d runs\n",
+                preparing, runs);
     std::fflush(stdout);
     application.DestroyForms();
     QDir::setCurrent(QDir::tempPath());
