@@ -713,11 +713,13 @@ private slots:
     NAVIGATOR->VREDNOSNAPISMA2Click();
   }
 
-  // The page area, which has the focus, says which list it shows, and its description, which a
-  // screen reader reads out when it changes, is the page number.
+  // The page area, which has the focus, says which list it shows, and is described by its page
+  // number; the page number in the status bar is a notification, which a screen reader speaks
+  // as it shows anew on each page key (the display test hears it).
   void thePageAreaIsNamedByTheListAndDescribedByItsPage() {
     QString name;
     QStringList described;
+    QAccessible::Role pageNumber = QAccessible::NoRole;
     WhenOpen([&](TPreviewWindow* window) {
       QAccessibleInterface* area = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
       name = area->text(QAccessible::Name);
@@ -726,11 +728,13 @@ private slots:
         QTest::keyClick(window->windowHandle(), key);
         described << area->text(QAccessible::Description);
       }
+      pageNumber = QAccessible::queryAccessibleInterface(Status(window))->role();
       window->close();
     });
     NAVIGATOR->VREDNOSNAPISMA2Click();
     QCOMPARE(name, QString("POPIS PISAMA POSTA 24680 VORANJE 7"));
     QCOMPARE(described, (QStringList{"STRANA 1 OD 3", "STRANA 2 OD 3", "STRANA 3 OD 3", "STRANA 1 OD 3"}));
+    QCOMPARE(pageNumber, QAccessible::Notification);
   }
 
   void thePreviewIsAWindowNamedByItsCaptionWithNamedButtons() {

@@ -2,6 +2,7 @@
 
 #include "TOtherWindowsWait.h"
 #include "TPageFile.h"
+#include "TPageNumberLabel.h"
 #include "TPagePainter.h"
 #include "TPreviewIcons.h"
 #include "TPreviewPage.h"
@@ -104,7 +105,7 @@ TPreviewWindow::TPreviewWindow(TQuickRep& report, TReportPreparation& preparatio
   scroll_->setWidget(view_);
   setCentralWidget(scroll_);
   scroll_->setFocus();
-  status_ = new QLabel;
+  status_ = new TPageNumberLabel;
   statusBar()->addWidget(status_);
   UpdatePage();
 }
@@ -211,13 +212,11 @@ void TPreviewWindow::UpdatePage() {
   UpdateStatus();
 }
 
-// The page number is also the page area's description, which a screen reader reads out when it
-// changes (the focus is on the page area).
+// The page number is also the page area's description, read with the page area, and a screen
+// reader speaks it as it changes.
 void TPreviewWindow::UpdateStatus() {
-  const QString text = QString("STRANA %1 OD %2").arg(page_).arg(PageCount());
-  if (text == status_->text()) return;
-  status_->setText(text);
-  scroll_->setAccessibleDescription(text);
+  status_->SetPage(page_, PageCount());
+  if (scroll_->accessibleDescription() != status_->text()) scroll_->setAccessibleDescription(status_->text());
 }
 
 void TPreviewWindow::changeEvent(QEvent* event) {

@@ -16,6 +16,7 @@ class TQuickRep;
 class TReportPreparation;
 class TPreviewPage;
 class TPreviewPages;
+class TPageNumberLabel;
 
 enum TPreviewZoom { pzPageWidth, pzWholePage, pz100Percent };
 
@@ -100,5 +101,5 @@ private:
   QActionGroup* zooms_;
   QScrollArea* scroll_;
   TPreviewPage* view_;
-  QLabel* status_;
+  TPageNumberLabel* status_;
 };
