@@ -182,8 +182,10 @@ QString RedactedConnectionString(const QString& text) {
   Pq().PQfreemem(error);
   if (!options) return QStringLiteral("(an unreadable connection string)");
   QStringList parts;
+  // libpq marks the options whose values are secret (password, sslpassword) with the display
+  // character '*'; those never leave.
   for (const PQconninfoOption* option = options; option->keyword; ++option)
-    if (option->val && qstrcmp(option->keyword, "password") != 0)
+    if (option->val && !(option->dispchar && option->dispchar[0] == '*'))
       parts << QStringLiteral("%1=%2").arg(QLatin1String(option->keyword),
                                            KeywordValue(QString::fromUtf8(option->val)));
   Pq().PQconninfoFree(options);

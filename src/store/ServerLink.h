@@ -14,14 +14,15 @@ struct pg_result;
 // A connection to a PostgreSQL server through libpq, and the results of its statements.
 // Everything of the connection but the text itself comes through libpq's own mechanisms
 // (password file, service file, sslmode, PG* environment). Every message of this file is one
-// line and never repeats a password given in the connection string. Not thread-safe: one thread
-// uses a link at a time.
+// line and never repeats a secret given in the connection string (a password, a key's passphrase). Not
+// thread-safe: one thread uses a link at a time.
 
 // True when `text` names a server rather than a folder: a URI (postgresql:// or postgres://) or
 // libpq key words ("service=postdesk", "host=... dbname=...").
 bool NamesServer(const QString& text);
-// The connection string as key words without its password, for messages that name the server;
-// a text libpq cannot read gives a fixed placeholder.
+// The connection string as key words without the options libpq holds secret (password,
+// sslpassword, and any it marks so later), for messages that name the server; a text libpq
+// cannot read gives a fixed placeholder.
 QString RedactedConnectionString(const QString& text);
 
 // The result of one statement. Row and column indexes are 0-based; values come as the server's

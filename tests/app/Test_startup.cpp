@@ -128,9 +128,10 @@ private:
 bool PutForeignBagCountTable() {
   QFile::remove("VRECE.DB");
   sqlite3* db = nullptr;
-  const bool made = sqlite3_open("VRECE.DB", &db) == SQLITE_OK &&
-                    sqlite3_exec(db, "CREATE TABLE VRECE (name TEXT, salary REAL); INSERT INTO VRECE VALUES ('A', 1)",
-                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+  const bool made =
+      sqlite3_open("VRECE.DB", &db) == SQLITE_OK &&
+      sqlite3_exec(db, "CREATE TABLE VRECE (name TEXT, salary REAL); INSERT INTO VRECE VALUES ('A', 1)",
+                   nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return made;
 }
@@ -243,12 +244,12 @@ private slots:
   }
 
   // A server store that cannot serve stops the start as a missing table does, with the reason and
-  // never a password given in the setting.
+  // never a secret given in the setting (a password, a client key's passphrase).
   void aServerThatCannotServeShowsApplicationError_data() {
     QTest::addColumn<QString>("setting"); // added to the test server's string; {} for no server
     QTest::addColumn<QString>("reason");
     // clang-format off
-    QTest::newRow("an unreachable server") << "host=/no/such/socket/folder"               << "Cannot connect to the server";
+    QTest::newRow("an unreachable server") << "host=/no/such/socket/folder sslpassword='wrong-secret key'" << "Cannot connect to the server";
     QTest::newRow("a missing database")    << "dbname=postdesk_no_such_database"         << "postdesk_no_such_database";
     QTest::newRow("missing tables")        << "options='-c search_path=no_such_schema'" << "Table 'PISMA' not found";
     QTest::newRow("a wrong password")      << "user=postdesk_pw password=wrong-secret"   << "password authentication failed";

@@ -47,7 +47,7 @@ private slots:
     QCOMPARE(NamesServer(text), server);
   }
 
-  void redactedStringDropsThePassword_data() {
+  void redactedStringDropsTheSecrets_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("kept");
     // clang-format off
@@ -55,9 +55,14 @@ private slots:
     QTest::newRow("quoted password") << "user=desk password='s3cr3t-Pw x' dbname=office"           << "user=desk";
     QTest::newRow("URI")             << "postgresql://desk:s3cr3t-Pw@db.office:5433/office"        << "port=5433";
     QTest::newRow("URI parameter")   << "postgresql://db.office/office?password=s3cr3t-Pw"         << "dbname=office";
+    // The passphrase of an encrypted client key is as secret as the password.
+    QTest::newRow("key passphrase")  << "host=db.office sslmode=verify-full sslpassword=s3cr3t-Key sslrootcert=/etc/ca.pem" << "sslrootcert=/etc/ca.pem";
+    QTest::newRow("URI passphrase")  << "postgresql://desk@db.office/office?sslmode=require&sslpassword=s3cr3t-Key" << "sslmode=require";
+    QTest::newRow("both secrets")    << "postgresql://desk:s3cr3t-Pw@db.office/office?sslpassword=s3cr3t-Key" << "user=desk";
+    QTest::newRow("quoted passphrase") << "host=db.office sslpassword='s3cr3t Key 99' dbname=office" << "dbname=office";
     // clang-format on
   }
-  void redactedStringDropsThePassword() {
+  void redactedStringDropsTheSecrets() {
     QFETCH(QString, text);
     QFETCH(QString, kept);
     const QString redacted = RedactedConnectionString(text);

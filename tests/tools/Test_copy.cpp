@@ -131,7 +131,8 @@ private slots:
     QVERIFY2(second.errors.startsWith("postdesk-init: tables \"PISMA\" and \"VRECE\" exist already"),
              qPrintable(second.errors));
     QCOMPARE(Scalar(schema.Admin(), "SELECT count(*) FROM \"VRECE\""), QString("1"));
-    const Outcome unreachable = Run(INIT_TOOL, {"host=/nonexistent port=5432 dbname=x password=s3cr3t-Pw"});
+    const Outcome unreachable =
+        Run(INIT_TOOL, {"host=/nonexistent port=5432 dbname=x password=s3cr3t-Pw sslpassword=s3cr3t-Key"});
     QCOMPARE(unreachable.code, 1);
     QVERIFY2(unreachable.errors.contains("cannot connect to") && !unreachable.errors.contains("s3cr3t"),
              qPrintable(unreachable.errors));
