@@ -55,6 +55,7 @@ int BagRows() {
 }
 
 struct Day {
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
   DeskFolder folder;
   ScriptedDialogs dialogs;
   FixedClock clock{QDateTime(today, QTime(19, 45))};
@@ -75,7 +76,7 @@ struct Day {
   ~Day() {
     Application->DestroyForms();
     QCoreApplication::processEvents();
-    qunsetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome);
   }
 };
 
