@@ -96,7 +96,7 @@ const QRegularExpression& CopyName() {
 
 QString ArchiveTables(const QString& folder, const QString& target, const std::function<void()>& progress) {
   QDir to(target);
-  if (to.exists()) return QStringLiteral("%1 exists already").arg(target);
+  if (to.exists() && !to.isEmpty()) return QStringLiteral("%1 exists already").arg(target);
   if (!QDir().mkpath(target)) return QStringLiteral("Cannot create the folder %1").arg(target);
   const QString error = CopyTables(QDir(folder), to, progress);
   if (!error.isEmpty()) {
@@ -108,17 +108,20 @@ QString ArchiveTables(const QString& folder, const QString& target, const std::f
 
 QString ArchiveStore(const QString& store, const QString& target, const std::function<void()>& progress) {
   if (store.isEmpty()) return ArchiveTables(QDir::currentPath(), target, progress);
-  if (QFileInfo::exists(target)) return QStringLiteral("%1 exists already").arg(target);
+  if (QFileInfo::exists(target) && !QDir(target).isEmpty())
+    return QStringLiteral("%1 exists already").arg(target);
   const QString error = CopyStore(store, target);
   if (!error.isEmpty()) QDir(target).removeRecursively();
   return error;
 }
 
+// A name is taken by making its folder, which only one desk can do, however many try at once.
 QString NewArchiveFolder(const QString& archive, const QDateTime& moment) {
+  QDir().mkpath(archive);
   const QDir dir(archive);
   const QString stamp = moment.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
   QString name = stamp;
-  for (int n = 2; dir.exists(name); ++n)
+  for (int n = 2; !dir.mkdir(name) && dir.exists(name); ++n)
     name = QStringLiteral("%1 %2").arg(stamp).arg(n);
   return dir.filePath(name);
 }

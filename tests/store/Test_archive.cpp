@@ -3,11 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -155,6 +158,8 @@ private slots:
       QVERIFY(QFile::remove(folder.Path("VRECE.DB")));
     } else if (failure == "exists") {
       QVERIFY(QDir().mkpath(target));
+      QFile earlier(target + "/PISMA.DB");
+      QVERIFY(earlier.open(QIODevice::WriteOnly));
     }
     QString error;
     {
@@ -164,7 +169,7 @@ private slots:
     }
     QVERIFY2(error.contains(says, Qt::CaseInsensitive), qPrintable(error));
     if (failure == "exists")
-      QCOMPARE(Entries(target), QStringList());
+      QCOMPARE(Entries(target), QStringList{"PISMA.DB"});
     else
       QVERIFY(!QFileInfo::exists(target));
   }
@@ -180,13 +185,30 @@ private slots:
   void aCopyIsNamedByItsMomentAndASecondOneOfTheSameSecondByItsNumber() {
     QTemporaryDir archive;
     const QDateTime moment(QDate(2024, 3, 5), QTime(9, 4, 3));
-    const QString first = NewArchiveFolder(archive.path(), moment);
-    QCOMPARE(first, archive.filePath("2024-03-05 09.04.03"));
-    QVERIFY(QDir().mkpath(first));
-    const QString second = NewArchiveFolder(archive.path(), moment);
-    QCOMPARE(second, archive.filePath("2024-03-05 09.04.03 2"));
-    QVERIFY(QDir().mkpath(second));
+    QCOMPARE(NewArchiveFolder(archive.path(), moment), archive.filePath("2024-03-05 09.04.03"));
+    QCOMPARE(NewArchiveFolder(archive.path(), moment), archive.filePath("2024-03-05 09.04.03 2"));
     QCOMPARE(NewArchiveFolder(archive.path(), moment), archive.filePath("2024-03-05 09.04.03 3"));
+    QVERIFY(QFileInfo(archive.filePath("2024-03-05 09.04.03 3")).isDir());
+  }
+
+  // Desks closing the day in the same second, all at once, each get a folder of their own.
+  void desksClosingTheDayAtOnceNeverShareACopy() {
+    QTemporaryDir archive;
+    const QDateTime moment(QDate(2024, 3, 5), QTime(9, 4, 3));
+    std::vector<QString> names(8);
+    std::vector<std::thread> desks;
+    std::atomic<bool> go{false};
+    for (QString& name : names)
+      desks.emplace_back([&] {
+        while (!go)
+          std::this_thread::yield();
+        name = NewArchiveFolder(archive.filePath("archive"), moment);
+      });
+    go = true;
+    for (std::thread& desk : desks)
+      desk.join();
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 8);
+    QCOMPARE(QDir(archive.filePath("archive")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 8);
   }
 
   // Of 95 copies the newest 90 stay, by the moment in their names (a later copy of the same second
