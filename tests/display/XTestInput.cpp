@@ -1,9 +1,12 @@
 #include "XTestInput.h"
 
+#include "platform/ui/TApplication.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -34,6 +37,16 @@ void SleepUntil(timespec& at, int addMicroseconds) {
   at.tv_sec += at.tv_nsec / 1000000000;
   at.tv_nsec %= 1000000000;
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+}
+
+// The X server's time now, in milliseconds: the time of a property change on a window of this
+// connection's own, as the server stamps it.
+unsigned long ServerTime(Display* display, Window window) {
+  const Atom atom = XInternAtom(display, "POSTDESK_TEST_TIME", False);
+  XChangeProperty(display, window, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent event;
+  XWindowEvent(display, window, PropertyChangeMask, &event);
+  return event.xproperty.time;
 }
 
 } // namespace
@@ -90,9 +103,16 @@ void XTestInput::Start(Script script) {
   if (!display) throw std::runtime_error("no X display");
   done_ = false;
   thread_ = std::thread([this, display, steps = std::move(script.steps_)] {
+    const Window clock = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, clock, PropertyChangeMask);
+    // The server's time just before the last key or click sent: a check waits until the desk has
+    // been given that input, however far behind the desk is.
+    unsigned long lastSent = 0;
     timespec at;
     clock_gettime(CLOCK_MONOTONIC, &at);
     for (const Script::Step& step : steps) {
+      if (step.kind == Script::Step::Key || step.kind == Script::Step::Button)
+        lastSent = ServerTime(display, clock);
       switch (step.kind) {
       case Script::Step::Key: {
         const KeyCode code = XKeysymToKeycode(display, step.keysym);
@@ -112,13 +132,23 @@ void XTestInput::Start(Script script) {
         if (step.at.x() >= 0) XTestFakeMotionEvent(display, -1, step.at.x(), step.at.y(), CurrentTime);
         break;
       case Script::Step::Call:
-        QMetaObject::invokeMethod(qApp, step.call, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+              // The desk notes the time of every key or click it is given, dropped ones included.
+              if (!QTest::qWaitFor([&] { return Application->LastInputTime() >= lastSent; }, 30000))
+                qWarning("the desk was not given the input sent before a check");
+              QTest::qWait(50);
+              step.call();
+            },
+            Qt::BlockingQueuedConnection);
         clock_gettime(CLOCK_MONOTONIC, &at);
         break;
       }
       XSync(display, False);
       SleepUntil(at, step.waitMicroseconds);
     }
+    XDestroyWindow(display, clock);
     XCloseDisplay(display);
     done_ = true;
   });

@@ -26,7 +26,8 @@ public:
     Script& Click(QPoint global, int holdMs = 60);
     Script& Pause(int ms);
     // Runs `check` on the test's thread, inside whatever event loop runs there then (a box's
-    // own included), and goes on once it has returned.
+    // own included), once the desk has been given the input sent before it and has had a moment
+    // to handle it; goes on once it has returned.
     Script& Then(std::function<void()> check);
 
   private:
