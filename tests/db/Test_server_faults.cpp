@@ -85,6 +85,37 @@ private slots:
     QCOMPARE(items.RecordCount(), 2);
   }
 
+  // Another desk's end of day deletes items while this desk's link is broken, so its word never
+  // reaches this desk: once the link is made again the view is re-read all the same.
+  void itemsDeletedWhileTheLinkWasBrokenLeaveTheView() {
+    TTable items("Table1");
+    items.SetTableName("PISMA.DB");
+    items.Open();
+    for (const QString number : {"RR1", "RR2"}) {
+      items.Insert();
+      Set(items, "BROJPOSILJKE", number);
+      items.Post();
+    }
+    {
+      ServerLink other(server_);
+      QVERIFY(other
+                  .RunScript("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE pid <> "
+                             "pg_backend_pid() AND backend_type = 'client backend'; BEGIN; "
+                             "DELETE FROM \"PISMA\" WHERE \"BROJPOSILJKE\" = 'RR1'; "
+                             "SELECT pg_notify('postdesk deletions', current_schema() || '.PISMA'); COMMIT")
+                  .Ok());
+    }
+    items.Insert();
+    Set(items, "BROJPOSILJKE", "RR3");
+    QVERIFY(!ErrorOf([&] { items.Post(); }).isEmpty());
+    QCOMPARE(ErrorOf([&] { items.Post(); }), QString());
+    QVERIFY(items.Stale());
+    items.Resync();
+    QCOMPARE(items.RecordCount(), 2);
+    items.First();
+    QCOMPARE(items.FieldByName("BROJPOSILJKE")->AsString(), QString("RR2"));
+  }
+
   // While the server is down every command fails saying it cannot be reached; once it is back
   // the next one works.
   void aStoppedServerFailsEachCommandUntilItIsBack() {

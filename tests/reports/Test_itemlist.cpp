@@ -100,6 +100,35 @@ private slots:
     QCOMPARE(TextsAt(Last(), 1, 12.7 + 63.5, rowTop, 31.8).front().text, QString("24680"));
   }
 
+  // Each list totals its own items only, among items of every kind in counts of their own.
+  void everyListTotalsItsOwnItemsOnly_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("total");
+    // clang-format off
+    QTest::newRow("VREDNOSNA PISMA: outgoing 1-VV")  << "VREDNOSNAPISMA2"   << 1;
+    QTest::newRow("PAKETI: outgoing 2-CC")           << "PAKETI2"           << 2;
+    QTest::newRow("R INO: outgoing 3-RR")            << "RINO2"             << 3;
+    QTest::newRow("PE PISMA: 4-PE, blank mark")      << "PEPISMA3"          << 4;
+    QTest::newRow("PE PAKETI(VAN VRECE): 4-PE, DA")  << "PEPAKETIVANVRECE2" << 5;
+    // clang-format on
+  }
+  void everyListTotalsItsOwnItemsOnly() {
+    QFETCH(QString, command);
+    QFETCH(int, total);
+    std::vector<Item> items{{"RR000000099RS", "2-CC", "PETROVIC"}};
+    for (const auto& [count, kind] : {std::pair{1, "1-VV"}, {2, "2-CC"}, {3, "3-RR"}})
+      for (const Item& item : Numbered(count, kind, 10 * count))
+        items.push_back(item);
+    for (int i = 1; i <= 5; ++i)
+      items.push_back({QString("PD%1").arg(i), "4-PE", "", "DA"});
+    for (int i = 1; i <= 4; ++i)
+      items.push_back({QString("PE%1").arg(i), "4-PE"});
+    AddItems(items);
+    Choose(command);
+    QCOMPARE(RunningNumbers(1).size(), total);
+    QCOMPARE(Shows(Last(), 1, 12.7 + 23.3, 12.7 + 10.6 + 10.6 + total * 6.6, 38.4), QString::number(total));
+  }
+
   // A page lists the outgoing items of its kind in the order they were registered, one changed
   // since in its place; an item without a number shows its running number and office only.
   void aPageListsItsItemsInRegistrationOrder() {
