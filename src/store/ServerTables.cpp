@@ -224,7 +224,7 @@ bool ServerKeepsCounts(ServerLink& link, const TableLayout& layout) {
     parameters << CountsTableName(layout) + ' ' + QLatin1String(event);
   const ServerResult triggers =
       link.Run(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass($1) "
-                              "AND tgenabled <> 'D' AND tgname IN ($2, $3, $4, $5)"),
+                              "AND tgenabled IN ('O', 'A') AND tgname IN ($2, $3, $4, $5)"),
                parameters);
   return triggers.Ok() && triggers.Text(0, 0) == QLatin1String("4");
 }

@@ -102,8 +102,11 @@ private slots:
              QString("2"));
     QCOMPARE(Scalar(link, "select string_agg(\"BROJPOSILJKE\", ',' order by rowid) from \"PISMA\""),
              QString("RR1,RR2"));
-    // A count trigger switched off, or dropped, leaves the kept counts behind the rows.
+    // A count trigger switched off, left to fire on replicas only, or dropped, leaves the kept
+    // counts behind the rows.
     QVERIFY(link.RunScript("ALTER TABLE \"PISMA\" DISABLE TRIGGER \"PISMA COUNTS DELETE\"").Ok());
+    QVERIFY(!ServerKeepsCounts(link, PismaLayout()));
+    QVERIFY(link.RunScript("ALTER TABLE \"PISMA\" ENABLE REPLICA TRIGGER \"PISMA COUNTS DELETE\"").Ok());
     QVERIFY(!ServerKeepsCounts(link, PismaLayout()));
     QVERIFY(link.RunScript("ALTER TABLE \"PISMA\" ENABLE TRIGGER \"PISMA COUNTS DELETE\"").Ok());
     QVERIFY(ServerKeepsCounts(link, PismaLayout()));
