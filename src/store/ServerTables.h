@@ -45,7 +45,8 @@ QString CreateServerTablesInTransaction(ServerLink& link);
 // type) and the rowid column. Returns an empty text when they are, else an error naming the
 // schema, table and field.
 QString CheckServerTables(ServerLink& link);
-// True when the table of `layout` has its counts table and all four of its triggers.
+// True when the table of `layout` has its counts table and all four of its triggers, each firing
+// in an ordinary session (not disabled, not for replicas only).
 bool ServerKeepsCounts(ServerLink& link, const TableLayout& layout);
 // Whether the search path shows a table of that name (exact case).
 bool ServerHasTable(ServerLink& link, const QString& table);
