@@ -6,6 +6,7 @@
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -167,6 +168,41 @@ private slots:
     }
     QCOMPARE(ErrorOf([&] { items.Post(); }), QString());
     QCOMPARE(Items(), QStringList{"RR4"});
+  }
+
+  // The desk's link breaks inside a correction's transaction, after BEGIN, while the re-read
+  // waits for the row another session holds: the correction fails with the reason and writes
+  // nothing, rather than being run again on a new link outside any transaction. Posted again,
+  // on a new link, it is stored.
+  void aLinkBrokenInsideACorrectionFailsIt() {
+    ServerLink holder(server_);
+    QVERIFY(holder.RunScript("INSERT INTO \"PISMA\" (\"BROJPOSILJKE\") VALUES ('RR5')").Ok());
+    TTable items("Table1");
+    items.SetTableName("PISMA.DB");
+    items.Open();
+    items.Edit();
+    Set(items, "PRIMALAC", "ILIC");
+    QVERIFY(holder.Begin().Ok());
+    QVERIFY(holder.RunScript("SELECT * FROM \"PISMA\" FOR UPDATE").Ok());
+    std::thread breaker([&holder] {
+      // The desk's server process, once it waits for the row; then the row is let go.
+      const QString blocked = "SELECT pid FROM pg_locks WHERE NOT granted AND "
+                              "pg_backend_pid() = ANY(pg_blocking_pids(pid))";
+      const QDeadlineTimer patience(10000);
+      ServerResult waiting;
+      while ((waiting = holder.RunScript(blocked)).Ok() && waiting.Rows() == 0 && !patience.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (waiting.Rows() > 0) holder.Run("SELECT pg_terminate_backend($1::int, 10000)", {waiting.Text(0, 0)});
+      holder.Rollback();
+    });
+    const QString failed = ErrorOf([&] { items.Post(); });
+    breaker.join();
+    QVERIFY2(failed.contains("connection"), qPrintable(failed)); // lost, or ended by the server
+    QCOMPARE(items.State(), TDataSetState::dsEdit);
+    const QString recipient = "SELECT coalesce(\"PRIMALAC\", '') FROM \"PISMA\"";
+    QCOMPARE(holder.RunScript(recipient).Text(0, 0), QString());
+    QCOMPARE(ErrorOf([&] { items.Post(); }), QString());
+    QCOMPARE(holder.RunScript(recipient).Text(0, 0), QString("ILIC"));
   }
 };
 

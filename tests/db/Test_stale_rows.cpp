@@ -1,7 +1,7 @@
 // Writes through a row read earlier land only on that row as it was read: another desk on the
 // same store (a second connection) deletes the row, stores another item where it was (which
-// never takes its row id), or changes a field of it, and the write is refused, nothing is
-// written and the view is re-read.
+// never takes its row id), or changes a field of it, also while the write waits for the row,
+// and the write is refused, nothing is written and the view is re-read.
 #include "Fixture.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/TQuery.h"
@@ -10,7 +10,10 @@
 #include "store/ServerTables.h"
 #include "support/ServerSchema.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -31,6 +34,51 @@ void Elsewhere(const Fixture& store, const QString& what) {
     store.Sql("UPDATE PISMA SET VRSTAR = '' WHERE BROJPOSILJKE = 'C'");
 }
 
+// Another desk changes C in a transaction of its own and stores the change once this desk's
+// write waits for it: on the server for the row the transaction holds, which the server tells;
+// on the folder for the file's write lock, which nothing tells, so the change is stored after a
+// moment and the write must see it either way.
+class ChangeWhileTheWriteWaits {
+public:
+  explicit ChangeWhileTheWriteWaits(const Fixture& store) {
+    if (TestStore::OnServer()) {
+      server_ = std::make_unique<ServerLink>(store.Store().Server());
+      QVERIFY(server_->Begin().Ok());
+      QVERIFY(
+          server_->RunScript("UPDATE \"PISMA\" SET \"PRIMALAC\" = 'MARKOVIC' WHERE \"BROJPOSILJKE\" = 'C'")
+              .Ok());
+      commit_ = std::thread([this] {
+        const QDeadlineTimer patience(10000);
+        while (server_->RunScript("SELECT 1 FROM pg_locks WHERE NOT granted AND "
+                                  "pg_backend_pid() = ANY(pg_blocking_pids(pid))")
+                       .Rows() == 0 &&
+               !patience.hasExpired())
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        server_->Commit();
+      });
+      return;
+    }
+    QCOMPARE(sqlite3_open(QFile::encodeName(store.Path("PISMA.DB")).constData(), &folder_), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(folder_,
+                          "BEGIN IMMEDIATE; UPDATE PISMA SET PRIMALAC = 'MARKOVIC' WHERE BROJPOSILJKE = 'C'",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    commit_ = std::thread([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      sqlite3_exec(folder_, "COMMIT", nullptr, nullptr, nullptr);
+    });
+  }
+  ~ChangeWhileTheWriteWaits() {
+    if (commit_.joinable()) commit_.join();
+    sqlite3_close(folder_);
+  }
+
+private:
+  std::unique_ptr<ServerLink> server_;
+  sqlite3* folder_ = nullptr;
+  std::thread commit_;
+};
+
 } // namespace
 
 class Test_stale_rows : public QObject {
@@ -48,6 +96,7 @@ private slots:
     QTest::newRow("post, row deleted")           << "post"   << "deleted"  << deleted << QStringList{"A/PETROVIC", "B/"}                    << "B";
     QTest::newRow("post, another item stored after it") << "post"   << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"}          << "D";
     QTest::newRow("post, a field changed")       << "post"   << "changed"  << changed << QStringList{"A/PETROVIC", "B/", "C/MARKOVIC"}      << "C";
+    QTest::newRow("post, a field changed while the write waits for the row") << "post" << "changed while the write waits" << changed << QStringList{"A/PETROVIC", "B/", "C/MARKOVIC"} << "C";
     QTest::newRow("delete, row deleted")         << "delete" << "deleted"  << deleted << QStringList{"A/PETROVIC", "B/"}                    << "B";
     QTest::newRow("delete, another item stored after it") << "delete" << "replaced" << deleted << QStringList{"A/PETROVIC", "B/", "D/ILIC"}        << "D";
     QTest::newRow("delete, a field changed")     << "delete" << "changed"  << changed << QStringList{"A/PETROVIC", "B/", "C/MARKOVIC"}      << "C";
@@ -73,17 +122,22 @@ private slots:
     table.Open();
     table.Last();
     if (operation.startsWith("edit")) table.Edit();
-    Elsewhere(store, elsewhere);
-    QCOMPARE(ErrorOf([&] {
-               if (operation == "post") {
-                 table.Edit();
-                 table.FieldByName("PRIMALAC")->SetAsString("X");
-                 table.Post();
-               } else {
-                 table.Delete();
-               }
-             }),
-             error);
+    std::optional<ChangeWhileTheWriteWaits> meanwhile;
+    if (elsewhere == "changed while the write waits")
+      meanwhile.emplace(store);
+    else
+      Elsewhere(store, elsewhere);
+    const QString failed = ErrorOf([&] {
+      if (operation == "post") {
+        table.Edit();
+        table.FieldByName("PRIMALAC")->SetAsString("X");
+        table.Post();
+      } else {
+        table.Delete();
+      }
+    });
+    meanwhile.reset();
+    QCOMPARE(failed, error);
     QCOMPARE(Stored(store), stored);
     QCOMPARE(table.State(), TDataSetState::dsBrowse);
     QCOMPARE(table.RecordCount(), stored.size());
