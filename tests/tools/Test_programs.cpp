@@ -12,13 +12,18 @@ namespace {
 
 const QString desk = DESK_PROGRAM;
 
-// The environment of a start, without a display unless the offscreen platform is given.
+// The environment of a start, without a display unless the offscreen platform is given. Its home,
+// data, settings, runtime and temporary folders are `dataHome`, so that it neither reads the user's
+// settings nor leaves a desk's socket outside the test's folder.
 QProcessEnvironment Environment(const QString& dataHome, bool display = true) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTDESK_DIR"})
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTDESK_DIR", "POSTDESK_DATABASE"})
     environment.remove(name);
   if (display) environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("XDG_DATA_HOME", dataHome);
+  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
+    environment.insert(name, dataHome);
+  environment.insert("XDG_CONFIG_HOME", dataHome + "/.config");
   return environment;
 }
 
