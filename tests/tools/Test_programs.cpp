@@ -41,11 +41,18 @@ struct RunningDesk {
     process.kill();
     process.waitForFinished();
   }
-  // Waits until the desk has taken its tables up: it has opened them for writing, which makes their logs.
+  // Waits until the desk has taken its tables up: it holds their logs open, made when it opened them
+  // for writing. (A killed desk leaves its logs behind, so that they exist says nothing.)
   bool Working(const QString& folder) {
-    return QTest::qWaitFor(
-        [&] { return QFile::exists(folder + "/PISMA.DB-wal") && QFile::exists(folder + "/VRECE.DB-wal"); },
-        30000);
+    const QDir open(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+    const auto holds = [&](const QString& file) {
+      const QString path = QFileInfo(folder + file).canonicalFilePath();
+      if (path.isEmpty()) return false;
+      for (const QString& fd : open.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(open.filePath(fd)) == path) return true;
+      return false;
+    };
+    return QTest::qWaitFor([&] { return holds("/PISMA.DB-wal") && holds("/VRECE.DB-wal"); }, 30000);
   }
   int Ended(int signal) {
     ::kill(pid_t(process.processId()), signal);
@@ -154,6 +161,25 @@ private slots:
     QCOMPARE(fromShell.Ended(SIGTERM), 0);
     QCOMPARE(elsewhere.Ended(SIGTERM), 0);
     QCOMPARE(first.Ended(SIGTERM), 0);
+  }
+
+  // A desk killed without closing leaves its socket behind: the next start from the menu opens the
+  // folder's desk, and the start after it hands over to that one.
+  void aStartFromTheMenuAfterAKilledDeskBecomesTheDesk() {
+    QTemporaryDir home;
+    const QString data = home.filePath("postdesk");
+    RunningDesk killed(Environment(home.path()), {"--user-data-folder"}, home.path());
+    QVERIFY(killed.Working(data));
+    QCOMPARE(killed.Ended(SIGKILL), -1);
+
+    RunningDesk next(Environment(home.path()), {"--user-data-folder"}, home.path());
+    QVERIFY(next.Working(data));
+    QProcess third;
+    third.setProcessEnvironment(Environment(home.path()));
+    third.start(desk, {"--user-data-folder"});
+    QVERIFY(third.waitForFinished(30000));
+    QCOMPARE(third.exitCode(), 0);
+    QCOMPARE(next.Ended(SIGTERM), 0);
   }
 };
 
