@@ -67,7 +67,9 @@ class TestPrograms : public QObject {
   Q_OBJECT
 
 private slots:
-  // Asking a program about itself works without a display.
+  // Asking a program about itself works without a display. The desk leaves Qt's own options, with
+  // one or two dashes and their values, to Qt; a row that expects its first paint starts it on a
+  // display, on a data folder of its own, and it ends once its window is painted.
   void eachProgramExplainsItself_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
@@ -86,6 +88,9 @@ private slots:
                                                       << name + ": Unknown option 'frobnicate'.\n\n" + usage;
     }
     QTest::newRow("postdesk with Qt's own options")  << desk << QStringList{"-session", "1a2b", "-style=fusion", "--version"} << 0 << "postdesk" + version << "";
+    QTest::newRow("postdesk with two dashes to Qt's") << desk << QStringList{"--style=fusion", "--version"} << 0 << "postdesk" + version << "";
+    QTest::newRow("postdesk restored by a session")   << desk << QStringList{"-session", "1a2b", "--user-data-folder"} << 0 << "first paint " << "";
+    QTest::newRow("postdesk restored, with an argument") << desk << QStringList{"-session", "1a2b", "PISMA.DB"} << 2 << "" << "postdesk: Too many arguments.";
     QTest::newRow("postdesk with an argument")   << desk << QStringList{"PISMA.DB"} << 2 << "" << "postdesk: Too many arguments.\n\nUsage: postdesk";
     QTest::newRow("postdesk-init without a folder") << QString(INIT_TOOL) << QStringList{} << 2 << "" << "postdesk-init: Too few arguments.\n\nUsage: postdesk-init DIR";
     QTest::newRow("postdesk-copy with one")      << QString(COPY_TOOL) << QStringList{"a"} << 2 << "" << "postdesk-copy: Too few arguments.\n\nUsage: postdesk-copy FROM TO";
@@ -96,16 +101,23 @@ private slots:
   void eachProgramExplainsItself() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
-    QTemporaryDir home;
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir home, data;
+    const bool starts = out.startsWith("first paint");
+    QProcessEnvironment environment = Environment(starts ? data.path() : home.path(), starts);
+    if (starts) {
+      environment.insert("POSTDESK_EXIT_AFTER_FIRST_PAINT", "1");
+      // What the offscreen platform cannot do (raise a window) it says as Qt's warnings, not the desk's.
+      environment.insert("QT_LOGGING_RULES", "default.warning=false");
+    }
     QProcess process;
-    process.setProcessEnvironment(Environment(home.path(), false));
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home.path());
     process.start(program, arguments);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QTEST(process.exitCode(), "exit");
-    QFETCH(QString, out);
-    QFETCH(QString, err);
     // Each stream holds what the row expects at its start, and nothing when it expects nothing.
     const QString printed = QString::fromLocal8Bit(process.readAllStandardOutput());
     const QString complained = QString::fromLocal8Bit(process.readAllStandardError());
