@@ -12,13 +12,18 @@ namespace {
 
 const QString desk = DESK_PROGRAM;
 
-// The environment of a start, without a display unless the offscreen platform is given.
+// The environment of a start, without a display unless the offscreen platform is given. Its home,
+// data, settings, runtime and temporary folders are `dataHome`, so that it neither reads the user's
+// settings nor leaves a desk's socket outside the test's folder.
 QProcessEnvironment Environment(const QString& dataHome, bool display = true) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTDESK_DIR"})
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "POSTDESK_DIR", "POSTDESK_DATABASE"})
     environment.remove(name);
   if (display) environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("XDG_DATA_HOME", dataHome);
+  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
+    environment.insert(name, dataHome);
+  environment.insert("XDG_CONFIG_HOME", dataHome + "/.config");
   return environment;
 }
 
@@ -36,11 +41,18 @@ struct RunningDesk {
     process.kill();
     process.waitForFinished();
   }
-  // Waits until the desk has taken its tables up: it has opened them for writing, which makes their logs.
+  // Waits until the desk has taken its tables up: it holds their logs open, made when it opened them
+  // for writing. (A killed desk leaves its logs behind, so that they exist says nothing.)
   bool Working(const QString& folder) {
-    return QTest::qWaitFor(
-        [&] { return QFile::exists(folder + "/PISMA.DB-wal") && QFile::exists(folder + "/VRECE.DB-wal"); },
-        30000);
+    const QDir open(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+    const auto holds = [&](const QString& file) {
+      const QString path = QFileInfo(folder + file).canonicalFilePath();
+      if (path.isEmpty()) return false;
+      for (const QString& fd : open.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(open.filePath(fd)) == path) return true;
+      return false;
+    };
+    return QTest::qWaitFor([&] { return holds("/PISMA.DB-wal") && holds("/VRECE.DB-wal"); }, 30000);
   }
   int Ended(int signal) {
     ::kill(pid_t(process.processId()), signal);
@@ -55,7 +67,9 @@ class TestPrograms : public QObject {
   Q_OBJECT
 
 private slots:
-  // Asking a program about itself works without a display.
+  // Asking a program about itself works without a display. The desk leaves Qt's own options, with
+  // one or two dashes and their values, to Qt; a row that expects its first paint starts it on a
+  // display, on a data folder of its own, and it ends once its window is painted.
   void eachProgramExplainsItself_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
@@ -74,6 +88,9 @@ private slots:
                                                       << name + ": Unknown option 'frobnicate'.\n\n" + usage;
     }
     QTest::newRow("postdesk with Qt's own options")  << desk << QStringList{"-session", "1a2b", "-style=fusion", "--version"} << 0 << "postdesk" + version << "";
+    QTest::newRow("postdesk with two dashes to Qt's") << desk << QStringList{"--style=fusion", "--version"} << 0 << "postdesk" + version << "";
+    QTest::newRow("postdesk restored by a session")   << desk << QStringList{"-session", "1a2b", "--user-data-folder"} << 0 << "first paint " << "";
+    QTest::newRow("postdesk restored, with an argument") << desk << QStringList{"-session", "1a2b", "PISMA.DB"} << 2 << "" << "postdesk: Too many arguments.";
     QTest::newRow("postdesk with an argument")   << desk << QStringList{"PISMA.DB"} << 2 << "" << "postdesk: Too many arguments.\n\nUsage: postdesk";
     QTest::newRow("postdesk-init without a folder") << QString(INIT_TOOL) << QStringList{} << 2 << "" << "postdesk-init: Too few arguments.\n\nUsage: postdesk-init DIR";
     QTest::newRow("postdesk-copy with one")      << QString(COPY_TOOL) << QStringList{"a"} << 2 << "" << "postdesk-copy: Too few arguments.\n\nUsage: postdesk-copy FROM TO";
@@ -84,16 +101,23 @@ private slots:
   void eachProgramExplainsItself() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
-    QTemporaryDir home;
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir home, data;
+    const bool starts = out.startsWith("first paint");
+    QProcessEnvironment environment = Environment(starts ? data.path() : home.path(), starts);
+    if (starts) {
+      environment.insert("POSTDESK_EXIT_AFTER_FIRST_PAINT", "1");
+      // What the offscreen platform cannot do (raise a window) it says as Qt's warnings, not the desk's.
+      environment.insert("QT_LOGGING_RULES", "default.warning=false");
+    }
     QProcess process;
-    process.setProcessEnvironment(Environment(home.path(), false));
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home.path());
     process.start(program, arguments);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QTEST(process.exitCode(), "exit");
-    QFETCH(QString, out);
-    QFETCH(QString, err);
     // Each stream holds what the row expects at its start, and nothing when it expects nothing.
     const QString printed = QString::fromLocal8Bit(process.readAllStandardOutput());
     const QString complained = QString::fromLocal8Bit(process.readAllStandardError());
@@ -149,6 +173,25 @@ private slots:
     QCOMPARE(fromShell.Ended(SIGTERM), 0);
     QCOMPARE(elsewhere.Ended(SIGTERM), 0);
     QCOMPARE(first.Ended(SIGTERM), 0);
+  }
+
+  // A desk killed without closing leaves its socket behind: the next start from the menu opens the
+  // folder's desk, and the start after it hands over to that one.
+  void aStartFromTheMenuAfterAKilledDeskBecomesTheDesk() {
+    QTemporaryDir home;
+    const QString data = home.filePath("postdesk");
+    RunningDesk killed(Environment(home.path()), {"--user-data-folder"}, home.path());
+    QVERIFY(killed.Working(data));
+    QCOMPARE(killed.Ended(SIGKILL), -1);
+
+    RunningDesk next(Environment(home.path()), {"--user-data-folder"}, home.path());
+    QVERIFY(next.Working(data));
+    QProcess third;
+    third.setProcessEnvironment(Environment(home.path()));
+    third.start(desk, {"--user-data-folder"});
+    QVERIFY(third.waitForFinished(30000));
+    QCOMPARE(third.exitCode(), 0);
+    QCOMPARE(next.Ended(SIGTERM), 0);
   }
 };
 
