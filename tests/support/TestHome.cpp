@@ -19,9 +19,13 @@ public:
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/postdesk-test-home-XXXXXX";
     if (!mkdtemp(pattern.data())) return;
     root_ = pattern;
-    for (const auto& [variable, folder] : {std::pair{"HOME", ""}, {"XDG_DATA_HOME", "/.local/share"},
-                                           {"XDG_CONFIG_HOME", "/.config"}, {"XDG_CACHE_HOME", "/.cache"},
-                                           {"XDG_CONFIG_DIRS", "/etc/xdg"}, {"XDG_RUNTIME_DIR", "/run"}}) {
+    owner_ = getpid();
+    for (const auto& [variable, folder] : {std::pair{"HOME", ""},
+                                           {"XDG_DATA_HOME", "/.local/share"},
+                                           {"XDG_CONFIG_HOME", "/.config"},
+                                           {"XDG_CACHE_HOME", "/.cache"},
+                                           {"XDG_CONFIG_DIRS", "/etc/xdg"},
+                                           {"XDG_RUNTIME_DIR", "/run"}}) {
       const std::string path = root_ + folder;
       std::filesystem::create_directories(path);
       setenv(variable, path.c_str(), 1);
@@ -31,11 +35,13 @@ public:
   }
   ~TestHome() {
     std::error_code ignored;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    // A child the test forked and that ends normally leaves the home to its parent.
+    if (!root_.empty() && getpid() == owner_) std::filesystem::remove_all(root_, ignored);
   }
 
 private:
   std::string root_;
+  pid_t owner_ = 0;
 };
 
 const TestHome home;
