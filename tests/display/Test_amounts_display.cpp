@@ -7,17 +7,9 @@
 #include "delivery/Unit2.h"
 #include "delivery/Unit4.h"
 
-#include <QMessageBox>
-
 namespace {
 
 constexpr int typingKeyMs = 40;
-
-// The text of the box on screen, if one is.
-QString BoxShown() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  return box && box->isVisible() ? box->text() : QString();
-}
 
 } // namespace
 

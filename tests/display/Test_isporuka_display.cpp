@@ -5,8 +5,6 @@
 
 #include "delivery/Unit7.h"
 
-#include <QMessageBox>
-
 namespace {
 
 constexpr int scannerKeyMs = 3;
@@ -15,11 +13,6 @@ QString Incoming(const QString& number) {
   return QStringLiteral("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, REDNIBROJ) "
                         "VALUES ('%1', '1-VV', '2024-03-02', 24680, 'ILIC ANA', '1')")
       .arg(number);
-}
-
-QString BoxShown() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  return box && box->isVisible() ? box->text() : QString();
 }
 
 } // namespace
@@ -35,7 +28,7 @@ private slots:
     NAVIGATOR->ISPORUCI1->trigger();
     QVERIFY(QTest::qWaitForWindowActive(ISPORUKA));
     XTestInput input;
-    input.Play(XTestInput::Script().Click(ISPORUKA->Edit1->mapToGlobal(ISPORUKA->Edit1->rect().center())));
+    input.Play(XTestInput::Script().Click(Centre(ISPORUKA->Edit1)));
     QCOMPARE(QApplication::focusWidget(), ISPORUKA->Edit1);
     SetDialogs(nullptr);
     QStringList boxes, searched;

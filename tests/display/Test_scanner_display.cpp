@@ -6,8 +6,6 @@
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
 
-#include <QMessageBox>
-
 namespace {
 
 const QString refused = "NIJE UPISAN ILI JE BROJ NEKOREKTAN";
@@ -45,7 +43,7 @@ QWidget* NumberEdit(const QString& window) {
 
 // What was on the screen and in the store at one moment.
 struct Seen {
-  QString box; // the text of the box on screen, if one is
+  QString box; // BoxShown()
   QStringList stored;
   QString number; // the text of the number field
   bool numberFocused = false;
@@ -53,8 +51,7 @@ struct Seen {
 
 Seen Look(const QString& window) {
   Seen seen;
-  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
-    seen.box = box->text();
+  seen.box = BoxShown();
   seen.stored = Items("BROJPOSILJKE");
   auto* number = static_cast<TDBEdit*>(NumberEdit(window));
   seen.number = number->Text();

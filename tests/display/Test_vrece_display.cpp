@@ -9,10 +9,6 @@ namespace {
 
 constexpr int typingKeyMs = 40;
 
-QPoint Centre(const QWidget* control) {
-  return control->mapToGlobal(control->rect().center());
-}
-
 // The middle of the part of a grid cell in sight.
 QPoint CellCentre(const QTableView* grid, int row, int column) {
   const QRect cell =
