@@ -55,6 +55,23 @@ struct BandReport : TCustomQuickRep {
   }
 };
 
+// A report of `bands` over `rows` rows prepared whole, and prepared again up to its first row
+// only, so that the rest can be prepared a page at a time.
+struct PreparedWholeAndStarted {
+  PreparedWholeAndStarted(const QString& bands, int rows)
+      : report(bands), wholeRows(rows),
+        whole(TReportPreparation(report, wholeRows, metrics, {}).TakeDocument()), plainRows(rows),
+        preparation(report, plainRows, metrics, {}) {
+    preparation.PrepareRows(1);
+  }
+  const BandReport report;
+  const FixedMetrics metrics;
+  PlainRows wholeRows;
+  const TPreparedDocument whole;
+  PlainRows plainRows;
+  TReportPreparation preparation;
+};
+
 // The texts of each page, pages apart by " | ".
 QString Pages(const TPreparedDocument& document) {
   QStringList pages;
@@ -129,18 +146,14 @@ private slots:
   void aPagePreparedAloneIsThePageOfTheWholeDocument() {
     QFETCH(QString, bands);
     QFETCH(int, rows);
-    const BandReport report(bands);
-    const FixedMetrics metrics;
-    PlainRows wholeRows(rows);
-    const TPreparedDocument whole = TReportPreparation(report, wholeRows, metrics, {}).TakeDocument();
-    PlainRows plainRows(rows);
-    TReportPreparation preparation(report, plainRows, metrics, {});
-    preparation.PrepareRows(1);
+    PreparedWholeAndStarted prepared(bands, rows);
+    const TPreparedDocument& whole = prepared.whole;
+    TReportPreparation& preparation = prepared.preparation;
     QCOMPARE(preparation.PageCount(), whole.PageCount());
     for (int page = whole.PageCount(); page >= 2; --page) {
-      const int position = plainRows.Position();
+      const int position = prepared.plainRows.Position();
       QCOMPARE(Items(preparation.PreparePage(page), 1), Items(whole, page));
-      QCOMPARE(plainRows.Position(), position);
+      QCOMPARE(prepared.plainRows.Position(), position);
     }
     QCOMPARE(Pages(preparation.TakeDocument()), Pages(whole));
   }
@@ -166,13 +179,9 @@ private slots:
   void thePageCountFollowsTheRowsAtEachEdgeOfAPage() {
     QFETCH(QString, bands);
     QFETCH(int, rows);
-    const BandReport report(bands);
-    const FixedMetrics metrics;
-    PlainRows wholeRows(rows);
-    const TPreparedDocument whole = TReportPreparation(report, wholeRows, metrics, {}).TakeDocument();
-    PlainRows plainRows(rows);
-    TReportPreparation preparation(report, plainRows, metrics, {});
-    preparation.PrepareRows(1);
+    PreparedWholeAndStarted prepared(bands, rows);
+    const TPreparedDocument& whole = prepared.whole;
+    TReportPreparation& preparation = prepared.preparation;
     QCOMPARE(preparation.PageCount(), whole.PageCount());
     if (whole.PageCount() > 1)
       QCOMPARE(Items(preparation.PreparePage(whole.PageCount()), 1), Items(whole, whole.PageCount()));
