@@ -31,7 +31,6 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -160,15 +159,8 @@ int main(int argc, char** argv) {
   qputenv("DISPLAY", server.Display());
   qputenv("QT_QPA_PLATFORM", "xcb");
   TApplication application(argc, argv);
-  int runs = 5;
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-      runs = std::atoi(argv[++i]);
-    else
-      sizes.push_back(std::atoi(argv[i]));
-  }
-  if (sizes.empty()) sizes = {1000000, 3000000};
+  const int runs = RunsFrom(argc, argv, 5);
+  const std::vector<int> sizes = SizesFrom(argc, argv, {1000000, 3000000});
   XInput keys(server.Display().toStdString());
   if (!keys.Ready()) {
     std::printf("%s has no XTest or XDamage\n", server.Description().constData());

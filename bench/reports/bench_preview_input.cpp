@@ -33,7 +33,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <qpa/qwindowsysteminterface.h>
 #include <random>
 #include <thread>
@@ -125,15 +124,8 @@ double WholePreparation(void (TNAVIGATOR::*command)()) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
-  int runs = 7;
-  std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-      runs = std::atoi(argv[++i]);
-    else
-      sizes.push_back(std::atoi(argv[i]));
-  }
-  if (sizes.empty()) sizes = {1000000, 3000000};
+  const int runs = RunsFrom(argc, argv, 7);
+  const std::vector<int> sizes = SizesFrom(argc, argv, {1000000, 3000000});
   // The keyboard the window system's queue names, made here rather than by the first key the
   // benchmark's thread queues.
   QInputDevice::primaryKeyboard();

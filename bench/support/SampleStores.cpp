@@ -4,13 +4,23 @@
 
 #include <QProcess>
 #include <cstdlib>
+#include <cstring>
 #include <sqlite3.h>
 
 std::vector<int> SizesFrom(int argc, char** argv, std::vector<int> defaults) {
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i)
-    sizes.push_back(std::atoi(argv[i]));
+    if (std::strcmp(argv[i], "--runs") == 0)
+      ++i;
+    else
+      sizes.push_back(std::atoi(argv[i]));
   return sizes.empty() ? defaults : sizes;
+}
+
+int RunsFrom(int argc, char** argv, int defaultRuns) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--runs") == 0) return std::atoi(argv[i + 1]);
+  return defaultRuns;
 }
 
 bool MakeSampleStore(const QString& dir, int items, int incomingPercent) {

@@ -3,8 +3,11 @@
 #include <QString>
 #include <vector>
 
-// The store sizes given on a benchmark's command line, else its defaults.
+// The store sizes given on a benchmark's command line, else its defaults; "--runs R" beside
+// them is no size.
 std::vector<int> SizesFrom(int argc, char** argv, std::vector<int> defaults);
+// The R of "--runs R" on a benchmark's command line, else its default.
+int RunsFrom(int argc, char** argv, int defaultRuns);
 
 // Fills `dir` with `items` realistic items made by make-sample-store, `incomingPercent` of them
 // incoming; false when that failed.
