@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <qpa/qwindowsysteminterface.h>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -120,7 +121,7 @@ inline void EndOfDay(Desk& desk) {
 }
 
 // A scanner's burst into a busy window: every key of the text ('\r' is Enter) waits in the
-// window's queue before the first is handled, then all are let through at once.
+// window system's queue before the first is handled, then all are let through at once.
 inline void Burst(const QString& text) {
   QWidget* target = Focused();
   QVERIFY2(target, "nothing has the focus");
@@ -128,7 +129,8 @@ inline void Burst(const QString& text) {
   for (const QChar c : text) {
     const int key = c == u'\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-      QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
+      QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+          window, type, key, Qt::NoModifier, QString(c));
   }
   Settle();
 }

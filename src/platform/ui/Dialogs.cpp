@@ -69,7 +69,8 @@ const ButtonSpec buttonSpecs[] = {
 // moment starts again with each dropped key: a box opened in the middle of a burst is on screen
 // when the burst ends. The moment is measured both as the desk handles the input and by the
 // window system's times of sending, so keys that waited while the desk was busy are still seen
-// at their pace. The release of a key or button whose press was taken goes with it.
+// at their pace. The release of a key or button whose press was taken goes with it. A key the
+// accessibility bridge hands back was judged as it came.
 class DeliberateInputOnly : public QObject {
 public:
   DeliberateInputOnly() : sentBefore_(Application ? Application->LastInputTime() : 0) {
@@ -79,7 +80,7 @@ public:
   ~DeliberateInputOnly() override { qApp->removeEventFilter(this); }
 
   bool eventFilter(QObject*, QEvent* event) override {
-    if (!IsUserInput(event)) return false;
+    if (!IsUserInput(event) || (Application && Application->HandingBackKey())) return false;
     // A key's shortcut check, its press and its release are one input, taken or dropped whole.
     const int pressed = PressOf(event);
     if (IsRelease(event)) return !taken_.erase(pressed);

@@ -12,20 +12,28 @@
 
 TApplication* Application = nullptr;
 
-namespace {
-
 // The backstop of the event boundary: handlers are invoked through TApplication::Invoke, and
 // anything else that throws out of an event is shown the same way instead of ending the process.
 // Posted messages are handled before input is delivered: a key reaches the window first (a
 // shortcut check, then the key itself), which passes it on to its focused control only then.
+//
+// Under a screen reader the accessibility bridge holds each key until the screen reader has seen
+// it, then delivers a copy. The menu bar acts on the original Alt (its filter comes before the
+// bridge's), so the copy of an Alt would switch the menu's keyboard navigation off as soon as it
+// came on when the screen reader answers after the key's release: it is not delivered. Other
+// copies are the clerk's keys themselves, delivered once, and judged by what judged the original.
 class DeskQApplication : public QApplication {
 public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
-    if (Application && IsUserInput(event)) {
+    if (!Application) return QApplication::notify(receiver, event);
+    const bool handedBack = IsHandedBackKey(event);
+    if (handedBack && IsMenuBarKey(event)) return true;
+    if (IsUserInput(event) && !handedBack) {
       Application->DispatchPosted();
-      Application->NoteInput(static_cast<const QInputEvent*>(event)->timestamp());
+      Application->lastInputTime_ = static_cast<const QInputEvent*>(event)->timestamp();
     }
+    const QScopedValueRollback handing(Application->handingBackKey_, Application->handingBackKey_ || handedBack);
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -34,8 +42,6 @@ public:
     }
   }
 };
-
-} // namespace
 
 QString ExceptionMessage(const std::exception& error) {
   if (auto* dbError = dynamic_cast<const EDatabaseError*>(&error)) return dbError->Message();

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+class DeskQApplication;
 class FontConfigurationLoad;
 class TForm;
 
@@ -61,7 +62,9 @@ public:
   // The window system's time of the last key or click delivered, in milliseconds (0 when the
   // window system gives none): when the clerk or the scanner sent it, however late it is handled.
   unsigned long LastInputTime() const { return lastInputTime_; }
-  void NoteInput(unsigned long time) { lastInputTime_ = time; }
+  // True while a key the accessibility bridge hands back is delivered (IsHandedBackKey): the
+  // desk has judged the original already.
+  bool HandingBackKey() const { return handingBackKey_; }
 
   // Bookkeeping of the forms, called by TForm.
   void FormActivated(TForm* form);
@@ -71,6 +74,7 @@ public:
   bool LoadingForm() const { return loadingForm_; }
 
 private:
+  friend class DeskQApplication;
   void Created(TForm* form);
 
   std::unique_ptr<FontConfigurationLoad> fonts_; // done before the application object goes
@@ -82,6 +86,7 @@ private:
   std::deque<std::function<void()>> posted_;
   bool loadingForm_ = false;
   unsigned long lastInputTime_ = 0;
+  bool handingBackKey_ = false;
 };
 
 extern TApplication* Application;
