@@ -1,50 +1,15 @@
 #include "DisplayServer.h"
+#include "Spawn.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-
-// Starts a program whose end the test process need not wait for: it is killed when the test
-// process dies, however it dies.
-pid_t Spawn(const std::vector<std::string>& command, int keepOpen = -1) {
-  std::vector<char*> argv;
-  for (const std::string& word : command)
-    argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("cannot start " + command.front());
-  if (pid > 0) return pid;
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  for (int fd = 3; fd < 1024; ++fd)
-    if (fd != keepOpen) close(fd);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
-// Xvfb writes its display number to the pipe once it takes connections.
-QByteArray ReadDisplayNumber(int fd) {
-  std::string digits;
-  char c;
-  while (read(fd, &c, 1) == 1 && c != '\n')
-    digits += c;
-  return QByteArray::fromStdString(digits);
-}
 
 // A window manager that follows the desktop conventions names itself on the root window.
 bool WindowManagerRuns(Display* display) {
@@ -70,7 +35,7 @@ DisplayServer::DisplayServer(QSize screen) {
                  "tcp", "-noreset"},
                 pipeEnds[1]);
   close(pipeEnds[1]);
-  name_ = ":" + ReadDisplayNumber(pipeEnds[0]);
+  name_ = ":" + QByteArray::fromStdString(ReadLine(pipeEnds[0]));
   close(pipeEnds[0]);
   if (name_ == ":") throw std::runtime_error("Xvfb did not start (scripts/install-deps installs it)");
   setenv("DISPLAY", name_.constData(), 1);

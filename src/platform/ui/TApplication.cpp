@@ -33,7 +33,8 @@ public:
       Application->DispatchPosted();
       Application->lastInputTime_ = static_cast<const QInputEvent*>(event)->timestamp();
     }
-    const QScopedValueRollback handing(Application->handingBackKey_, Application->handingBackKey_ || handedBack);
+    const QScopedValueRollback handing(Application->handingBackKey_,
+                                       Application->handingBackKey_ || handedBack);
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
