@@ -10,7 +10,6 @@
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QTimer>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -64,12 +63,12 @@ void BringMainWindowToFront() {
 }
 
 // One start's connection: its request read, the main window brought to the front and the answer
-// given; dropped when nothing comes in time. The notifier is disabled before its socket is closed.
+// given. A request read after the start gave up waiting (the desk was busy) is still granted; the
+// answer is then lost. The notifier is disabled before its socket is closed.
 class StartRequest : public QObject {
 public:
   StartRequest(int fd, QObject* parent) : QObject(parent), fd_(fd), readable_(fd, QSocketNotifier::Read) {
     connect(&readable_, &QSocketNotifier::activated, this, &StartRequest::Take);
-    QTimer::singleShot(kWaitMs, this, &QObject::deleteLater);
   }
   ~StartRequest() override {
     readable_.setEnabled(false);
