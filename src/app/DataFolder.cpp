@@ -2,6 +2,7 @@
 
 #include "platform/ui/FileDialogFolder.h"
 #include "store/CreateTables.h"
+#include "store/ServerLink.h"
 #include "store/StoreSetting.h"
 
 #include <QDir>
@@ -53,4 +54,10 @@ QString MenuStartFolder() {
 
 QString ArchiveFolder() {
   return QDir(StoreSettingOnce().isEmpty() ? QDir::currentPath() : UserDataFolderPath()).filePath("archive");
+}
+
+QString StoreInUse() {
+  const QString store = StoreSettingOnce();
+  if (store.isEmpty()) return QStringLiteral("the folder %1").arg(QDir::currentPath());
+  return QStringLiteral("the server %1").arg(RedactedConnectionString(store));
 }

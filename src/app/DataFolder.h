@@ -16,3 +16,7 @@ QString MenuStartFolder();
 // Where the end of day keeps its copies: archive/ beside the tables of the working directory, or,
 // for a store on a server, archive/ in the user's data folder.
 QString ArchiveFolder();
+
+// What the desk works on, for a user to read: "the folder PATH" (the working directory) or "the
+// server CONNECTION", without the connection's secrets.
+QString StoreInUse();

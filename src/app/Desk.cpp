@@ -20,6 +20,7 @@
 #include "reports/Unit8.h"
 #include "reports/Unit9.h"
 #include "store/Layout.h"
+#include "store/SettingsFile.h"
 #include "store/StoreSetting.h"
 #include "store/TableCheck.h"
 
@@ -67,6 +68,26 @@ std::vector<std::shared_ptr<Store>> OpenDeskStores() {
   return stores;
 }
 
+// A key of the settings file that the desk does not know is a typo until shown otherwise: a misspelt
+// `database` would put the day's items into the folder unseen. Said before anything opens, with the
+// store the desk then works on.
+void ReportUnknownSettings() {
+  const std::vector<UnknownSetting> unknown = UnknownSettings();
+  if (unknown.empty()) return;
+  QStringList lines;
+  for (const UnknownSetting& setting : unknown)
+    lines << (setting.key.isEmpty() ? QStringLiteral("The section [%1] in %2 is unknown and was ignored.")
+                                          .arg(setting.section, setting.file)
+                                    : QStringLiteral("The key '%1' in %2 is unknown and was ignored.")
+                                          .arg(setting.key, setting.file));
+  QStringList known;
+  for (const char* key : kSettingKeys)
+    known << QString::fromLatin1(key);
+  lines << QString() << QStringLiteral("The keys the desk knows: %1.").arg(known.join(QStringLiteral(", ")))
+        << QStringLiteral("The desk works on %1.").arg(StoreInUse());
+  ShowError(QStringLiteral("Settings"), lines.join('\n'));
+}
+
 // The main window is the first object; the other twelve follow it.
 void CreateMainWindow(TApplication& application) {
   application.CreateForm(NAVIGATOR);
@@ -97,8 +118,11 @@ void CreateDesk(TApplication& application) {
 int StartDesk(TApplication& application) {
   try {
     EnterDataFolder(QCoreApplication::arguments());
+    ReportUnknownSettings();
     const std::vector<std::shared_ptr<Store>> stores = OpenDeskStores();
     CreateMainWindow(application);
+    // Where a user looks first, and without a change to what the window shows.
+    NAVIGATOR->StatusBar1->setToolTip(QStringLiteral("The desk works on %1.").arg(StoreInUse()));
     // The window system takes a while to map a window: the other windows are created meanwhile.
     // The main window is painted once they all are, by the event loop.
     application.MainForm()->Show();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,28 +18,30 @@
 #include <unistd.h>
 
 // The starts talk over a Unix socket of the operating system's own, watched by a socket notifier,
-// so that the desk needs no network library loaded at every start.
+// so that the desk needs no network library loaded at every start. Every write is a send without
+// SIGPIPE: a peer that closed early costs its answer, never the process that answers.
 
 namespace {
 
 constexpr int kWaitMs = 2000;
 
-// One socket per user and folder, so that neither another user's desk nor one on another folder
-// answers.
-QByteArray SocketPath(const QString& folder) {
-  const QByteArray key = QByteArray::number(::getuid()) + '\n' + QDir::cleanPath(folder).toUtf8();
-  const QString name = QStringLiteral("postdesk-") +
-                       QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex());
-  return QFile::encodeName(QDir(QDir::tempPath()).filePath(name));
-}
-
 // The address of the socket at `path`; false when the path is too long for one.
-bool AddressOf(const QByteArray& path, sockaddr_un& address) {
+bool AddressOf(const QString& path, sockaddr_un& address) {
+  const QByteArray name = QFile::encodeName(path);
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
-  if (path.size() >= qsizetype(sizeof address.sun_path)) return false;
-  std::memcpy(address.sun_path, path.constData(), path.size());
+  if (name.size() >= qsizetype(sizeof address.sun_path)) return false;
+  std::memcpy(address.sun_path, name.constData(), name.size());
   return true;
+}
+
+// Whether the process at the other end of a connected socket runs as this process's user, as the
+// kernel tells (for a start, the desk as it listened; for the desk, the start as it connected).
+bool SameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+         peer.uid == ::getuid();
 }
 
 // Waits up to kWaitMs for `fd` to become readable (or writable).
@@ -47,67 +50,125 @@ bool Ready(int fd, short events) {
   return ::poll(&watched, 1, kWaitMs) > 0;
 }
 
-bool AskToComeToFront(const QByteArray& path) {
+bool Send(int fd, QByteArrayView text) {
+  return ::send(fd, text.data(), size_t(text.size()), MSG_NOSIGNAL) == text.size();
+}
+
+// Show alone leaves a minimised window minimised, and the start asked to see it.
+void BringMainWindowToFront() {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  if (!main) return;
+  main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+  main->Show();
+}
+
+// One start's connection: its request read, the main window brought to the front and the answer
+// given. A request read after the start gave up waiting (the desk was busy) is still granted; the
+// answer is then lost. The notifier is disabled before its socket is closed.
+class StartRequest : public QObject {
+public:
+  StartRequest(int fd, QObject* parent) : QObject(parent), fd_(fd), readable_(fd, QSocketNotifier::Read) {
+    connect(&readable_, &QSocketNotifier::activated, this, &StartRequest::Take);
+  }
+  ~StartRequest() override {
+    readable_.setEnabled(false);
+    ::close(fd_);
+  }
+
+private:
+  void Take() {
+    readable_.setEnabled(false);
+    char text[16];
+    const ssize_t asked = ::read(fd_, text, sizeof text);
+    if (asked > 0 && QByteArrayView(text, asked).startsWith("show")) {
+      BringMainWindowToFront();
+      Send(fd_, "shown\n");
+    }
+    deleteLater();
+  }
+
+  int fd_;
+  QSocketNotifier readable_;
+};
+
+// The desk's listening socket, taking this user's starts while it lives.
+class StartListener : public QObject {
+public:
+  StartListener(int fd, QObject* parent) : QObject(parent), fd_(fd), starts_(fd, QSocketNotifier::Read) {
+    connect(&starts_, &QSocketNotifier::activated, this, &StartListener::Accept);
+  }
+  ~StartListener() override {
+    starts_.setEnabled(false);
+    ::close(fd_);
+  }
+
+private:
+  void Accept() {
+    const int start = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (start < 0) return;
+    if (SameUser(start))
+      new StartRequest(start, this);
+    else
+      ::close(start);
+  }
+
+  int fd_;
+  QSocketNotifier starts_;
+};
+
+} // namespace
+
+QString DeskSocketPath(const QString& folder) {
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (runtime.isEmpty()) return {};
+  const QByteArray key = QDir::cleanPath(folder).toUtf8();
+  return QDir(runtime).filePath(
+      QStringLiteral("postdesk-") +
+      QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()));
+}
+
+bool AskToComeToFront(const QString& path) {
   sockaddr_un address;
   if (!AddressOf(path, address)) return false;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  if (connected) {
+  const bool desk =
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && SameUser(fd);
+  if (desk) {
     // The running desk answers once its window is in front; a desk that hangs still counts as running.
     char answer[16];
-    if (Ready(fd, POLLOUT) && ::write(fd, "show\n", 5) == 5 && Ready(fd, POLLIN)) {
+    if (Ready(fd, POLLOUT) && Send(fd, "show\n") && Ready(fd, POLLIN)) {
       [[maybe_unused]] const ssize_t answered = ::read(fd, answer, sizeof answer);
     }
   }
   ::close(fd);
-  return connected;
+  return desk;
 }
 
-// A start that asks: its request is read, the main window brought to the front, and the answer
-// given.
-void Answer(int fd) {
-  auto* request = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(request, &QSocketNotifier::activated, request, [request, fd] {
-    char text[16];
-    [[maybe_unused]] const ssize_t asked = ::read(fd, text, sizeof text);
-    if (TForm* main = Application->MainForm()) main->Show();
-    [[maybe_unused]] const ssize_t answered = ::write(fd, "shown\n", 6);
-    ::close(fd);
-    request->deleteLater();
-  });
-}
-
-void Listen(const QByteArray& path) {
+QObject* ListenForStarts(const QString& path, QObject* parent) {
   sockaddr_un address;
-  if (!AddressOf(path, address)) return;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
-  // A desk that ended without closing (a crash, a kill) leaves its socket behind.
-  ::unlink(path.constData());
-  // Only this user may ask.
+  if (!AddressOf(path, address)) return nullptr;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return nullptr;
+  ::unlink(address.sun_path);
+  // Only this user may connect; the folder is private already, the peer's user is checked too.
   const mode_t previous = ::umask(077);
   const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::umask(previous);
   if (!bound || ::listen(fd, 4) != 0) {
     ::close(fd);
-    return;
+    return nullptr;
   }
-  auto* starts = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(starts, &QSocketNotifier::activated, starts, [fd] {
-    const int start = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (start >= 0) Answer(start);
-  });
+  return new StartListener(fd, parent);
 }
 
-} // namespace
-
 bool HandOverToRunningDesk(const QString& folder) {
-  const QByteArray path = SocketPath(folder);
+  const QString path = DeskSocketPath(folder);
+  if (path.isEmpty()) return false;
   // Two starts at once take turns, so that only one of them becomes the desk.
-  QLockFile lock(QFile::decodeName(path) + ".lock");
+  QLockFile lock(path + ".lock");
   lock.tryLock(kWaitMs);
   if (AskToComeToFront(path)) return true;
-  Listen(path);
+  ListenForStarts(path, QCoreApplication::instance());
   return false;
 }

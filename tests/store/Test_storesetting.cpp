@@ -1,5 +1,6 @@
 // Where the desk's store is: the environment first, then the user's settings file, then the
 // system's.
+#include "store/SettingsFile.h"
 #include "store/StoreSetting.h"
 
 #include <QDateTime>
@@ -10,21 +11,27 @@
 
 namespace {
 
-// Writes the settings file of `folder`: none for a null value, one without the key for an empty
-// one. Each file gets a time of its own, since QSettings re-reads a file it knows only when its
-// time or size changed.
-void WriteSetting(const QString& folder, const QString& value) {
+// Writes the settings file of `folder` with `text`, or none for a null text. Each file gets a time
+// of its own, since QSettings re-reads a file it knows only when its time or size changed.
+void WriteSettingsFile(const QString& folder, const QString& text) {
   static int written = 0;
   const QString path = folder + "/postdesk/postdesk.conf";
   QFile::remove(path);
-  if (value.isNull()) return;
+  if (text.isNull()) return;
   QDir().mkpath(folder + "/postdesk");
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(value.isEmpty() ? QByteArray("[General]\nother=1\n")
-                             : "[General]\ndatabase=" + value.toUtf8() + "\n");
+  file.write(text.toUtf8());
   QVERIFY(
       file.setFileTime(QDateTime::currentDateTime().addSecs(++written), QFileDevice::FileModificationTime));
+}
+
+// The settings file of `folder` with the key `database`: none for a null value, one without the key
+// for an empty one.
+void WriteSetting(const QString& folder, const QString& value) {
+  WriteSettingsFile(folder, value.isNull()    ? QString()
+                            : value.isEmpty() ? QString("[General]\nother=1\n")
+                                              : "[General]\ndatabase=" + value + "\n");
 }
 
 } // namespace
@@ -70,6 +77,39 @@ private slots:
     WriteSetting(config_.filePath("user"), user);
     WriteSetting(config_.filePath("system"), system);
     QCOMPARE(StoreSetting(), store);
+  }
+
+  // Every key that no setting names is found, in the file it is in; a section the desk does not know
+  // is named once for all its keys. Keys are told apart by case, as QSettings reads them.
+  void unknownKeysAndSectionsAreFound_data() {
+    QTest::addColumn<QString>("user"); // null: no file
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QStringList>("unknown"); // "user KEY" or "system [SECTION]"
+    const QString none;
+    // clang-format off
+    QTest::newRow("no file")                << none                                    << none                    << QStringList{};
+    QTest::newRow("the known key")          << "[General]\ndatabase=service=office\n" << none                    << QStringList{};
+    QTest::newRow("a misspelt key")         << "[General]\ndatabse=service=postdesk\n" << none                   << QStringList{"user databse"};
+    QTest::newRow("the key in capitals")    << "[General]\nDatabase=service=office\n" << none                    << QStringList{"user Database"};
+    QTest::newRow("before any section")     << "database=a\ndatabse=b\n"               << none                    << QStringList{"user databse"};
+    QTest::newRow("a misspelt section")     << "[Genral]\ndatabase=service=office\n"  << none                    << QStringList{"user [Genral]"};
+    QTest::newRow("a section, named once")  << "[Archiv]\ndays=90\nspace=10G\n"        << none                    << QStringList{"user [Archiv]"};
+    QTest::newRow("in the system's file")   << "[General]\ndatabase=a\n"              << "[General]\ndatbase=b\n" << QStringList{"system datbase"};
+    QTest::newRow("in both, the user's first") << "[General]\nx=1\n"                   << "[General]\ny=1\n"      << QStringList{"user x", "system y"};
+    // clang-format on
+  }
+  void unknownKeysAndSectionsAreFound() {
+    QFETCH(QString, user);
+    QFETCH(QString, system);
+    WriteSettingsFile(config_.filePath("user"), user);
+    WriteSettingsFile(config_.filePath("system"), system);
+    QStringList found;
+    for (const UnknownSetting& setting : UnknownSettings()) {
+      const QString folder = setting.file.startsWith(config_.filePath("user")) ? "user" : "system";
+      QCOMPARE(setting.file, config_.filePath(folder + "/postdesk/postdesk.conf"));
+      found << folder + " " + (setting.key.isEmpty() ? "[" + setting.section + "]" : setting.key);
+    }
+    QTEST(found, "unknown");
   }
 };
 

@@ -173,6 +173,10 @@ private slots:
     QCOMPARE(fromShell.Ended(SIGTERM), 0);
     QCOMPARE(elsewhere.Ended(SIGTERM), 0);
     QCOMPARE(first.Ended(SIGTERM), 0);
+    // The first desk closed the hand-over's socket after the notifier that watched it, so Qt had no
+    // invalid socket to complain of.
+    const QByteArray complained = first.process.readAllStandardError();
+    QVERIFY2(!complained.contains("QSocketNotifier"), complained.constData());
   }
 
   // A desk killed without closing leaves its socket behind: the next start from the menu opens the
