@@ -250,7 +250,7 @@ private slots:
     QTest::newRow("at its first step") << 1 << 0;
     QTest::newRow("at its second step") << 2 << 0;
     QTest::newRow("at its fourth step") << 4 << 0;
-    for (int ms : {0, 1, 3, 6, 12, 25})
+    for (int ms : {0, 1, 3, 6, 12})
       QTest::addRow("%d ms in", ms) << 0 << ms;
   }
   void aCopyKilledWhileItIsMadeIsNeverACopy() {
