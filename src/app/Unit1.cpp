@@ -116,25 +116,36 @@ void TNAVIGATOR::KRAJDANA1Click() {
   if (MessageDlg("DA LI ZAISTA ZELIS DA URADIS KRAJ DANA ?  ", TMsgDlgType::mtConfirmation,
                  {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, 0) != TModalResult::mrYes)
     return;
-  const WaitCursor wait;
-  TProgressWindow progress("KRAJ DANA");
-  // The day's copy is made before anything is deleted; without it nothing is.
-  progress.Step("KOPIRANJE TABELA U ARHIVU");
-  const QString archive = ArchiveFolder();
-  const QString copy = NewArchiveFolder(archive, Now());
-  if (const QString error = ArchiveStore(StoreSettingOnce(), copy, [&] { progress.Pulse(); }); !error.isEmpty())
-    throw std::runtime_error(QStringLiteral("Cannot copy the tables to %1: %2. Nothing was deleted.")
-                                 .arg(copy, error)
-                                 .toStdString());
-  progress.Step("BRISANJE POSILJAKA I VRECA");
-  const StatementProgress pulses([&] { progress.Pulse(); });
-  Query1->Close();
-  Query2->Close();
-  Query1->ExecSQL();
-  Query2->ExecSQL();
-  Query3->Close();
-  Query3->Params(0)->SetAsDate(Date().addDays(-7));
-  Query3->ExecSQL();
-  if (const QString error = PruneArchive(archive, kKeptCopies); !error.isEmpty())
-    throw std::runtime_error(QStringLiteral("The day was closed, but: %1").arg(error).toStdString());
+  QStringList warnings;
+  {
+    const WaitCursor wait;
+    TProgressWindow progress("KRAJ DANA");
+    const ArchiveRules rules = ArchiveSettings(warnings);
+    // The day's copy is made before anything is deleted; without it nothing is.
+    progress.Step("KOPIRANJE TABELA U ARHIVU");
+    const QString archive = ArchiveFolder();
+    const DaysCopy copy = MakeDaysCopy(StoreSettingOnce(), archive, Now(), [&] { progress.Pulse(); });
+    if (!copy.error.isEmpty())
+      throw std::runtime_error(QStringLiteral("Cannot copy the tables into %1: %2. Nothing was deleted.")
+                                   .arg(archive, copy.error)
+                                   .toStdString());
+    progress.Step("BRISANJE POSILJAKA I VRECA");
+    const StatementProgress pulses([&] { progress.Pulse(); });
+    Query1->Close();
+    Query2->Close();
+    Query1->ExecSQL();
+    Query2->ExecSQL();
+    Query3->Close();
+    Query3->Params(0)->SetAsDate(Date().addDays(-7));
+    Query3->ExecSQL();
+    const QString pruned = PruneArchive(archive, Now(), rules, copy.folder);
+    if (const QString room = ArchiveSpaceWarning(archive, copy.folder, rules); !room.isEmpty())
+      warnings << room;
+    if (!pruned.isEmpty())
+      throw std::runtime_error(
+          (QStringList{QStringLiteral("The day was closed, but: %1").arg(pruned)} + warnings)
+              .join("\n\n")
+              .toStdString());
+  }
+  if (!warnings.isEmpty()) MessageDlg(warnings.join("\n\n"), TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
 }

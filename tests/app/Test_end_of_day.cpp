@@ -3,6 +3,8 @@
 #include "app/Unit1.h"
 #include "delivery/Unit4.h"
 #include "platform/db/Connection.h"
+#include "store/ArchiveTables.h"
+#include "store/StoreSetting.h"
 #include "support/DeskTest.h"
 #include "support/TestStore.h"
 
@@ -10,7 +12,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -104,6 +110,57 @@ struct CursorProbe {
 QString Copy() {
   return QDir(ArchiveFolder()).filePath("2024-03-15 19.45.00");
 }
+
+// The folder of a copy made `age` days before the fixture's moment.
+QString OldCopyName(int age) {
+  return QDir(ArchiveFolder())
+      .filePath(QDateTime(today.addDays(-age), QTime(19, 0)).toString("yyyy-MM-dd HH.mm.ss"));
+}
+
+// A whole copy of the store as it is, named as made `age` days before the fixture's moment; its name.
+QString OldCopy(int age) {
+  const QString name = OldCopyName(age);
+  [&] { QCOMPARE(ArchiveStore(StoreSettingOnce(), name), QString()); }();
+  return QFileInfo(name).fileName();
+}
+
+// The size of a copy of the store as it is now.
+qint64 CopySize() {
+  QTemporaryDir dir;
+  const QString copy = dir.filePath("copy");
+  [&] { QCOMPARE(ArchiveStore(StoreSettingOnce(), copy), QString()); }();
+  qint64 size = 0;
+  for (const QFileInfo& file : QDir(copy).entryInfoList(QDir::Files))
+    size += file.size();
+  return size;
+}
+
+// A key of the settings file set for the object's life; the empty value sets nothing.
+struct Setting {
+  const QString key;
+  Setting(QString name, const QString& value) : key(std::move(name)) {
+    QSettings settings(QSettings::UserScope, "postdesk", "postdesk");
+    if (!value.isEmpty()) settings.setValue(key, value);
+  }
+  ~Setting() { QSettings(QSettings::UserScope, "postdesk", "postdesk").remove(key); }
+  QString File() const { return QSettings(QSettings::UserScope, "postdesk", "postdesk").fileName(); }
+};
+
+// A disk of `bytes` mounted on `folder` for the object's life, in a mount namespace of the test's own.
+struct SmallDisk {
+  QString folder;
+  bool mounted = false;
+  SmallDisk(QString path, qint64 bytes) : folder(std::move(path)) {
+    static const bool own =
+        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    mounted = own && QDir().mkpath(folder) &&
+              mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted) umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+  }
+};
 
 // The rows of a table file of a copy, as QueryRaw shows them.
 QStringList CopyRows(const QString& file, const QString& sql) {
@@ -333,22 +390,126 @@ private slots:
     QVERIFY(QFileInfo(ArchiveFolder()).isFile());
   }
 
-  // Of the copies made before, the end of day leaves the newest 89 beside its own; a folder the
-  // clerk put in the archive stays.
-  void theArchiveKeepsTheNewest90Copies() {
+  // Copies are kept for the days the settings file sets, 90 when it sets none or no number of days,
+  // which the end of day's box then says; a folder the clerk put in the archive stays.
+  void theArchiveKeepsTheCopiesOfTheDaysSet_data() {
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QList<int>>("kept"); // the ages in days of the copies kept
+    QTest::addColumn<QString>("says");
+    QTest::newRow("none set") << "" << QList<int>{-3, 0, 20, 60, 89} << "";
+    QTest::newRow("30 days") << "30" << QList<int>{-3, 0, 20} << "";
+    QTest::newRow("400 days") << "400" << QList<int>{-3, 0, 20, 60, 89, 91, 200} << "";
+    QTest::newRow("not a number") << "ninety" << QList<int>{-3, 0, 20, 60, 89}
+                                  << "archive-days=ninety in %1 is not a number of days; copies are kept for "
+                                     "90 days.";
+  }
+  void theArchiveKeepsTheCopiesOfTheDaysSet() {
+    QFETCH(QString, days);
+    QFETCH(QList<int>, kept);
+    QFETCH(QString, says);
     Day day;
+    const Setting setting("archive-days", days);
     const QDir archive(ArchiveFolder());
-    QStringList before;
-    for (int n = 0; n < 95; ++n) {
-      before << QDateTime(today.addDays(-95 + n), QTime(19, 0)).toString("yyyy-MM-dd HH.mm.ss");
-      QVERIFY(QDir().mkpath(archive.filePath(before.last())));
+    QStringList expected{"notes"};
+    for (int age : {-3, 0, 20, 60, 89, 91, 200}) {
+      const QString name = OldCopy(age);
+      if (kept.contains(age)) expected << name;
     }
     QVERIFY(QDir().mkpath(archive.filePath("notes")));
     day.dialogs.Answer(TModalResult::mrYes);
     NAVIGATOR->KRAJDANA1->trigger();
-    QStringList expected = QStringList(before.mid(6)) << QFileInfo(Copy()).fileName() << "notes";
+    expected << QFileInfo(Copy()).fileName();
     expected.sort();
     QCOMPARE(archive.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
+    const QStringList texts =
+        says.isEmpty() ? QStringList{question} : QStringList{question, says.arg(setting.File())};
+    QCOMPARE(day.dialogs.Texts(), texts);
+    QCOMPARE(Numbers().size(), 6);
+  }
+
+  // Ninety copies named after today, by a clock that once ran ahead, never make the end of day
+  // remove its own copy; within a space of two and a half copies it stays beside the copy made last.
+  void copiesNamedAfterTodayNeverTakeTheDaysOwnCopy() {
+    Day day;
+    for (int n = 1; n <= 90; ++n)
+      OldCopy(-n);
+    const qint64 size = CopySize();
+    const Setting setting("archive-space", QString("%1K").arg(size * 5 / 2 / 1024));
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Texts(), QStringList{question});
+    const QString nameOf = QFileInfo(Copy()).fileName();
+    QCOMPARE(QDir(ArchiveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             (QStringList{nameOf, QFileInfo(OldCopyName(-90)).fileName()}));
+    QCOMPARE(CopyRows("PISMA.DB", "SELECT BROJPOSILJKE FROM PISMA ORDER BY rowid"), AllNumbers());
+  }
+
+  // On a disk too small for the copy the end of day deletes nothing and its box names the fix; on a
+  // disk that would not hold two more copies the day is closed and its box says so.
+  void theDisksRoomIsNamedInTheEndOfDaysBox_data() {
+    QTest::addColumn<double>("copiesOfDisk");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("full") << 0.5
+                          << "; the disk is full: old copies in the folder %1 may be removed to make room. "
+                             "Nothing was deleted."
+                          << "";
+    QTest::newRow("room for less than two more")
+        << 2.5 << ""
+        << "too little for two more copies of %1 each: old copies in it "
+           "may be removed to make room.";
+    QTest::newRow("room for more") << 5.0 << ""
+                                   << "";
+  }
+  void theDisksRoomIsNamedInTheEndOfDaysBox() {
+    QFETCH(double, copiesOfDisk);
+    QFETCH(QString, error);
+    QFETCH(QString, warning);
+    Day day;
+    const qint64 size = CopySize();
+    const SmallDisk disk(ArchiveFolder(), qint64(double(size) * copiesOfDisk));
+    if (!disk.mounted) QSKIP("a disk of its own needs a mount namespace");
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QStringList errors = day.dialogs.Errors();
+    QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty()) {
+      QVERIFY2(errors[0].endsWith(error.arg(ArchiveFolder())), qPrintable(errors[0]));
+      QCOMPARE(Numbers(), AllNumbers());
+      QCOMPARE(QDir(ArchiveFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+               QStringList());
+      return;
+    }
+    QCOMPARE(Numbers().size(), 6);
+    const QStringList texts = day.dialogs.Texts();
+    QCOMPARE(texts.size(), warning.isEmpty() ? 1 : 2);
+    if (!warning.isEmpty()) {
+      const QString shown = QLocale::c().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat);
+      QVERIFY2(texts[1].startsWith(QString("Only ")) && texts[1].contains(ArchiveFolder()) &&
+                   texts[1].endsWith(warning.arg(shown)),
+               qPrintable(texts[1]));
+      QCOMPARE(day.dialogs.shown.back().type, TMsgDlgType::mtWarning);
+    }
+  }
+
+  // A space set for the copies that does not hold the day's copy keeps that one alone, and the
+  // end of day's box says so.
+  void aSpaceSmallerThanTheDaysCopyKeepsItAlone() {
+    Day day;
+    OldCopy(1);
+    const Setting setting("archive-space", "1K");
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(QDir(ArchiveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(Copy()).fileName()});
+    const QStringList texts = day.dialogs.Texts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(
+        texts[1].startsWith("The copy of the day takes ") &&
+            texts[1].endsWith(QString(", more than the 1.0 kB set for all the copies in the folder %1: only "
+                                      "this copy is kept.")
+                                  .arg(ArchiveFolder())),
+        qPrintable(texts[1]));
   }
 
   // The progress window appears once the end of day takes longer than a moment, says what it does,

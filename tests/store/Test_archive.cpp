@@ -4,13 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -70,8 +74,23 @@ struct Folder {
   }
 };
 
+// Enters a folder for the object's life, as the desk works on the tables of its working directory.
+struct Entered {
+  const QString previous = QDir::currentPath();
+  explicit Entered(const QString& folder) { QDir::setCurrent(folder); }
+  ~Entered() { QDir::setCurrent(previous); }
+};
+
+// The day's copy of the tables of `folder`, as the end of day of a desk working on it makes it.
+DaysCopy CopyOf(const QString& folder, const QString& archive, const QDateTime& moment,
+                const std::function<void()>& progress = {}) {
+  const Entered entered(folder);
+  return MakeDaysCopy({}, archive, moment, progress);
+}
+
 QStringList Entries(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                             QDir::Name);
 }
 
 // While alive, no file this process writes may grow past `bytes`, as on a disk that is full.
@@ -183,69 +202,326 @@ private slots:
   }
 
   void aCopyIsNamedByItsMomentAndASecondOneOfTheSameSecondByItsNumber() {
-    QTemporaryDir archive;
+    Folder folder;
+    const QString archive = folder.Path("archive");
     const QDateTime moment(QDate(2024, 3, 5), QTime(9, 4, 3));
-    QCOMPARE(NewArchiveFolder(archive.path(), moment), archive.filePath("2024-03-05 09.04.03"));
-    QCOMPARE(NewArchiveFolder(archive.path(), moment), archive.filePath("2024-03-05 09.04.03 2"));
-    QCOMPARE(NewArchiveFolder(archive.path(), moment), archive.filePath("2024-03-05 09.04.03 3"));
-    QVERIFY(QFileInfo(archive.filePath("2024-03-05 09.04.03 3")).isDir());
+    for (const QString& name :
+         QStringList{"2024-03-05 09.04.03", "2024-03-05 09.04.03 2", "2024-03-05 09.04.03 3"}) {
+      const DaysCopy copy = CopyOf(folder.Path(), archive, moment);
+      QCOMPARE(copy.error, QString());
+      QCOMPARE(copy.folder, QDir(archive).filePath(name));
+      QCOMPARE(Entries(copy.folder), (QStringList{"PISMA.DB", "VRECE.DB"}));
+    }
+    QCOMPARE(Entries(archive).size(), 3); // nothing of the building left
   }
 
-  // Desks closing the day in the same second, all at once, each get a folder of their own.
+  // Desks closing the day in the same second, all at once, each get a copy of their own.
   void desksClosingTheDayAtOnceNeverShareACopy() {
-    QTemporaryDir archive;
+    Folder folder;
     const QDateTime moment(QDate(2024, 3, 5), QTime(9, 4, 3));
-    std::vector<QString> names(8);
+    const Entered entered(folder.Path());
+    std::vector<DaysCopy> copies(8);
     std::vector<std::thread> desks;
     std::atomic<bool> go{false};
-    for (QString& name : names)
+    for (DaysCopy& copy : copies)
       desks.emplace_back([&] {
         while (!go)
           std::this_thread::yield();
-        name = NewArchiveFolder(archive.filePath("archive"), moment);
+        copy = MakeDaysCopy({}, folder.Path("archive"), moment);
       });
     go = true;
     for (std::thread& desk : desks)
       desk.join();
-    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 8);
-    QCOMPARE(QDir(archive.filePath("archive")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 8);
+    QSet<QString> names;
+    for (const DaysCopy& copy : copies) {
+      QCOMPARE(copy.error, QString());
+      names << copy.folder;
+      QCOMPARE(Rows(copy.folder + "/PISMA.DB", "SELECT count(*) FROM PISMA"), QStringList{"3"});
+    }
+    QCOMPARE(names.size(), 8);
+    QCOMPARE(Entries(folder.Path("archive")).size(), 8);
   }
 
-  // Of 95 copies the newest 90 stay, by the moment in their names (a later copy of the same second
-  // counting as newer, its tenth as newer than its second); folders not named as copies stay too.
-  void pruningKeepsTheNewestCopies() {
-    QTemporaryDir archive;
-    QStringList made;
-    const QDateTime first(QDate(2024, 1, 1), QTime(19, 0));
-    for (int day = 0; day < 84; ++day)
-      made << NewArchiveFolder(archive.path(), first.addDays(day));
-    const QDateTime last = first.addDays(84);
-    for (int n = 0; n < 11; ++n) {
-      made << NewArchiveFolder(archive.path(), last);
-      QVERIFY(QDir().mkpath(made.last()));
+  // A copy cut short at any point never carries a copy's name; the next end of day removes what
+  // is left of it and counts only whole copies.
+  void aCopyKilledWhileItIsMadeIsNeverACopy_data() {
+    QTest::addColumn<int>("step");    // killed in this progress step of the copy, or
+    QTest::addColumn<int>("afterMs"); // by the parent this long after the start
+    QTest::newRow("at its first step") << 1 << 0;
+    QTest::newRow("at its second step") << 2 << 0;
+    QTest::newRow("at its fourth step") << 4 << 0;
+    for (int ms : {0, 1, 3, 6, 12})
+      QTest::addRow("%d ms in", ms) << 0 << ms;
+  }
+  void aCopyKilledWhileItIsMadeIsNeverACopy() {
+    QFETCH(int, step);
+    QFETCH(int, afterMs);
+    static Folder big(400000);
+    const QTemporaryDir archive;
+    const QDateTime moment(QDate(2024, 3, 15), QTime(19, 45));
+    const pid_t child = fork();
+    if (child == 0) {
+      int steps = 0;
+      CopyOf(big.Path(), archive.path(), moment, [&] {
+        if (++steps == step) raise(SIGKILL);
+      });
+      _exit(0);
     }
-    for (const QString& copy : made.mid(0, 84)) {
-      QVERIFY(QDir().mkpath(copy));
-      QFile file(copy + "/PISMA.DB");
-      QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    QVERIFY(QDir().mkpath(archive.filePath("kept by hand")));
+    if (afterMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    if (step == 0) kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    QVERIFY(WIFSIGNALED(status)); // killed before it was done
+    for (const QString& entry : Entries(archive.path()))
+      QVERIFY2(entry.startsWith(".copy-"), qPrintable(entry));
 
-    QCOMPARE(PruneArchive(archive.path(), 90), QString());
-    QStringList expected;
-    for (const QString& copy : made.mid(5))
-      expected << QFileInfo(copy).fileName();
-    expected << "kept by hand";
+    const DaysCopy copy = CopyOf(big.Path(), archive.path(), moment);
+    QCOMPARE(copy.error, QString());
+    QCOMPARE(PruneArchive(archive.path(), moment, {}, copy.folder), QString());
+    QCOMPARE(Entries(archive.path()), QStringList{"2024-03-15 19.45.00"});
+    QCOMPARE(Rows(copy.folder + "/PISMA.DB", "SELECT count(*) FROM PISMA"), QStringList{"400000"});
+    QCOMPARE(Rows(copy.folder + "/VRECE.DB", "PRAGMA integrity_check"), QStringList{"ok"});
+  }
+
+  // Another desk's copy still being built is left to it, and becomes a copy when it is done.
+  void aCopyBeingBuiltByAnotherDeskIsLeftAlone() {
+    Folder folder(60000);
+    const QTemporaryDir archive;
+    const QDateTime moment(QDate(2024, 3, 15), QTime(19, 45));
+    int toChild[2], toParent[2];
+    QVERIFY(pipe(toChild) == 0 && pipe(toParent) == 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      char go = 0;
+      bool waited = false;
+      const DaysCopy copy = CopyOf(folder.Path(), archive.path(), moment.addSecs(-60), [&] {
+        if (!std::exchange(waited, true) && write(toParent[1], "b", 1) == 1) (void)!read(toChild[0], &go, 1);
+      });
+      _exit(copy.error.isEmpty() ? 0 : 1);
+    }
+    char building = 0;
+    QCOMPARE(read(toParent[0], &building, 1), ssize_t(1));
+    const DaysCopy mine = CopyOf(folder.Path(), archive.path(), moment);
+    QCOMPARE(PruneArchive(archive.path(), moment, {}, mine.folder), QString());
+    QCOMPARE(Entries(archive.path()).size(), 2);
+    QCOMPARE(write(toChild[1], "g", 1), ssize_t(1));
+    int status = 0;
+    waitpid(child, &status, 0);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(Entries(archive.path()), (QStringList{"2024-03-15 19.44.00", "2024-03-15 19.45.00"}));
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+      close(fd);
+  }
+
+  // Pruning never leaves the archive: a link is never followed and an entry that is not a copy
+  // the desk made is left as it is, however old its name.
+  void pruningTouchesOnlyTheDesksCopies_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("a link named as a copy to a folder outside") << "link";
+    QTest::newRow("a link named as a copy to a half copy outside") << "link to copy";
+    QTest::newRow("a copy holding a link to a folder outside") << "copy with link";
+    QTest::newRow("a copy holding a folder") << "copy with folder";
+    QTest::newRow("a copy holding another file") << "copy with file";
+    QTest::newRow("a file named as a copy") << "file";
+    QTest::newRow("a hidden link named as one being built") << "building link";
+  }
+  void pruningTouchesOnlyTheDesksCopies() {
+    QFETCH(QString, entry);
+    Folder folder;
+    const QTemporaryDir outside;
+    QVERIFY(QDir().mkpath(outside.filePath("sub/deeper")));
+    const QStringList files{"PISMA.DB", "VRECE.DB", "sub/notes.txt", "sub/deeper/PISMA.DB"};
+    for (const QString& file : files)
+      QVERIFY(QFile::copy(folder.Path("PISMA.DB"), outside.filePath(file)));
+    const QString archive = folder.Path("archive");
+    const QDateTime old(QDate(2020, 1, 1), QTime(19, 0));
+    const DaysCopy copy = CopyOf(folder.Path(), archive, old);
+    QCOMPARE(copy.error, QString());
+    const QString name = QDir(archive).filePath("2020-01-02 19.00.00");
+    if (entry == "link" || entry == "link to copy") {
+      QVERIFY(QFile::link(entry == "link" ? outside.path() : outside.filePath("sub/deeper"), name));
+    } else if (entry == "building link") {
+      QVERIFY(QFile::link(outside.path(), QDir(archive).filePath(".copy-AbC123")));
+    } else if (entry == "file") {
+      QVERIFY(QFile::copy(folder.Path("PISMA.DB"), name));
+    } else {
+      QVERIFY(QFile::rename(copy.folder, name));
+      if (entry == "copy with link") QVERIFY(QFile::link(outside.path(), name + "/VRECE.DB-wal"));
+      if (entry == "copy with folder") QVERIFY(QDir().mkpath(name + "/PISMA.DB-shm"));
+      if (entry == "copy with file") QVERIFY(QFile::copy(folder.Path("PISMA.DB"), name + "/notes.txt"));
+    }
+    const QStringList before = Entries(archive);
+    const DaysCopy today = CopyOf(folder.Path(), archive, old.addYears(4));
+    QCOMPARE(PruneArchive(archive, old.addYears(4), {}, today.folder), QString());
+
+    QStringList expected = before;
+    if (!entry.startsWith("copy")) expected.removeOne("2020-01-01 19.00.00"); // the one real copy was old
+    expected << QFileInfo(today.folder).fileName();
     expected.sort();
-    QCOMPARE(Entries(archive.path()), expected);
-    QVERIFY(!QFileInfo::exists(made[4]));
-    QVERIFY(QFileInfo::exists(made[5]));
-    QVERIFY(QFileInfo::exists(archive.filePath("2024-03-25 19.00.00 11")));
+    QCOMPARE(Entries(archive), expected);
+    for (const QString& file : files)
+      QVERIFY2(QFileInfo(outside.filePath(file)).size() > 0, qPrintable(file));
+  }
+
+  // Copies are kept for the days set, counted from the moment in their names; one named later than
+  // now (a clock that ran ahead) is kept, and so is the copy just made, whatever its name.
+  void copiesAreKeptForTheDaysSet_data() {
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("90 days") << 90
+                             << QStringList{"2023-12-16 19.45.00", "2024-01-01 08.00.00",
+                                            "2099-01-01 08.00.00"};
+    QTest::newRow("1 day") << 1 << QStringList{"2099-01-01 08.00.00"};
+    QTest::newRow("500 days") << 500
+                              << QStringList{"2023-01-01 08.00.00", "2023-12-15 19.44.59",
+                                             "2023-12-16 19.45.00", "2024-01-01 08.00.00",
+                                             "2099-01-01 08.00.00"};
+  }
+  void copiesAreKeptForTheDaysSet() {
+    QFETCH(int, days);
+    QFETCH(QStringList, kept);
+    Folder folder;
+    const QString archive = folder.Path("archive");
+    for (const QString& name :
+         QStringList{"2023-01-01 08.00.00", "2023-12-15 19.44.59", "2023-12-16 19.45.00",
+                     "2024-01-01 08.00.00", "2099-01-01 08.00.00"})
+      QCOMPARE(CopyOf(folder.Path(), archive, QDateTime::fromString(name, "yyyy-MM-dd HH.mm.ss")).error,
+               QString());
+    const QDateTime now(QDate(2024, 3, 15), QTime(19, 45));
+    const DaysCopy made = CopyOf(folder.Path(), archive, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    QCOMPARE(PruneArchive(archive, now, {days, 0}, made.folder), QString());
+    kept.prepend("2001-01-01 00.00.00");
+    QCOMPARE(Entries(archive), kept);
+  }
+
+  // Within a space for fewer copies than there are, the copies made first go, whatever their
+  // names say, and the one just made stays even when it alone is larger.
+  void copiesAreKeptWithinTheSpaceSet_data() {
+    QTest::addColumn<double>("copiesOfSpace");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("two and a half copies")
+        << 2.5 << QStringList{"2029-01-01 08.00.00", "2030-01-01 08.00.00"};
+    QTest::newRow("one and a half copies") << 1.5 << QStringList{"2030-01-01 08.00.00"};
+    QTest::newRow("half a copy") << 0.5 << QStringList{"2030-01-01 08.00.00"};
+    QTest::newRow("ten copies") << 10.0
+                                << QStringList{"2027-01-01 08.00.00", "2028-01-01 08.00.00",
+                                               "2029-01-01 08.00.00", "2030-01-01 08.00.00",
+                                               "2031-01-01 08.00.00"};
+  }
+  void copiesAreKeptWithinTheSpaceSet() {
+    QFETCH(double, copiesOfSpace);
+    QFETCH(QStringList, kept);
+    Folder folder(2000);
+    const QString archive = folder.Path("archive");
+    // Made in this order, newest name first; the last one made is the day's.
+    QString last;
+    for (const QString& name :
+         QStringList{"2031-01-01 08.00.00", "2028-01-01 08.00.00", "2027-01-01 08.00.00",
+                     "2029-01-01 08.00.00", "2030-01-01 08.00.00"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const DaysCopy copy =
+          CopyOf(folder.Path(), archive, QDateTime::fromString(name, "yyyy-MM-dd HH.mm.ss"));
+      QCOMPARE(copy.error, QString());
+      last = copy.folder;
+    }
+    qint64 size = 0;
+    for (const QFileInfo& file : QDir(last).entryInfoList(QDir::Files))
+      size += file.size();
+    const ArchiveRules rules{90, qint64(double(size) * copiesOfSpace)};
+    QCOMPARE(PruneArchive(archive, QDateTime(QDate(2026, 1, 1), QTime(0, 0)), rules, last), QString());
+    kept.sort();
+    QCOMPARE(Entries(archive), kept);
+  }
+
+  // A copy left by an earlier version, cut short under a copy's name, is removed and never counted.
+  void aHalfCopyOfAnEarlierVersionIsRemoved_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("the items with their journal") << QStringList{"PISMA.DB", "PISMA.DB-journal"};
+    QTest::newRow("empty items") << QStringList{"PISMA.DB=", "VRECE.DB"};
+    QTest::newRow("half the bag counts") << QStringList{"PISMA.DB", "VRECE.DB", "VRECE.DB-journal"};
+    QTest::newRow("nothing") << QStringList{};
+  }
+  void aHalfCopyOfAnEarlierVersionIsRemoved() {
+    QFETCH(QStringList, files);
+    Folder folder;
+    const QString archive = folder.Path("archive");
+    const QDateTime now(QDate(2024, 3, 15), QTime(19, 45));
+    const QString half = QDir(archive).filePath("2024-03-14 19.45.00");
+    QVERIFY(QDir().mkpath(half));
+    for (const QString& file : files) {
+      if (file.endsWith('='))
+        QVERIFY(QFile(half + "/" + file.chopped(1)).open(QIODevice::WriteOnly));
+      else
+        QVERIFY(QFile::copy(folder.Path(file.section('-', 0, 0)), half + "/" + file));
+    }
+    const QString whole = CopyOf(folder.Path(), archive, now.addDays(-2)).folder;
+    const DaysCopy made = CopyOf(folder.Path(), archive, now);
+    qint64 size = 0;
+    for (const QFileInfo& file : QDir(made.folder).entryInfoList(QDir::Files))
+      size += file.size();
+    QCOMPARE(PruneArchive(archive, now, {90, 2 * size}, made.folder), QString());
+    QCOMPARE(Entries(archive), (QStringList{QFileInfo(whole).fileName(), QFileInfo(made.folder).fileName()}));
+  }
+
+  // The settings file's values for the copies, and what a value that is none says.
+  void theSettingsSayHowLongAndWithinHowMuchCopiesAreKept_data() {
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("space");
+    QTest::addColumn<int>("keptDays");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("nothing set") << ""
+                                 << "" << 90 << qint64(0) << "";
+    QTest::newRow("30 days within 20G") << "30"
+                                        << "20G" << 30 << (qint64(20) << 30) << "";
+    QTest::newRow("in megabytes") << " 7 "
+                                  << "500 MB" << 7 << (qint64(500) << 20) << "";
+    QTest::newRow("megabytes when no unit") << "1"
+                                            << "750" << 1 << (qint64(750) << 20) << "";
+    QTest::newRow("kilobytes") << ""
+                               << "64k" << 90 << (qint64(64) << 10) << "";
+    QTest::newRow("terabytes") << ""
+                               << "2 TB" << 90 << (qint64(2) << 40) << "";
+    QTest::newRow("no days") << "0"
+                             << "" << 90 << qint64(0)
+                             << "archive-days=0 in %1 is not a number of days; copies are kept for 90 days.";
+    QTest::newRow("days as words")
+        << "a month"
+        << "" << 90 << qint64(0)
+        << "archive-days=a month in %1 is not a number of days; copies are kept for 90 "
+           "days.";
+    QTest::newRow("a fraction of a size")
+        << ""
+        << "1.5G" << 90 << qint64(0)
+        << "archive-space=1.5G in %1 is not a size such as 20G; the copies may "
+           "fill the disk.";
+    QTest::newRow("no space")
+        << ""
+        << "0" << 90 << qint64(0)
+        << "archive-space=0 in %1 is not a size such as 20G; the copies may fill the disk.";
+  }
+  void theSettingsSayHowLongAndWithinHowMuchCopiesAreKept() {
+    QFETCH(QString, days);
+    QFETCH(QString, space);
+    QFETCH(int, keptDays);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, says);
+    QSettings settings(QSettings::UserScope, "postdesk", "postdesk");
+    settings.clear();
+    if (!days.isEmpty()) settings.setValue("archive-days", days);
+    if (!space.isEmpty()) settings.setValue("archive-space", space);
+    settings.sync();
+    QStringList problems;
+    const ArchiveRules rules = ArchiveSettings(problems);
+    settings.clear();
+    QCOMPARE(rules.days, keptDays);
+    QCOMPARE(rules.bytes, bytes);
+    QCOMPARE(problems, says.isEmpty() ? QStringList() : QStringList{says.arg(settings.fileName())});
   }
 
   void pruningAnArchiveThatIsNotThereDoesNothing() {
     QTemporaryDir dir;
-    QCOMPARE(PruneArchive(dir.filePath("archive"), 90), QString());
+    QCOMPARE(PruneArchive(dir.filePath("archive"), QDateTime::currentDateTime(), {}, {}), QString());
   }
 };
 
