@@ -108,7 +108,7 @@ void Connection::Accept() {
   keepsMarks_ = found.keepsMarks;
   if (layout && !sqlite3_db_readonly(db, "main") && found.lacksSome) {
     if (HoldsAtLeast(db, *layout, StoreUpgrade::kBackgroundRows)) {
-      upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_);
+      upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_, keepsMarks_);
     } else if (const QString error = UpgradeTableFile(db, *layout); !error.isEmpty()) {
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
     } else {

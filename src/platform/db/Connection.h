@@ -92,7 +92,8 @@ private:
   const TableLayout* layout_; // of the file's table; null for a table of another name
   sqlite3* db_ = nullptr;
   std::atomic<bool> keepsCounts_ = false;
-  bool keepsMarks_ = false; // store/TableMarks.h
+  // store/TableMarks.h; set by the upgrade's thread too, as its counts are.
+  std::atomic<bool> keepsMarks_ = false;
   std::unique_ptr<StoreUpgrade> upgrade_;
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
