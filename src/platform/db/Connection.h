@@ -24,7 +24,8 @@ class Connection : public Store, public SqlLink {
 public:
   // `fileName` as a table object or statement names it ("PISMA.DB", "pisma.DB"), relative to
   // the working directory; matched without regard to case when no file has the exact name.
-  // Fails with EDatabaseError naming the file when it does not exist or is no database.
+  // Fails with EDatabaseError naming the file when it does not exist or cannot be read, and the
+  // cause (OpenFailure.h); a failed opening leaves no log file it made (store/LogFiles.h).
   static std::shared_ptr<Connection> Acquire(const QString& fileName);
   ~Connection() override;
   Connection(const Connection&) = delete;
