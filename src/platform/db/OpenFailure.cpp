@@ -15,9 +15,10 @@ bool MayWriteIn(const QString& folder) {
   return faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) == 0;
 }
 
+// SQLite keeps the system's error of a failed read, write or creation of a file.
 bool NoRoom(int code, int systemError) {
-  return code == SQLITE_FULL ||
-         (code == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG));
+  return code == SQLITE_FULL || ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) &&
+                                 (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG));
 }
 
 } // namespace
