@@ -198,6 +198,24 @@ private slots:
     QCOMPARE(StartDesk(*Application), 0);
   }
 
+  // A store made by another tool, in a rollback journal, is put in WAL mode when a window first
+  // takes it: on a full disk that window's box names the full disk, and no log file is left.
+  void aStoreMadeElsewhereMeetsAFullDiskWhenTaken() {
+    DeskFolder folder;
+    for (const QString file : {"PISMA.DB", "VRECE.DB"})
+      QCOMPARE(QueryRaw(file, "PRAGMA journal_mode=DELETE"), QStringList{"delete"});
+    const QStringList names = QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    FullDisk full;
+    StartDesk(*Application);
+    QTRY_VERIFY(!dialogs->Errors().isEmpty());
+    const QString text = dialogs->Errors()[0];
+    QVERIFY2(
+        text.contains(QStringLiteral("Cannot open table %1/PISMA.DB: the disk is full").arg(folder.Path())),
+        qPrintable(text));
+    QVERIFY(!text.contains("damaged"));
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), names);
+  }
+
 private:
   std::unique_ptr<ScriptedDialogs> dialogs;
 };

@@ -63,8 +63,7 @@ constexpr std::chrono::milliseconds kBusyTimeout(5000);
 }
 
 // Opens the file with `flags` and reads its schema, so that a file that cannot be read fails here.
-sqlite3* OpenFile(const QString& path, int flags) {
-  const LogFiles logFiles(path);
+sqlite3* OpenFile(const QString& path, int flags, const LogFiles& logFiles) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK)
     FailOpening(db, path, logFiles);
@@ -86,10 +85,10 @@ void RefuseMissingField(sqlite3* db, const QString& path, const TableLayout& lay
 // bytes: SQLite writes to a file opened for writing only when asked to. One handle serves both,
 // as a second opening would cost every start its time.
 Connection::Connection(QString path)
-    : path_(std::move(path)), layout_(LayoutNamed(QFileInfo(path_).completeBaseName())) {
+    : path_(std::move(path)), layout_(LayoutNamed(QFileInfo(path_).completeBaseName())), logFiles_(path_) {
   // Only this desk's thread uses the connection (a background upgrade opens its own), so SQLite
   // need not lock it around every call.
-  db_ = OpenFile(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+  db_ = OpenFile(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, logFiles_);
 }
 
 void Connection::Accept() {
@@ -97,7 +96,10 @@ void Connection::Accept() {
   const TableLayout* layout = layout_;
   if (layout) RefuseMissingField(db_, path_, *layout);
   sqlite3* db = db_;
-  if (!UseWal(db, kBusyTimeout).isEmpty()) throw EDatabaseError(OpenFailure(db, path_));
+  // The log's index is first made by the first read in WAL mode.
+  if (!UseWal(db, kBusyTimeout).isEmpty() ||
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw EDatabaseError(OpenFailure(db, path_));
   WatchStatements(db);
   // A store made before an index or its counts were named, or by another tool, gets them now, a
   // large one in the background; a write-protected one goes without.
@@ -131,6 +133,8 @@ Connection::~Connection() {
   sqlite3_busy_timeout(db_, 0);
   Checkpoint();
   sqlite3_close(db_);
+  // A file the desk never took leaves nothing beside it, a log its opening made included.
+  if (!accepted_) logFiles_.RemoveMade();
   auto& registry = Registry();
   auto it = registry.find(path_);
   if (it != registry.end() && it->second.expired()) registry.erase(it);

@@ -2,6 +2,7 @@
 
 #include "SqlLink.h"
 #include "Store.h"
+#include "store/LogFiles.h"
 
 #include <QString>
 #include <QVariant>
@@ -91,6 +92,7 @@ private:
   explicit Connection(QString path);
   QString path_;
   const TableLayout* layout_; // of the file's table; null for a table of another name
+  LogFiles logFiles_;         // as found before the file was opened
   sqlite3* db_ = nullptr;
   std::atomic<bool> keepsCounts_ = false;
   // store/TableMarks.h; set by the upgrade's thread too, as its counts are.
