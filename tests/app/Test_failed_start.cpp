@@ -49,11 +49,12 @@ public:
     __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
     dropped[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
     QCOMPARE(syscall(SYS_capset, &header_, dropped), 0L);
+    dropped_ = true;
     QFile probe(path_ + "/probe");
     QVERIFY2(!probe.open(QIODevice::WriteOnly), "the folder is still writable");
   }
   ~ReadOnlyFolder() override {
-    syscall(SYS_capset, &header_, saved_);
+    if (dropped_) syscall(SYS_capset, &header_, saved_);
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 
@@ -61,6 +62,7 @@ private:
   QString path_;
   __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
 };
 
 // A full disk, as the desk meets it: no file may grow beyond 16 KiB (RLIMIT_FSIZE), so the first
@@ -74,14 +76,16 @@ public:
     limit.rlim_cur = 16 * 1024;
     previous_ = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    limited_ = true;
   }
   ~FullDisk() override {
-    setrlimit(RLIMIT_FSIZE, &saved_);
+    if (limited_) setrlimit(RLIMIT_FSIZE, &saved_);
     std::signal(SIGXFSZ, previous_);
   }
 
 private:
   rlimit saved_{};
+  bool limited_ = false;
   void (*previous_)(int) = SIG_DFL;
 };
 
@@ -97,7 +101,8 @@ public:
     shell_.write("PRAGMA locking_mode=EXCLUSIVE;\n"
                  "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('RR1', '1-VV');\n"
                  ".print held\n");
-    while (!shell_.readAllStandardOutput().contains("held"))
+    QByteArray said;
+    while (!(said += shell_.readAllStandardOutput()).contains("held"))
       QVERIFY(shell_.waitForReadyRead(10000));
   }
   ~TableHeldElsewhere() override {
@@ -130,7 +135,7 @@ private:
   QString path_;
 };
 
-// The items' file damaged: its bytes after the first page's header written over, or cut short.
+// The items' file damaged: put in place by bytes that are no database, or cut to half its length.
 void Damage(const QString& how) {
   QFile table("PISMA.DB");
   if (how == "garbage") {
@@ -157,22 +162,22 @@ private slots:
 
   void aFailedStartNamesItsCause_data() {
     QTest::addColumn<QString>("cause");
-    QTest::addColumn<QString>("says"); // %1: the folder
     QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QString>("says"); // %1: the folder
     // clang-format off
-    QTest::newRow("a read-only folder")         << "read-only" << "Cannot open table %1/PISMA.DB: the folder %1 is read-only, and the desk keeps the table's log beside it. Make the folder writable for this user and try again." << false;
-    QTest::newRow("a full disk")                << "full"      << "Cannot open table %1/PISMA.DB: the disk is full, and the desk needs room beside the table for its log. Free space on the disk (old copies in %1/archive may be removed) and try again." << false;
-    QTest::newRow("a table another program holds") << "held"   << "Cannot open table %1/PISMA.DB: another program holds the table (database is locked). Close that program and try again." << false;
-    QTest::newRow("a folder that does not exist") << "missing" << "The folder %1/gone does not exist." << false;
-    QTest::newRow("a working folder removed")   << "removed"   << "The working folder does not exist any more. Start the desk in the folder of its tables." << false;
-    QTest::newRow("a file that is no database") << "garbage"   << "%1/PISMA.DB is damaged (file is not a database). The desk changed nothing in it." << true;
-    QTest::newRow("a file cut short")           << "truncated" << "%1/PISMA.DB is damaged (database disk image is malformed). The desk changed nothing in it." << true;
+    QTest::newRow("a read-only folder")            << "read-only" << false << "Cannot open table %1/PISMA.DB: the folder %1 is read-only, and the desk keeps the table's log beside it. Make the folder writable for this user and try again.";
+    QTest::newRow("a full disk")                   << "full"      << false << "Cannot open table %1/PISMA.DB: the disk is full, and the desk needs room beside the table for its log. Free space on the disk (old copies in %1/archive may be removed) and try again.";
+    QTest::newRow("a table another program holds") << "held"      << false << "Cannot open table %1/PISMA.DB: another program holds the table (database is locked). Close that program and try again.";
+    QTest::newRow("a folder that does not exist")  << "missing"   << false << "The folder %1/gone does not exist.";
+    QTest::newRow("a working folder removed")      << "removed"   << false << "The working folder does not exist any more. Start the desk in the folder of its tables.";
+    QTest::newRow("a file that is no database")    << "garbage"   << true  << "%1/PISMA.DB is damaged (file is not a database). The desk changed nothing in it.";
+    QTest::newRow("a file cut short")              << "truncated" << true  << "%1/PISMA.DB is damaged (database disk image is malformed). The desk changed nothing in it.";
     // clang-format on
   }
   void aFailedStartNamesItsCause() {
     QFETCH(QString, cause);
-    QFETCH(QString, says);
     QFETCH(bool, damaged);
+    QFETCH(QString, says);
     DeskFolder folder;
     if (damaged) Damage(cause);
     if (QTest::currentTestFailed()) return;
