@@ -44,6 +44,7 @@ void EnterDataFolder(const QStringList& arguments) {
   QString folder = qEnvironmentVariable("POSTDESK_DIR");
   if (folder.isEmpty() && fromMenu) folder = UserDataFolder();
   if (folder.isEmpty()) return;
+  if (!QFileInfo::exists(folder)) Fail(QStringLiteral("The folder %1 does not exist.").arg(folder));
   if (!QDir::setCurrent(folder)) Fail(QStringLiteral("Cannot open the folder %1").arg(folder));
 }
 

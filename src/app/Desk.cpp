@@ -36,11 +36,16 @@ QString ShellWord(const QString& text) {
   return QStringLiteral("'%1'").arg(QString(text).replace('\'', QStringLiteral("'\\''")));
 }
 
-// How to put right the folder a failed start left: a folder without tables is given them by the init
-// tool; a damaged table is named, and the desk opened it read only. Empty when neither is the cause,
-// and for a store on a server, whose own message says what is wrong.
+// How to put right the folder a failed start left: a working folder that is gone is named; a folder without
+// tables is given them by the init tool; a damaged table is named, and the desk opened it read only.
+// Empty when none is the cause (the error names it), and for a store on a server, whose own message
+// says what is wrong.
 QString HowToFix() {
   if (!StoreSettingOnce().isEmpty()) return {};
+  // A working directory removed under the desk has no path any more.
+  if (QDir::currentPath().isEmpty())
+    return QStringLiteral(
+        "The working folder does not exist any more. Start the desk in the folder of its tables.");
   const QDir folder = QDir::current();
   QStringList present;
   for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()})

@@ -131,25 +131,39 @@ void ForgetCounts(const Fixture& store) {
     QCOMPARE(store.Sql(sql), QStringList{});
 }
 
-// A store of 30,000 items as another tool makes it: the desk's table alone, without the
+// A store of `items` items as another tool makes it: the desk's table alone, without the
 // indexes and counts the desk adds.
-void MakeLargeStoreMadeElsewhere(const Fixture& store) {
+void MakeStoreMadeElsewhere(const Fixture& store, int items = 30000) {
   ForgetCounts(store);
   for (const char* index : {"PISMA VRSTA", "PISMA BROJPOSILJKE", "PISMA PRIMALAC"})
     QCOMPARE(store.Sql(QStringLiteral("DROP INDEX \"%1\"").arg(index)), QStringList{});
-  QCOMPARE(store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+  QCOMPARE(store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                      "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRIMALAC, \"VAN VRECE\", PRPOSTA) SELECT "
                      "CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'RR' || i END, "
                      "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN '1-VV' WHEN 3 THEN '2-CC' "
                      "WHEN 4 THEN '4-PE' ELSE '0' END, "
                      "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN '0' ELSE 'PETROVIC' END, "
                      "CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN 'DA' ELSE 'NE' END, "
-                     "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 24680 END FROM n"),
+                     "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 24680 END FROM n",
+                     {items}),
            QStringList{});
 }
 
 // How many of the desk's additions the item file holds.
 const QString kAdditions = "SELECT count(*) FROM sqlite_master WHERE name LIKE 'PISMA %'";
+
+// Waits until the desk's connection has taken over what the upgrade added: a count kept a
+// hundred too high shows through a counting statement, and is put right again.
+void WaitForTheUpgrade(const Fixture& store) {
+  QTRY_COMPARE_WITH_TIMEOUT(store.Sql(kAdditions), QStringList{"9"}, 60000);
+  store.Sql("UPDATE \"PISMA COUNTS\" SET N = N + 100");
+  TQuery count("Query2");
+  count.SQL()->Add("select count(brojposiljke) as suma from pisma");
+  const QString plain = store.Sql("SELECT count(*) FROM PISMA WHERE " + kNumbered).value(0);
+  QTRY_VERIFY_WITH_TIMEOUT((count.Close(), count.Open(), count.Fields(0)->AsString().toInt() > plain.toInt()),
+                           10000);
+  store.Sql("UPDATE \"PISMA COUNTS\" SET N = N - 100");
+}
 
 } // namespace
 
@@ -202,7 +216,7 @@ private slots:
   void aLargeStoreMadeElsewhereIsUpgradedInTheBackground() {
     FOLDER_ONLY("a table file made by another tool");
     Fixture store;
-    MakeLargeStoreMadeElsewhere(store);
+    MakeStoreMadeElsewhere(store);
     const QStringList tables = store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'");
     {
       TTable table("Table1");
@@ -229,12 +243,44 @@ private slots:
     QCOMPARE(store.Sql("SELECT sql FROM sqlite_master WHERE name = 'PISMA'"), tables);
   }
 
+  // A store made elsewhere gets the marks of its history while the desk has it open, in the
+  // background when it is large: from then on the desk gives a row entered after the newest was
+  // deleted an id above it, so the row is the one edited, and sees another desk's deletion.
+  void marksAddedWhileTheStoreIsOpenServeTheSession_data() {
+    QTest::addColumn<int>("items");
+    QTest::newRow("a small store, upgraded at once") << 100;
+    QTest::newRow("a large store, upgraded in the background") << 30000;
+  }
+  void marksAddedWhileTheStoreIsOpenServeTheSession() {
+    FOLDER_ONLY("a table file made by another tool");
+    QFETCH(int, items);
+    Fixture store;
+    MakeStoreMadeElsewhere(store, items);
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    WaitForTheUpgrade(store);
+    if (QTest::currentTestFailed()) return;
+    table.Last();
+    table.Delete();
+    table.Insert();
+    table.FieldByName("BROJPOSILJKE")->SetAsString("RR0");
+    table.Post();
+    table.Edit();
+    table.FieldByName("PRIMALAC")->SetAsString("ILIC");
+    QCOMPARE(ErrorOf([&] { table.Post(); }), QString());
+    QCOMPARE(store.Sql("SELECT coalesce(PRIMALAC, 'NULL') FROM PISMA WHERE BROJPOSILJKE = 'RR0'"),
+             QStringList{"ILIC"});
+    QCOMPARE(RunAsOtherDesk(OTHER_DESK, "DELETE FROM PISMA WHERE BROJPOSILJKE = 'RR0'"), QString());
+    QTRY_VERIFY(table.Stale());
+  }
+
   // A desk closed while the upgrade waits for another process's write ends at once, leaving the
   // store as it was for its next opening.
   void anUpgradeWaitingForAnotherWriterGivesUpWhenTheDeskCloses() {
     FOLDER_ONLY("a table file made by another tool");
     Fixture store;
-    MakeLargeStoreMadeElsewhere(store);
+    MakeStoreMadeElsewhere(store);
     sqlite3* other = nullptr;
     sqlite3_open_v2(QFile::encodeName(store.Path("PISMA.DB")).constData(), &other, SQLITE_OPEN_READWRITE,
                     nullptr);

@@ -1,11 +1,13 @@
 #include "Connection.h"
 
 #include "EDatabaseError.h"
+#include "OpenFailure.h"
 #include "SqlRowSource.h"
 #include "StatementProgress.h"
 #include "StoreUpgrade.h"
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
+#include "store/LogFiles.h"
 #include "store/LogMode.h"
 #include "store/RequiredFields.h"
 #include "store/TableMarks.h"
@@ -51,27 +53,24 @@ namespace {
 // How long a statement waits for another process's transaction.
 constexpr std::chrono::milliseconds kBusyTimeout(5000);
 
-// Opens the file with `flags`, or fails naming it.
-sqlite3* OpenFile(const QString& path, int flags) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path, message));
-  }
-  sqlite3_busy_timeout(db, int(kBusyTimeout.count()));
-  return db;
+// Closes a handle whose opening failed, takes away the log files it made, and fails naming the
+// file and the cause.
+[[noreturn]] void FailOpening(sqlite3* db, const QString& path, const LogFiles& logFiles) {
+  const QString failure = OpenFailure(db, path);
+  sqlite3_close(db);
+  logFiles.RemoveMade();
+  throw EDatabaseError(failure);
 }
 
-// Runs statements on a fresh handle; on failure closes it and fails naming the file.
-void RunOnOpen(sqlite3* db, const QString& path, const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    const QString text = QString::fromUtf8(message);
-    sqlite3_free(message);
-    sqlite3_close(db);
-    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path, text));
-  }
+// Opens the file with `flags` and reads its schema, so that a file that cannot be read fails here.
+sqlite3* OpenFile(const QString& path, int flags, const LogFiles& logFiles) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK)
+    FailOpening(db, path, logFiles);
+  sqlite3_busy_timeout(db, int(kBusyTimeout.count()));
+  if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    FailOpening(db, path, logFiles);
+  return db;
 }
 
 // A table lacking a field its layout requires is someone else's: refused while only read.
@@ -86,11 +85,10 @@ void RefuseMissingField(sqlite3* db, const QString& path, const TableLayout& lay
 // bytes: SQLite writes to a file opened for writing only when asked to. One handle serves both,
 // as a second opening would cost every start its time.
 Connection::Connection(QString path)
-    : path_(std::move(path)), layout_(LayoutNamed(QFileInfo(path_).completeBaseName())) {
+    : path_(std::move(path)), layout_(LayoutNamed(QFileInfo(path_).completeBaseName())), logFiles_(path_) {
   // Only this desk's thread uses the connection (a background upgrade opens its own), so SQLite
   // need not lock it around every call.
-  db_ = OpenFile(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
-  RunOnOpen(db_, path_, "SELECT count(*) FROM sqlite_master;");
+  db_ = OpenFile(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, logFiles_);
 }
 
 void Connection::Accept() {
@@ -98,8 +96,10 @@ void Connection::Accept() {
   const TableLayout* layout = layout_;
   if (layout) RefuseMissingField(db_, path_, *layout);
   sqlite3* db = db_;
-  if (const QString error = UseWal(db, kBusyTimeout); !error.isEmpty())
-    throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
+  // The log's index is first made by the first read in WAL mode.
+  if (!UseWal(db, kBusyTimeout).isEmpty() ||
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw EDatabaseError(OpenFailure(db, path_));
   WatchStatements(db);
   // A store made before an index or its counts were named, or by another tool, gets them now, a
   // large one in the background; a write-protected one goes without.
@@ -108,7 +108,7 @@ void Connection::Accept() {
   keepsMarks_ = found.keepsMarks;
   if (layout && !sqlite3_db_readonly(db, "main") && found.lacksSome) {
     if (HoldsAtLeast(db, *layout, StoreUpgrade::kBackgroundRows)) {
-      upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_);
+      upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_, keepsMarks_);
     } else if (const QString error = UpgradeTableFile(db, *layout); !error.isEmpty()) {
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
     } else {
@@ -133,6 +133,8 @@ Connection::~Connection() {
   sqlite3_busy_timeout(db_, 0);
   Checkpoint();
   sqlite3_close(db_);
+  // A file the desk never took leaves nothing beside it, a log its opening made included.
+  if (!accepted_) logFiles_.RemoveMade();
   auto& registry = Registry();
   auto it = registry.find(path_);
   if (it != registry.end() && it->second.expired()) registry.erase(it);

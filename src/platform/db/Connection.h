@@ -2,6 +2,7 @@
 
 #include "SqlLink.h"
 #include "Store.h"
+#include "store/LogFiles.h"
 
 #include <QString>
 #include <QVariant>
@@ -24,7 +25,8 @@ class Connection : public Store, public SqlLink {
 public:
   // `fileName` as a table object or statement names it ("PISMA.DB", "pisma.DB"), relative to
   // the working directory; matched without regard to case when no file has the exact name.
-  // Fails with EDatabaseError naming the file when it does not exist or is no database.
+  // Fails with EDatabaseError naming the file when it does not exist or cannot be read, and the
+  // cause (OpenFailure.h); a failed opening leaves no log file it made (store/LogFiles.h).
   static std::shared_ptr<Connection> Acquire(const QString& fileName);
   ~Connection() override;
   Connection(const Connection&) = delete;
@@ -90,9 +92,11 @@ private:
   explicit Connection(QString path);
   QString path_;
   const TableLayout* layout_; // of the file's table; null for a table of another name
+  LogFiles logFiles_;         // as found before the file was opened
   sqlite3* db_ = nullptr;
   std::atomic<bool> keepsCounts_ = false;
-  bool keepsMarks_ = false; // store/TableMarks.h
+  // store/TableMarks.h; set by the upgrade's thread too, as its counts are.
+  std::atomic<bool> keepsMarks_ = false;
   std::unique_ptr<StoreUpgrade> upgrade_;
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;

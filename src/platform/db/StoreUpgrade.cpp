@@ -3,6 +3,7 @@
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
 #include "store/Layout.h"
+#include "store/TableMarks.h"
 
 #include <QFile>
 #include <chrono>
@@ -17,8 +18,10 @@ constexpr int kBusySteps = 60000;
 
 } // namespace
 
-StoreUpgrade::StoreUpgrade(QString path, const TableLayout& layout, std::atomic<bool>& countsKept)
-    : path_(std::move(path)), layout_(layout), countsKept_(countsKept), thread_([this] { Run(); }) {}
+StoreUpgrade::StoreUpgrade(QString path, const TableLayout& layout, std::atomic<bool>& countsKept,
+                           std::atomic<bool>& marksKept)
+    : path_(std::move(path)), layout_(layout), countsKept_(countsKept), marksKept_(marksKept),
+      thread_([this] { Run(); }) {}
 
 StoreUpgrade::~StoreUpgrade() {
   closing_ = true;
@@ -39,6 +42,7 @@ void StoreUpgrade::Run() {
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;", nullptr, nullptr,
                      nullptr) == SQLITE_OK &&
         UpgradeTableFile(db, layout_).isEmpty()) {
+      marksKept_ = KeepsMarks(db, layout_);
       countsKept_ = KeepsCounts(db, layout_);
       // The log of the additions goes into the file now, not when the desk closes.
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
