@@ -7,6 +7,7 @@
 #include "dispatch/Unit11.h"
 #include "dispatch/Unit3.h"
 #include "platform/db/StatementProgress.h"
+#include "platform/db/Store.h"
 #include "platform/ui/Design.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SysUtils.h"
@@ -118,23 +119,32 @@ void TNAVIGATOR::KRAJDANA1Click() {
     return;
   const WaitCursor wait;
   TProgressWindow progress("KRAJ DANA");
-  // The day's copy is made before anything is deleted; without it nothing is.
+  // The day's copy is made before anything is deleted; without it nothing is. A server keeps it
+  // itself, written in the same transaction as the deletions.
   progress.Step("KOPIRANJE TABELA U ARHIVU");
-  const QString archive = ArchiveFolder();
-  const QString copy = NewArchiveFolder(archive, Now());
-  if (const QString error = ArchiveStore(StoreSettingOnce(), copy, [&] { progress.Pulse(); }); !error.isEmpty())
-    throw std::runtime_error(QStringLiteral("Cannot copy the tables to %1: %2. Nothing was deleted.")
-                                 .arg(copy, error)
-                                 .toStdString());
-  progress.Step("BRISANJE POSILJAKA I VRECA");
+  const std::shared_ptr<Store> store = Store::Acquire("PISMA.DB");
+  QString archive;
+  if (!store->ArchivesDays()) {
+    archive = ArchiveFolder();
+    const QString copy = NewArchiveFolder(archive, Now());
+    if (const QString error = ArchiveStore(StoreSettingOnce(), copy, [&] { progress.Pulse(); });
+        !error.isEmpty())
+      throw std::runtime_error(QStringLiteral("Cannot copy the tables to %1: %2. Nothing was deleted.")
+                                   .arg(copy, error)
+                                   .toStdString());
+  }
   const StatementProgress pulses([&] { progress.Pulse(); });
-  Query1->Close();
-  Query2->Close();
-  Query1->ExecSQL();
-  Query2->ExecSQL();
-  Query3->Close();
-  Query3->Params(0)->SetAsDate(Date().addDays(-7));
-  Query3->ExecSQL();
+  store->CloseDay(kKeptCopies, [&] {
+    progress.Step("BRISANJE POSILJAKA I VRECA");
+    Query1->Close();
+    Query2->Close();
+    Query1->ExecSQL();
+    Query2->ExecSQL();
+    Query3->Close();
+    Query3->Params(0)->SetAsDate(Date().addDays(-7));
+    Query3->ExecSQL();
+  });
+  if (archive.isEmpty()) return;
   if (const QString error = PruneArchive(archive, kKeptCopies); !error.isEmpty())
     throw std::runtime_error(QStringLiteral("The day was closed, but: %1").arg(error).toStdString());
 }

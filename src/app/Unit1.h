@@ -52,7 +52,7 @@ public:
   TMenuItem* RINO1;
   TMenuItem* SERVIS1;
   TMenuItem* KRAJDANA1;
-  // How many copies of the day before its end the archive beside the tables keeps.
+  // How many copies of the day before its end the archive keeps (beside the tables, or on the server).
   static constexpr int kKeptCopies = 90;
   // The end of day's three statements, fixed at design.
   std::unique_ptr<TQuery> Query1;

@@ -1,6 +1,7 @@
 #include "ServerTables.h"
 
 #include "ItemCounts.h"
+#include "ServerArchive.h"
 #include "ServerLink.h"
 
 #include <QStringList>
@@ -163,6 +164,8 @@ QString CreateServerTablesInTransaction(ServerLink& link) {
   const auto where = [&](const TableLayout* layout) {
     return QStringLiteral("\"%1\" in schema \"%2\"").arg(layout->name, SchemaOf(link, layout->name));
   };
+  // A store made before the day's copies were kept on the server gets their tables.
+  if (missing.empty() && !ServerHasArchive(link)) return AddServerArchive(link);
   if (missing.empty())
     return QStringLiteral("tables \"%1\" and \"%2\" exist already in schema \"%3\"; no table was created")
         .arg(layouts[0]->name, layouts[1]->name, SchemaOf(link, layouts[0]->name));
@@ -177,6 +180,7 @@ QString CreateServerTablesInTransaction(ServerLink& link) {
   QString sql;
   for (const TableLayout* layout : layouts)
     sql += CreateTableSql(*layout, ServerQuoted(schema));
+  sql += CreateServerArchiveSql(ServerQuoted(schema));
   const ServerResult created = link.RunScript(sql);
   return created.Ok() ? QString() : created.Error();
 }
