@@ -28,6 +28,10 @@ ServerResult LockTables(ServerLink& link) {
 
 } // namespace
 
+QString ServerArchiveDaysName() {
+  return kDays;
+}
+
 QString ServerArchiveName(const TableLayout& layout) {
   return layout.name + QStringLiteral(" ARCHIVE");
 }

@@ -18,6 +18,8 @@ class ServerLink;
 
 // "PISMA ARCHIVE".
 QString ServerArchiveName(const TableLayout& layout);
+// "ARCHIVE DAYS": a row per day kept, its moment and how many rows of each table it copied.
+QString ServerArchiveDaysName();
 // The statements that create both archive tables in `schema` (quoted).
 QString CreateServerArchiveSql(const QString& schema);
 // Whether the search path shows the archive tables.

@@ -3,6 +3,7 @@
 #include "ItemCounts.h"
 #include "ServerArchive.h"
 #include "ServerLink.h"
+#include "ServerSetup.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -189,6 +190,7 @@ QString CreateServerTables(ServerLink& link) {
   if (!link.Connected()) return link.Error();
   ServerTransaction transaction(link);
   if (!transaction.Started().Ok()) return transaction.Started().Error();
+  if (const QString error = CreateSearchPathSchema(link); !error.isEmpty()) return error;
   if (const QString error = CreateServerTablesInTransaction(link); !error.isEmpty()) return error;
   const ServerResult committed = transaction.Commit();
   return committed.Ok() ? QString() : committed.Error();

@@ -30,12 +30,14 @@ class ServerLink;
 //   rows changes each counts row once. A layout without counted fields gets no counts table.
 // - The archive tables of the day's copies (ServerArchive.h).
 // - Rights: a writer needs SELECT, INSERT, UPDATE, DELETE on the two tables and on the counts
-//   table, and USAGE on the schema; the identity needs no right of its own.
+//   table, SELECT and INSERT on the archive and DELETE on its days, and USAGE on the schema; the
+//   identity needs no right of its own (GrantServerRights, ServerSetup.h, gives them).
 
 // "VARCHAR(50)", "DATE", "DOUBLE PRECISION" or "INTEGER".
 QString ServerDeclaredType(const StoreField& field);
 
-// Creates both tables, their indexes and counts and the archive in one transaction of its own. When
+// Creates both tables, their indexes and counts and the archive in one transaction of its own, in
+// the schema the search path names, made when missing (ServerSetup.h). When
 // both exist, adds the archive if they lack it and else refuses; when one exists without the other,
 // says what to drop; nothing existing is touched.
 // Returns an empty text on success, else what went wrong.
