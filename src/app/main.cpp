@@ -38,7 +38,8 @@ const ProgramUsage usage{"postdesk",
                          "                      desk works on; set empty, the folder\n"
                          "\n"
                          "Empty tables are made by postdesk-init FOLDER. Before each end of day the desk\n"
-                         "copies both tables into archive/<date> <time>/ beside them.\n",
+                         "copies both tables into archive/<date> <time>/ beside them; a server keeps the\n"
+                         "copy in its archive tables (postdesk-copy --days).\n",
                          {"user-data-folder", "check"},
                          0,
                          0,

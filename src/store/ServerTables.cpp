@@ -165,8 +165,9 @@ QString CreateServerTablesInTransaction(ServerLink& link) {
   const auto where = [&](const TableLayout* layout) {
     return QStringLiteral("\"%1\" in schema \"%2\"").arg(layout->name, SchemaOf(link, layout->name));
   };
-  // A store made before the day's copies were kept on the server gets their tables.
-  if (missing.empty() && !ServerHasArchive(link)) return AddServerArchive(link);
+  // A store of the desk made before the day's copies were kept on the server gets their tables.
+  if (missing.empty() && !ServerHasArchive(link) && CheckServerTables(link).isEmpty())
+    return AddServerArchive(link);
   if (missing.empty())
     return QStringLiteral("tables \"%1\" and \"%2\" exist already in schema \"%3\"; no table was created")
         .arg(layouts[0]->name, layouts[1]->name, SchemaOf(link, layouts[0]->name));
