@@ -52,5 +52,5 @@ QString MenuStartFolder() {
 }
 
 QString ArchiveFolder() {
-  return QDir(StoreSettingOnce().isEmpty() ? QDir::currentPath() : UserDataFolderPath()).filePath("archive");
+  return QDir::current().filePath("archive");
 }

@@ -14,7 +14,6 @@
 #include "platform/ui/TProgressWindow.h"
 #include "platform/ui/WaitCursor.h"
 #include "store/ArchiveTables.h"
-#include "store/StoreSetting.h"
 
 #include <QDir>
 #include <stdexcept>
@@ -127,7 +126,7 @@ void TNAVIGATOR::KRAJDANA1Click() {
   if (!store->ArchivesDays()) {
     archive = ArchiveFolder();
     const QString copy = NewArchiveFolder(archive, Now());
-    if (const QString error = ArchiveStore(StoreSettingOnce(), copy, [&] { progress.Pulse(); });
+    if (const QString error = ArchiveTables(QDir::currentPath(), copy, [&] { progress.Pulse(); });
         !error.isEmpty())
       throw std::runtime_error(QStringLiteral("Cannot copy the tables to %1: %2. Nothing was deleted.")
                                    .arg(copy, error)

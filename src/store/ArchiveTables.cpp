@@ -1,11 +1,9 @@
 #include "ArchiveTables.h"
 
 #include "Layout.h"
-#include "StoreCopy.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <sqlite3.h>
@@ -104,15 +102,6 @@ QString ArchiveTables(const QString& folder, const QString& target, const std::f
     return error;
   }
   return {};
-}
-
-QString ArchiveStore(const QString& store, const QString& target, const std::function<void()>& progress) {
-  if (store.isEmpty()) return ArchiveTables(QDir::currentPath(), target, progress);
-  if (QFileInfo::exists(target) && !QDir(target).isEmpty())
-    return QStringLiteral("%1 exists already").arg(target);
-  const QString error = CopyStore(store, target);
-  if (!error.isEmpty()) QDir(target).removeRecursively();
-  return error;
 }
 
 // A name is taken by making its folder, which only one desk can do, however many try at once.

@@ -65,7 +65,7 @@ struct Day {
   FixedClock clock{QDateTime(today, QTime(19, 45))};
 
   explicit Day(bool filled = true) {
-    // The user's data folder, where the copies of a server store go, is the test's own.
+    // The user's data folder, where the copies of a server store went once, is the test's own.
     qputenv("XDG_DATA_HOME", QDir(folder.Path()).filePath("data").toUtf8());
     if (filled) {
       for (const auto& row : fixture)
@@ -404,7 +404,9 @@ private slots:
     NAVIGATOR->KRAJDANA1->trigger();
     QCOMPARE(day.dialogs.Errors(), QStringList());
     QCOMPARE(Numbers().size(), 6);
+    // Nothing in the counter's own folders.
     QVERIFY(!QFileInfo::exists(ArchiveFolder()));
+    QVERIFY(!QFileInfo::exists(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("postdesk/archive")));
     ServerLink link(CurrentTestStore()->Server());
     QCOMPARE(ServerRows(link, "SELECT items, bags FROM \"ARCHIVE DAYS\""), QStringList{"13|2"});
     QCOMPARE(ServerRows(link, "SELECT \"BROJPOSILJKE\" FROM \"PISMA ARCHIVE\" ORDER BY closed, rowid"),
