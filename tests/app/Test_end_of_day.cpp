@@ -3,8 +3,12 @@
 #include "app/Unit1.h"
 #include "delivery/Unit4.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StoreFields.h"
+#include "platform/db/TTable.h"
+#include "store/Layout.h"
 #include "store/ServerArchive.h"
 #include "store/ServerLink.h"
+#include "store/ServerSetup.h"
 #include "support/DeskTest.h"
 #include "support/ServerCounts.h"
 #include "support/TestStore.h"
@@ -177,6 +181,35 @@ QStringList ServerRows(ServerLink& link, const QString& sql) {
   }
   return rows;
 }
+
+// A login role on the test server given a counter's or a supervisor's rights on the test's schema, and
+// the desk started again as that role; dropped, and the desk started as before, at the end.
+class DeskAsRole {
+public:
+  DeskAsRole(bool readOnly) : admin_(CurrentTestStore()->Server()), store_(qgetenv("POSTDESK_DATABASE")) {
+    role_ = Scalar("SELECT current_schema()") + (readOnly ? "_nadzor" : "_counter1");
+    QVERIFY(admin_.RunScript("CREATE ROLE " + role_ + " LOGIN").Ok());
+    QCOMPARE(GrantServerRights(admin_, role_, readOnly), QString());
+    Application->DestroyForms();
+    qputenv("POSTDESK_DATABASE", (CurrentTestStore()->Server() + " user=" + role_).toUtf8());
+    CreateDesk(*Application);
+  }
+  ~DeskAsRole() {
+    Application->DestroyForms();
+    qputenv("POSTDESK_DATABASE", store_);
+    admin_.RunScript(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(role_));
+    CreateDesk(*Application);
+  }
+
+private:
+  QString Scalar(const QString& sql) {
+    const ServerResult result = admin_.Run(sql);
+    return result.Ok() ? result.Text(0, 0) : result.Error();
+  }
+  ServerLink admin_;
+  QByteArray store_;
+  QString role_;
+};
 
 #define SERVER_ONLY(why)                                                                                     \
   do {                                                                                                       \
@@ -469,6 +502,42 @@ private slots:
     QCOMPARE(BagRows(), 0);
     QCOMPARE(CountsDisagreement(link), QStringList());
     QCOMPARE(ServerRows(link, "SELECT items, bags FROM \"ARCHIVE DAYS\""), QStringList{"13|2"});
+  }
+
+  // The rights postdesk-init --grant gives are what the desk needs: a counter registers and closes the
+  // day with its copy; a supervisor sees the day and can do neither, and its end of day deletes nothing.
+  void aCountersRoleClosesTheDayAndASupervisorsCannot_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("a counter") << false;
+    QTest::newRow("a supervisor") << true;
+  }
+  void aCountersRoleClosesTheDayAndASupervisorsCannot() {
+    SERVER_ONLY("a server's roles");
+    QFETCH(bool, readOnly);
+    Day day;
+    DeskAsRole desk(readOnly);
+    TTable items("Table1");
+    items.SetTableName("PISMA.DB");
+    items.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    items.Open();
+    QCOMPARE(items.RecordCount(), int(AllNumbers().size()));
+    items.Insert();
+    items.FieldByName("BROJPOSILJKE")->SetAsString("OUT RR9 LATE");
+    QString refused;
+    try {
+      items.Post();
+    } catch (const std::exception& error) {
+      refused = error.what();
+    }
+    QVERIFY2(refused.contains("permission denied") == readOnly, qPrintable(refused));
+    items.Close();
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Errors().size(), readOnly ? 1 : 0);
+    QCOMPARE(Numbers().size(), readOnly ? AllNumbers().size() : 6);
+    ServerLink link(CurrentTestStore()->Server());
+    QCOMPARE(ServerRows(link, "SELECT items, bags FROM \"ARCHIVE DAYS\""),
+             readOnly ? QStringList() : QStringList{"14|2"});
   }
 
   void onAnEmptyStoreOnlyTheQuestionIsShown() {
