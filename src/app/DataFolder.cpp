@@ -54,7 +54,7 @@ QString MenuStartFolder() {
 }
 
 QString ArchiveFolder() {
-  return QDir(StoreSettingOnce().isEmpty() ? QDir::currentPath() : UserDataFolderPath()).filePath("archive");
+  return QDir::current().filePath("archive");
 }
 
 QString StoreInUse() {

@@ -13,8 +13,8 @@ void EnterDataFolder(const QStringList& arguments);
 // The folder a start from the desktop menu works on, as an absolute path, whether it exists yet or not.
 QString MenuStartFolder();
 
-// Where the end of day keeps its copies: archive/ beside the tables of the working directory, or,
-// for a store on a server, archive/ in the user's data folder.
+// Where the end of day keeps its copies of a folder's tables: archive/ beside them in the working
+// directory (a server keeps its own, store/ServerArchive.h).
 QString ArchiveFolder();
 
 // What the desk works on, for a user to read: "the folder PATH" (the working directory) or "the

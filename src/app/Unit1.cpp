@@ -7,13 +7,13 @@
 #include "dispatch/Unit11.h"
 #include "dispatch/Unit3.h"
 #include "platform/db/StatementProgress.h"
+#include "platform/db/Store.h"
 #include "platform/ui/Design.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SysUtils.h"
 #include "platform/ui/TProgressWindow.h"
 #include "platform/ui/WaitCursor.h"
 #include "store/ArchiveTables.h"
-#include "store/StoreSetting.h"
 
 #include <QDir>
 #include <stdexcept>
@@ -121,31 +121,41 @@ void TNAVIGATOR::KRAJDANA1Click() {
     const WaitCursor wait;
     TProgressWindow progress("KRAJ DANA");
     const ArchiveRules rules = ArchiveSettings(warnings);
-    // The day's copy is made before anything is deleted; without it nothing is.
+    // The day's copy is made before anything is deleted; without it nothing is. A server keeps it
+    // itself, written in the same transaction as the deletions.
     progress.Step("KOPIRANJE TABELA U ARHIVU");
-    const QString archive = ArchiveFolder();
-    const DaysCopy copy = MakeDaysCopy(StoreSettingOnce(), archive, Now(), [&] { progress.Pulse(); });
-    if (!copy.error.isEmpty())
-      throw std::runtime_error(QStringLiteral("Cannot copy the tables into %1: %2. Nothing was deleted.")
-                                   .arg(archive, copy.error)
-                                   .toStdString());
-    progress.Step("BRISANJE POSILJAKA I VRECA");
+    const std::shared_ptr<Store> store = Store::Acquire("PISMA.DB");
+    QString archive;
+    DaysCopy copy;
+    if (!store->ArchivesDays()) {
+      archive = ArchiveFolder();
+      copy = MakeDaysCopy(StoreSettingOnce(), archive, Now(), [&] { progress.Pulse(); });
+      if (!copy.error.isEmpty())
+        throw std::runtime_error(QStringLiteral("Cannot copy the tables into %1: %2. Nothing was deleted.")
+                                     .arg(archive, copy.error)
+                                     .toStdString());
+    }
     const StatementProgress pulses([&] { progress.Pulse(); });
-    Query1->Close();
-    Query2->Close();
-    Query1->ExecSQL();
-    Query2->ExecSQL();
-    Query3->Close();
-    Query3->Params(0)->SetAsDate(Date().addDays(-7));
-    Query3->ExecSQL();
-    const QString pruned = PruneArchive(archive, Now(), rules, copy.folder);
-    if (const QString room = ArchiveSpaceWarning(archive, copy.folder, rules); !room.isEmpty())
-      warnings << room;
-    if (!pruned.isEmpty())
-      throw std::runtime_error(
-          (QStringList{QStringLiteral("The day was closed, but: %1").arg(pruned)} + warnings)
-              .join("\n\n")
-              .toStdString());
+    store->CloseDay(rules.days, [&] {
+      progress.Step("BRISANJE POSILJAKA I VRECA");
+      Query1->Close();
+      Query2->Close();
+      Query1->ExecSQL();
+      Query2->ExecSQL();
+      Query3->Close();
+      Query3->Params(0)->SetAsDate(Date().addDays(-7));
+      Query3->ExecSQL();
+    });
+    if (!archive.isEmpty()) {
+      const QString pruned = PruneArchive(archive, Now(), rules, copy.folder);
+      if (const QString room = ArchiveSpaceWarning(archive, copy.folder, rules); !room.isEmpty())
+        warnings << room;
+      if (!pruned.isEmpty())
+        throw std::runtime_error(
+            (QStringList{QStringLiteral("The day was closed, but: %1").arg(pruned)} + warnings)
+                .join("\n\n")
+                .toStdString());
+    }
   }
   if (!warnings.isEmpty()) MessageDlg(warnings.join("\n\n"), TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
 }

@@ -116,8 +116,13 @@ QString OneLine(const char* text) {
   return QString::fromUtf8(text ? text : "").simplified();
 }
 
-// What libpq says about a string it cannot read quotes pieces of it, which may be a password.
+// What libpq says about a string it cannot read quotes pieces of it, which may be a password. A
+// key it does not know is quoted whole and is a key, never a value, so it is named: the piece that
+// tells the IT person which word is misspelt.
 QString WithoutQuotedPieces(const QString& message) {
+  static const QRegularExpression unknownKey(
+      QStringLiteral("^(invalid connection option|invalid URI query parameter:) \"([A-Za-z_]+)\"$"));
+  if (unknownKey.match(message).hasMatch()) return message;
   static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
   QString text = message;
   return text.replace(quoted, QStringLiteral("\"...\""));
@@ -190,6 +195,19 @@ QString RedactedConnectionString(const QString& text) {
                                            KeywordValue(QString::fromUtf8(option->val)));
   Pq().PQconninfoFree(options);
   return parts.join(' ');
+}
+
+bool HoldsSecret(const QString& text) {
+  if (!Pq().failure.isEmpty()) return false;
+  char* error = nullptr;
+  PQconninfoOption* options = Pq().PQconninfoParse(text.toUtf8().constData(), &error);
+  Pq().PQfreemem(error);
+  if (!options) return false;
+  bool secret = false;
+  for (const PQconninfoOption* option = options; option->keyword; ++option)
+    secret = secret || (option->val && option->val[0] && option->dispchar && option->dispchar[0] == '*');
+  Pq().PQconninfoFree(options);
+  return secret;
 }
 
 void ServerResult::Clear::operator()(pg_result* result) const {

@@ -25,6 +25,10 @@ bool NamesServer(const QString& text);
 // cannot read gives a fixed placeholder.
 QString RedactedConnectionString(const QString& text);
 
+// Whether the connection string gives a value to an option libpq holds secret (a password, a
+// key's passphrase), in key words or in a URI.
+bool HoldsSecret(const QString& text);
+
 // The result of one statement. Row and column indexes are 0-based; values come as the server's
 // text (DATE as yyyy-MM-dd, DOUBLE PRECISION with full precision).
 class ServerResult {

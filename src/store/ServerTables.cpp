@@ -1,7 +1,9 @@
 #include "ServerTables.h"
 
 #include "ItemCounts.h"
+#include "ServerArchive.h"
 #include "ServerLink.h"
+#include "ServerSetup.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -163,6 +165,9 @@ QString CreateServerTablesInTransaction(ServerLink& link) {
   const auto where = [&](const TableLayout* layout) {
     return QStringLiteral("\"%1\" in schema \"%2\"").arg(layout->name, SchemaOf(link, layout->name));
   };
+  // A store of the desk made before the day's copies were kept on the server gets their tables.
+  if (missing.empty() && !ServerHasArchive(link) && CheckServerTables(link).isEmpty())
+    return AddServerArchive(link);
   if (missing.empty())
     return QStringLiteral("tables \"%1\" and \"%2\" exist already in schema \"%3\"; no table was created")
         .arg(layouts[0]->name, layouts[1]->name, SchemaOf(link, layouts[0]->name));
@@ -177,6 +182,7 @@ QString CreateServerTablesInTransaction(ServerLink& link) {
   QString sql;
   for (const TableLayout* layout : layouts)
     sql += CreateTableSql(*layout, ServerQuoted(schema));
+  sql += CreateServerArchiveSql(ServerQuoted(schema));
   const ServerResult created = link.RunScript(sql);
   return created.Ok() ? QString() : created.Error();
 }
@@ -185,6 +191,7 @@ QString CreateServerTables(ServerLink& link) {
   if (!link.Connected()) return link.Error();
   ServerTransaction transaction(link);
   if (!transaction.Started().Ok()) return transaction.Started().Error();
+  if (const QString error = CreateSearchPathSchema(link); !error.isEmpty()) return error;
   if (const QString error = CreateServerTablesInTransaction(link); !error.isEmpty()) return error;
   const ServerResult committed = transaction.Commit();
   return committed.Ok() ? QString() : committed.Error();

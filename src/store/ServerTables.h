@@ -28,14 +28,18 @@ class ServerLink;
 //   the writer's own transaction, exact with several writers at once under READ COMMITTED. An
 //   UPDATE that changes no counted field writes nothing to the counts; a statement writing many
 //   rows changes each counts row once. A layout without counted fields gets no counts table.
+// - The archive tables of the day's copies (ServerArchive.h).
 // - Rights: a writer needs SELECT, INSERT, UPDATE, DELETE on the two tables and on the counts
-//   table, and USAGE on the schema; the identity needs no right of its own.
+//   table, SELECT and INSERT on the archive and DELETE on its days, and USAGE on the schema; the
+//   identity needs no right of its own (GrantServerRights, ServerSetup.h, gives them).
 
 // "VARCHAR(50)", "DATE", "DOUBLE PRECISION" or "INTEGER".
 QString ServerDeclaredType(const StoreField& field);
 
-// Creates both tables, their indexes and counts in one transaction of its own. Refuses when both
-// exist, and when one exists without the other says what to drop; nothing existing is touched.
+// Creates both tables, their indexes and counts and the archive in one transaction of its own, in
+// the schema the search path names, made when missing (ServerSetup.h). When
+// both exist, adds the archive if they lack it and else refuses; when one exists without the other,
+// says what to drop; nothing existing is touched.
 // Returns an empty text on success, else what went wrong.
 QString CreateServerTables(ServerLink& link);
 // The same inside the caller's open transaction, which the caller commits or rolls back.

@@ -26,6 +26,7 @@ QString CanonicalValue(const StoreField& field, bool strict, QVariant& value) {
       value = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     else
       value = value.toString();
+    if (value.toString().contains(QChar(0))) return QStringLiteral("holds a text with a NUL character");
     if (strict && value.toString().size() > field.width && value.toString().toUcs4().size() > field.width)
       return QStringLiteral("holds a text longer than its %1 characters").arg(field.width);
     return {};

@@ -14,6 +14,16 @@ QString FileSetting() {
 
 } // namespace
 
+QString StoreSettingSource() {
+  if (qEnvironmentVariableIsSet("POSTDESK_DATABASE")) return QStringLiteral("POSTDESK_DATABASE");
+  QSettings settings(QSettings::UserScope, QStringLiteral("postdesk"), QStringLiteral("postdesk"));
+  settings.setFallbacksEnabled(false);
+  if (settings.contains(QStringLiteral("database"))) return settings.fileName();
+  const QSettings system(QSettings::SystemScope, QStringLiteral("postdesk"), QStringLiteral("postdesk"));
+  if (system.contains(QStringLiteral("database"))) return system.fileName();
+  return {};
+}
+
 QString StoreSetting() {
   if (qEnvironmentVariableIsSet("POSTDESK_DATABASE")) return qEnvironmentVariable("POSTDESK_DATABASE");
   return FileSetting();

@@ -13,3 +13,6 @@ QString StoreSetting();
 // its tables and its end of day's copy all name one store. The environment is still read each
 // time, as tests and tools set it.
 QString StoreSettingOnce();
+// Where StoreSetting() comes from, for a message: "POSTDESK_DATABASE", the settings file that holds
+// the key, or empty when nothing sets it.
+QString StoreSettingSource();

@@ -1,14 +1,18 @@
-// postdesk-init DIR | CONNECTION: creates the desk's two empty tables, both or neither.
+// postdesk-init [DIR | CONNECTION]: creates the desk's two empty tables, both or neither.
+// postdesk-init --grant [--read-only] ROLE [CONNECTION]: gives a role a counter's or a supervisor's rights.
 //
 // DIR: PISMA.DB and VRECE.DB in that folder, finishing a run that was interrupted. CONNECTION, a
-// libpq connection string (postgresql://..., or key words such as "service=postdesk"): the tables
-// "PISMA" and "VRECE" with their indexes and kept counts, in one transaction, in the schema the
-// connection's search path names. Never overwrites: when both tables exist, or one of them
-// without the other, it creates nothing and exits with 1, saying what to delete or drop when the
-// store was left half-made.
+// libpq connection string (postgresql://..., or key words such as "service=postdesk"), or without
+// either the server POSTDESK_DATABASE or the settings file names: the tables "PISMA" and "VRECE"
+// with their indexes, kept counts and archive, in one transaction, in the schema the connection's
+// search path names, made when missing. Never overwrites: when both tables exist (and have their
+// archive), or one of them without the other, it creates nothing and exits with 1, saying what to
+// delete or drop when the store was left half-made.
+#include "ToolStore.h"
 #include "options/ProgramOptions.h"
 #include "store/CreateTables.h"
 #include "store/ServerLink.h"
+#include "store/ServerSetup.h"
 #include "store/ServerTables.h"
 
 #include <QString>
@@ -16,37 +20,65 @@
 
 namespace {
 
-const ProgramUsage usage{"postdesk-init",
-                         "Usage: postdesk-init DIR | CONNECTION-STRING\n"
-                         "Creates the desk's empty tables, both or neither: PISMA.DB and VRECE.DB in the\n"
-                         "existing folder DIR, or the tables PISMA and VRECE on the PostgreSQL server a\n"
-                         "libpq connection string names (postgresql://..., service=...). Never\n"
-                         "overwrites a table.\n"
-                         "\n"
-                         "Options:\n"
-                         "  -h, --help  print this usage and exit\n"
-                         "  --version   print the version and exit\n",
-                         {},
-                         1,
-                         1};
+const ProgramUsage usage{
+    "postdesk-init",
+    "Usage: postdesk-init [DIR | CONNECTION-STRING]\n"
+    "       postdesk-init --grant [--read-only] ROLE [CONNECTION-STRING]\n"
+    "Creates the desk's empty tables, both or neither: PISMA.DB and VRECE.DB in the\n"
+    "existing folder DIR, or the tables PISMA and VRECE with their archive on the\n"
+    "PostgreSQL server a libpq connection string names (postgresql://..., service=...),\n"
+    "in the schema its search path names, made when missing. Without DIR or\n"
+    "CONNECTION-STRING, on the server POSTDESK_DATABASE or the key database of\n"
+    "~/.config/postdesk/postdesk.conf names. Never overwrites a table.\n"
+    "\n"
+    "Options:\n"
+    "  --grant ROLE  give the existing role ROLE a counter's rights on the tables (read\n"
+    "                and write them, close the day) instead, and the schema as its\n"
+    "                search path\n"
+    "  --read-only   with --grant: a supervisor's rights instead (read everything,\n"
+    "                write nothing)\n"
+    "  -h, --help    print this usage and exit\n"
+    "  --version     print the version and exit\n",
+    {"grant", "read-only"},
+    0,
+    2};
+
+int Fail(const QString& error) {
+  std::fprintf(stderr, "postdesk-init: %s\n", error.toLocal8Bit().constData());
+  return 1;
+}
+
+int Usage(const char* what) {
+  std::fprintf(stderr, "postdesk-init: %s\n\n%s", what, usage.text.toLocal8Bit().constData());
+  return 2;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
   ProgramOptions options;
   if (const std::optional<int> exit = ReadCommandLine(argc, argv, usage, options)) return *exit;
-  const QString store = options.arguments[0];
-  QString error;
-  if (NamesServer(store)) {
-    ServerLink link(store);
-    error = link.Connected() ? CreateServerTables(link)
-                             : QStringLiteral("cannot connect to %1: %2").arg(link.Name(), link.Error());
-  } else {
-    error = CreateEmptyStore(store);
+  const bool grant = options.flags.contains("grant");
+  if (options.flags.contains("read-only") && !grant) return Usage("--read-only goes with --grant ROLE.");
+  if (grant && options.arguments.isEmpty()) return Usage("--grant needs the ROLE.");
+  if (!grant && options.arguments.size() > 1) return Usage("Too many arguments.");
+  QStringList arguments = options.arguments;
+  const QString role = grant ? arguments.takeFirst() : QString();
+  const QString store = arguments.isEmpty() ? SettingsServer() : arguments.front();
+  if (store.isEmpty())
+    return Fail(QStringLiteral("no store given, and neither POSTDESK_DATABASE nor postdesk.conf names a "
+                               "server"));
+  if (!arguments.isEmpty()) WarnOfPasswordOnCommandLine("postdesk-init", store);
+  if (grant && !NamesServer(store))
+    return Fail(QStringLiteral("--grant works on a server; %1 is a folder").arg(store));
+  if (!NamesServer(store)) {
+    const QString error = CreateEmptyStore(store);
+    return error.isEmpty() ? 0 : Fail(error);
   }
-  if (!error.isEmpty()) {
-    std::fprintf(stderr, "postdesk-init: %s\n", error.toLocal8Bit().constData());
-    return 1;
-  }
-  return 0;
+  ServerLink link(store);
+  if (!link.Connected())
+    return Fail(QStringLiteral("cannot connect to %1: %2").arg(link.Name(), link.Error()));
+  const QString error =
+      grant ? GrantServerRights(link, role, options.flags.contains("read-only")) : CreateServerTables(link);
+  return error.isEmpty() ? 0 : Fail(error);
 }

@@ -5,7 +5,14 @@
 #include "platform/db/Connection.h"
 #include "store/ArchiveTables.h"
 #include "store/StoreSetting.h"
+#include "platform/db/StoreFields.h"
+#include "platform/db/TTable.h"
+#include "store/Layout.h"
+#include "store/ServerArchive.h"
+#include "store/ServerLink.h"
+#include "store/ServerSetup.h"
 #include "support/DeskTest.h"
+#include "support/ServerCounts.h"
 #include "support/TestStore.h"
 
 #include <QApplication>
@@ -17,6 +24,7 @@
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <thread>
 
 namespace {
 
@@ -67,7 +75,7 @@ struct Day {
   FixedClock clock{QDateTime(today, QTime(19, 45))};
 
   explicit Day(bool filled = true) {
-    // The user's data folder, where the copies of a server store go, is the test's own.
+    // The user's data folder, where the copies of a server store went once, is the test's own.
     qputenv("XDG_DATA_HOME", QDir(folder.Path()).filePath("data").toUtf8());
     if (filled) {
       for (const auto& row : fixture)
@@ -105,8 +113,8 @@ struct CursorProbe {
   }
 };
 
-// The folder of the day's copy that an end of day at the fixture's moment makes: beside the
-// folder's tables, or in the user's data folder for a server store.
+// The folder of the day's copy that an end of day at the fixture's moment makes beside the folder's
+// tables.
 QString Copy() {
   return QDir(ArchiveFolder()).filePath("2024-03-15 19.45.00");
 }
@@ -216,6 +224,54 @@ public:
     ScriptedDialogs::ShowError(title, text);
   }
 };
+
+// The rows of a query on the test's server schema, each row's columns joined by '|'.
+QStringList ServerRows(ServerLink& link, const QString& sql) {
+  const ServerResult result = link.Run(sql);
+  if (!result.Ok()) return {result.Error()};
+  QStringList rows;
+  for (int row = 0; row < result.Rows(); ++row) {
+    QStringList columns;
+    for (int column = 0; column < result.Columns(); ++column)
+      columns << (result.IsNull(row, column) ? QStringLiteral("<null>") : result.Text(row, column));
+    rows << columns.join('|');
+  }
+  return rows;
+}
+
+// A login role on the test server given a counter's or a supervisor's rights on the test's schema, and
+// the desk started again as that role; dropped, and the desk started as before, at the end.
+class DeskAsRole {
+public:
+  DeskAsRole(bool readOnly) : admin_(CurrentTestStore()->Server()), store_(qgetenv("POSTDESK_DATABASE")) {
+    role_ = Scalar("SELECT current_schema()") + (readOnly ? "_nadzor" : "_counter1");
+    QVERIFY(admin_.RunScript("CREATE ROLE " + role_ + " LOGIN").Ok());
+    QCOMPARE(GrantServerRights(admin_, role_, readOnly), QString());
+    Application->DestroyForms();
+    qputenv("POSTDESK_DATABASE", (CurrentTestStore()->Server() + " user=" + role_).toUtf8());
+    CreateDesk(*Application);
+  }
+  ~DeskAsRole() {
+    Application->DestroyForms();
+    qputenv("POSTDESK_DATABASE", store_);
+    admin_.RunScript(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(role_));
+    CreateDesk(*Application);
+  }
+
+private:
+  QString Scalar(const QString& sql) {
+    const ServerResult result = admin_.Run(sql);
+    return result.Ok() ? result.Text(0, 0) : result.Error();
+  }
+  ServerLink admin_;
+  QByteArray store_;
+  QString role_;
+};
+
+#define SERVER_ONLY(why)                                                                                     \
+  do {                                                                                                       \
+    if (!TestStore::OnServer()) QSKIP("server only: " why);                                                  \
+  } while (false)
 
 } // namespace
 
@@ -344,6 +400,7 @@ private slots:
   // The copy holds what the deletions then removed, so it was made before them, and it is a folder
   // the desk opens as it is.
   void theDaysCopyHoldsBothTablesAsTheyWereBeforeTheDeletes() {
+    FOLDER_ONLY("the folder's copy of the day (a server keeps its own in its archive tables)");
     Day day;
     day.dialogs.Answer(TModalResult::mrYes);
     NAVIGATOR->KRAJDANA1->trigger();
@@ -357,23 +414,17 @@ private slots:
     // Opened as the folder of a desk, the copy shows the day's items.
     Application->DestroyForms();
     const QString folder = QDir::currentPath(), copy = Copy();
-    const bool onServer = qEnvironmentVariableIsSet("POSTDESK_DATABASE");
-    const QByteArray store = qgetenv("POSTDESK_DATABASE");
-    qputenv("POSTDESK_DATABASE", ""); // the folder
     QVERIFY(QDir::setCurrent(copy));
     CreateDesk(*Application);
     QCOMPARE(PISMADOSTAVA->Table1->RecordCount(), int(AllNumbers().size()));
     Application->DestroyForms();
     QVERIFY(QDir::setCurrent(folder));
-    if (onServer)
-      qputenv("POSTDESK_DATABASE", store);
-    else
-      qunsetenv("POSTDESK_DATABASE");
     CreateDesk(*Application);
   }
 
   // A copy that cannot be made stops the end of day before it deletes anything, and says so.
   void aFailedCopyDeletesNothing() {
+    FOLDER_ONLY("the folder's copy of the day (a server keeps its own in its archive tables)");
     BoxesAfterProgress boxes;
     Day day;
     TickingClock clock(QDateTime(today, QTime(19, 45)));
@@ -407,6 +458,7 @@ private slots:
     QFETCH(QString, days);
     QFETCH(QList<int>, kept);
     QFETCH(QString, says);
+    FOLDER_ONLY("the folder's copy of the day (a server keeps its own in its archive tables)");
     Day day;
     const Setting setting("archive-days", days);
     const QDir archive(ArchiveFolder());
@@ -534,6 +586,119 @@ private slots:
     QCOMPARE(probe.seen, QStringList{seen}); // the same on every deletion
     QCOMPARE(ProgressShown(), QStringList());
     QCOMPARE(day.dialogs.Errors(), QStringList());
+  }
+
+  // On a server the day's copy is written in the end of day's own transaction into the archive tables
+  // beside the desk's, none into a folder; restoring the day puts back what the end of day deleted, in
+  // its place in registration order, with the counts kept exact, and a second restore adds nothing.
+  void theServerArchivesTheDayAndARestoreBringsItBack() {
+    SERVER_ONLY("the server's archive tables");
+    Day day;
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Errors(), QStringList());
+    QCOMPARE(Numbers().size(), 6);
+    // Nothing in the counter's own folders.
+    QVERIFY(!QFileInfo::exists(ArchiveFolder()));
+    QVERIFY(!QFileInfo::exists(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("postdesk/archive")));
+    ServerLink link(CurrentTestStore()->Server());
+    QCOMPARE(ServerRows(link, "SELECT items, bags FROM \"ARCHIVE DAYS\""), QStringList{"13|2"});
+    QCOMPARE(ServerRows(link, "SELECT \"BROJPOSILJKE\" FROM \"PISMA ARCHIVE\" ORDER BY closed, rowid"),
+             AllNumbers());
+    QCOMPARE(ServerRows(link, "SELECT \"VVRECE\", \"ZVRECE\" FROM \"VRECE ARCHIVE\" ORDER BY rowid"),
+             (QStringList{"1|2", "6|<null>"}));
+
+    QString error;
+    const std::vector<ServerDay> days = ServerDays(link, error);
+    QCOMPARE(error, QString());
+    QCOMPARE(days.size(), size_t(1));
+    ServerDay restored;
+    QCOMPARE(RestoreServerDay(link, days.front().closed, restored), QString());
+    QCOMPARE(restored.items, qint64(7));
+    QCOMPARE(restored.bags, qint64(2));
+    QCOMPARE(Numbers(), AllNumbers());
+    QCOMPARE(BagRows(), 2);
+    QCOMPARE(CountsDisagreement(link), QStringList());
+    QCOMPARE(RestoreServerDay(link, days.front().closed, restored), QString());
+    QCOMPARE(restored.items + restored.bags, qint64(0));
+    QCOMPARE(Numbers(), AllNumbers());
+  }
+
+  // The server's end of day is one transaction: its connection ended while it waits for the bag
+  // counts' lock (another session holds it) deletes nothing and copies nothing, the kept counts stay
+  // exact, and the end of day run again once the lock is free closes the day with its copy.
+  void anEndOfDayEndedWhileItWaitsForTheBagCountsDeletesNothing() {
+    SERVER_ONLY("a server session's lock and its ended connection");
+    Day day;
+    ServerLink holder(CurrentTestStore()->Server());
+    QVERIFY(holder.Begin().Ok());
+    // Readers pass, writers wait: the day's deletion of the bag counts is what meets it.
+    QVERIFY(holder.RunScript("LOCK TABLE \"VRECE\" IN SHARE MODE").Ok());
+    std::thread terminator([server = CurrentTestStore()->Server()] {
+      ServerLink link(server);
+      for (int tries = 0; tries < 3000; ++tries) {
+        const ServerResult ended = link.Run("SELECT pg_terminate_backend(pid) FROM pg_locks WHERE NOT "
+                                            "granted AND relation = '\"VRECE\"'::regclass");
+        if (ended.Ok() && ended.Rows() > 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    terminator.join();
+    QCOMPARE(day.dialogs.Errors().size(), 1);
+    QVERIFY2(day.dialogs.Errors().front().contains("Nothing was deleted"),
+             qPrintable(day.dialogs.Errors().front()));
+    QVERIFY(holder.Rollback().Ok());
+    QCOMPARE(Numbers(), AllNumbers());
+    QCOMPARE(BagRows(), 2);
+    ServerLink link(CurrentTestStore()->Server());
+    QCOMPARE(CountsDisagreement(link), QStringList());
+    QCOMPARE(ServerRows(link, "SELECT count(*) FROM \"PISMA ARCHIVE\""), QStringList{"0"});
+
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Errors().size(), 1);
+    QCOMPARE(Numbers().size(), 6);
+    QCOMPARE(BagRows(), 0);
+    QCOMPARE(CountsDisagreement(link), QStringList());
+    QCOMPARE(ServerRows(link, "SELECT items, bags FROM \"ARCHIVE DAYS\""), QStringList{"13|2"});
+  }
+
+  // The rights postdesk-init --grant gives are what the desk needs: a counter registers and closes the
+  // day with its copy; a supervisor sees the day and can do neither, and its end of day deletes nothing.
+  void aCountersRoleClosesTheDayAndASupervisorsCannot_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("a counter") << false;
+    QTest::newRow("a supervisor") << true;
+  }
+  void aCountersRoleClosesTheDayAndASupervisorsCannot() {
+    SERVER_ONLY("a server's roles");
+    QFETCH(bool, readOnly);
+    Day day;
+    DeskAsRole desk(readOnly);
+    TTable items("Table1");
+    items.SetTableName("PISMA.DB");
+    items.SetFieldDefs(FieldDefsOf(PismaLayout()));
+    items.Open();
+    QCOMPARE(items.RecordCount(), int(AllNumbers().size()));
+    items.Insert();
+    items.FieldByName("BROJPOSILJKE")->SetAsString("OUT RR9 LATE");
+    QString refused;
+    try {
+      items.Post();
+    } catch (const std::exception& error) {
+      refused = error.what();
+    }
+    QVERIFY2(refused.contains("permission denied") == readOnly, qPrintable(refused));
+    items.Close();
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Errors().size(), readOnly ? 1 : 0);
+    QCOMPARE(Numbers().size(), readOnly ? AllNumbers().size() : 6);
+    ServerLink link(CurrentTestStore()->Server());
+    QCOMPARE(ServerRows(link, "SELECT items, bags FROM \"ARCHIVE DAYS\""),
+             readOnly ? QStringList() : QStringList{"14|2"});
   }
 
   void onAnEmptyStoreOnlyTheQuestionIsShown() {

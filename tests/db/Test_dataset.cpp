@@ -436,6 +436,13 @@ private slots:
                                                    << "5.3.2026"
                                                    << "2026-03-05"
                                                    << "";
+    // Both stores would keep only what comes before a NUL, and say it was stored.
+    QTest::newRow("a NUL inside a text")
+        << "PRIMALAC" << QString::fromUtf16(u"A\0B", 3) << ""
+        << "The text for field 'PRIMALAC' holds a NUL character, which cannot be stored";
+    QTest::newRow("a NUL at the end of a text")
+        << "VRSTAR" << QString::fromUtf16(u"RR1\0", 4) << ""
+        << "The text for field 'VRSTAR' holds a NUL character, which cannot be stored";
     QTest::newRow("invalid date") << "DATUM"
                                   << "31.02.2026"
                                   << ""

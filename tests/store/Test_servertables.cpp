@@ -85,8 +85,8 @@ private slots:
         Column(link.Run("SELECT relname FROM pg_class WHERE relnamespace = $1::regnamespace AND relkind = "
                         "'i' ORDER BY 1",
                         {schema.Name()})),
-        (QStringList{"PISMA BROJPOSILJKE", "PISMA COUNTS_pkey", "PISMA PRIMALAC", "PISMA VRSTA", "PISMA_pkey",
-                     "VRECE_pkey"}));
+        (QStringList{"ARCHIVE DAYS_pkey", "PISMA ARCHIVE_pkey", "PISMA BROJPOSILJKE", "PISMA COUNTS_pkey",
+                     "PISMA PRIMALAC", "PISMA VRSTA", "PISMA_pkey", "VRECE ARCHIVE_pkey", "VRECE_pkey"}));
     QCOMPARE(Column(link.Run("SELECT tgname FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN "
                              "(SELECT oid FROM pg_class WHERE relnamespace = $1::regnamespace) ORDER BY 1",
                              {schema.Name()})),

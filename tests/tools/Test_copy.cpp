@@ -1,8 +1,11 @@
 // postdesk-copy and postdesk-init on a server, as a user runs them: copies between folders and
-// servers that keep every value and the row order, refusals that write nothing, and a copy of a
-// folder that a desk is writing to meanwhile.
+// servers that keep every value and the row order, refusals that write nothing, a copy of a
+// folder that a desk is writing to meanwhile, the days a server keeps and their restoring, the
+// rights given to a counter and a supervisor, and the desk's check of its settings.
 #include "store/CreateTables.h"
+#include "store/ServerArchive.h"
 #include "store/ServerLink.h"
+#include "store/ServerSetup.h"
 #include "store/ServerTables.h"
 #include "support/ServerCounts.h"
 #include "support/ServerSchema.h"
@@ -14,6 +17,7 @@
 #include <QTest>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -22,14 +26,20 @@ namespace {
 struct Outcome {
   int code = -1;
   QString errors;
+  QString printed;
 };
 
-Outcome Run(const QString& program, const QStringList& arguments) {
+// Runs the program with the test's environment, `store` as POSTDESK_DATABASE when given.
+Outcome Run(const QString& program, const QStringList& arguments, const std::optional<QString>& store = {}) {
   QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (store) environment.insert("POSTDESK_DATABASE", *store);
+  process.setProcessEnvironment(environment);
   process.start(program, arguments);
   process.waitForFinished(120000);
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromLocal8Bit(process.readAllStandardError())};
+          QString::fromLocal8Bit(process.readAllStandardError()),
+          QString::fromLocal8Bit(process.readAllStandardOutput())};
 }
 
 void Exec(const QString& path, const QString& sql) {
@@ -114,7 +124,7 @@ class Test_copy : public QObject {
 private slots:
   void usage() {
     QCOMPARE(Run(COPY_TOOL, {}).code, 2);
-    QCOMPARE(Run(COPY_TOOL, {"a"}).code, 2);
+    QCOMPARE(Run(COPY_TOOL, {"a"}).code, 1); // from the server the settings name: none here
     QCOMPARE(Run(COPY_TOOL, {"a", "b", "c"}).code, 2);
   }
 
@@ -123,7 +133,7 @@ private slots:
     ServerSchema schema;
     const Outcome first = Run(INIT_TOOL, {schema.ConnectionString()});
     QVERIFY2(first.code == 0, qPrintable(first.errors));
-    QCOMPARE(TablesOf(schema), QString("PISMA,PISMA COUNTS,VRECE"));
+    QCOMPARE(TablesOf(schema), QString("ARCHIVE DAYS,PISMA,PISMA ARCHIVE,PISMA COUNTS,VRECE,VRECE ARCHIVE"));
     QCOMPARE(CheckServerTables(schema.Admin()), QString());
     QVERIFY(schema.Admin().RunScript("INSERT INTO \"VRECE\" (\"VVRECE\") VALUES (1)").Ok());
     const Outcome second = Run(INIT_TOOL, {schema.ConnectionString()});
@@ -200,6 +210,8 @@ private slots:
     QTest::newRow("a date that is none, to a new folder") << "bad date"     << "new folder"           << "which is not a date";
     QTest::newRow("text in a number field")        << "text in a number"    << "new server"           << "\"PRPOSTA\" holds 'x', which is not a number";
     QTest::newRow("a text too long for the server") << "long text"          << "new server"           << "\"PRIMALAC\" holds a text longer than its 30 characters";
+    QTest::newRow("a text with a NUL")           << "NUL in a text"       << "new server"           << "\"PRIMALAC\" holds a text with a NUL character";
+    QTest::newRow("a text with a NUL, to a folder") << "NUL in a text"     << "new folder"           << "\"PRIMALAC\" holds a text with a NUL character";
     QTest::newRow("a server without tables")       << "empty server"        << "new folder"           << "table \"PISMA\" does not exist in schema";
     QTest::newRow("a wrong password")              << "folder"              << "wrong password"       << "password authentication failed for user \"postdesk_pw\"";
     // clang-format on
@@ -224,6 +236,8 @@ private slots:
     }
     if (source == "bad date") Exec(items, "UPDATE PISMA SET DATUM = 'abc' WHERE VRSTA = '4-PE'");
     if (source == "text in a number") Exec(items, "UPDATE PISMA SET PRPOSTA = 'x' WHERE VRSTA = '4-PE'");
+    if (source == "NUL in a text")
+      Exec(items, "UPDATE PISMA SET PRIMALAC = 'A' || char(0) || 'B' WHERE VRSTA = '4-PE'");
     if (source == "long text")
       Exec(items, "UPDATE PISMA SET PRIMALAC = printf('%.31c', 'A') WHERE VRSTA = '4-PE'");
     if (source == "empty server") {
@@ -253,8 +267,10 @@ private slots:
     const QStringList contentsBefore = FolderContents(dir.filePath("target"));
     const QString tablesBefore = targetSchema ? TablesOf(*targetSchema) : QString();
 
-    const Outcome copied = Run(COPY_TOOL, {from, to});
+    Outcome copied = Run(COPY_TOOL, {from, to});
     QCOMPARE(copied.code, 1);
+    // A password on the command line is warned of first (aPasswordOnTheCommandLineIsWarnedOf).
+    if (target == "wrong password") copied.errors = copied.errors.section('\n', 1);
     QVERIFY2(copied.errors.startsWith("postdesk-copy: ") && copied.errors.count('\n') == 1,
              qPrintable(copied.errors));
     QVERIFY2(copied.errors.contains(said), qPrintable(copied.errors));
@@ -315,6 +331,196 @@ private slots:
     QCOMPARE(Scalar(link, "SELECT count(*) FROM \"PISMA\" WHERE \"BROJPOSILJKE\"::int <> rowid"),
              QString("0"));
     QCOMPARE(CountsDisagreement(link), QStringList());
+  }
+
+  // The tables go into the schema the search path names, made when missing; a store made before the
+  // day's copies were kept on the server gets their tables from postdesk-init, and only then is
+  // refused as existing.
+  void initMakesTheSearchPathsSchemaAndCompletesAnOlderStore() {
+    SKIP_WITHOUT_TEST_SERVER();
+    ServerSchema schema;
+    const QString office = schema.Name() + "_office";
+    const QString connection =
+        qEnvironmentVariable("POSTDESK_TEST_SERVER") + QString(" options='-c search_path=%1'").arg(office);
+    const Outcome made = Run(INIT_TOOL, {connection});
+    QVERIFY2(made.code == 0, qPrintable(made.errors));
+    ServerLink link(connection);
+    QCOMPARE(Scalar(link, "SELECT current_schema()"), office);
+    QCOMPARE(CheckServerTables(link), QString());
+    QVERIFY(link.RunScript("DROP TABLE \"PISMA ARCHIVE\", \"VRECE ARCHIVE\", \"ARCHIVE DAYS\"").Ok());
+    const Outcome completed = Run(INIT_TOOL, {connection});
+    QVERIFY2(completed.code == 0, qPrintable(completed.errors));
+    QVERIFY(ServerHasArchive(link));
+    QCOMPARE(Run(INIT_TOOL, {connection}).code, 1);
+    QVERIFY(schema.Admin().RunScript("DROP SCHEMA " + office + " CASCADE").Ok());
+  }
+
+  // --days lists what the server's end of day kept, and --restore-day puts that day's rows back with
+  // their row ids, whatever the tables hold meanwhile; an unknown moment restores nothing.
+  void aDayKeptOnTheServerIsListedAndRestored() {
+    SKIP_WITHOUT_TEST_SERVER();
+    ServerSchema schema;
+    ServerLink& admin = schema.Admin();
+    QCOMPARE(CreateServerTables(admin), QString());
+    QVERIFY(admin
+                .RunScript("INSERT INTO \"PISMA\" (\"BROJPOSILJKE\", \"VRSTA\") VALUES ('A', '1-VV'), "
+                           "('B', '3-RR'), ('C', '2-CC'); INSERT INTO \"VRECE\" (\"VVRECE\") VALUES (4)")
+                .Ok());
+    {
+      ServerTransaction day(admin);
+      QCOMPARE(ArchiveServerDay(admin, 90), QString());
+      QVERIFY(
+          admin.RunScript("DELETE FROM \"PISMA\" WHERE \"BROJPOSILJKE\" <> 'B'; DELETE FROM \"VRECE\"").Ok());
+      QVERIFY(day.Commit().Ok());
+    }
+    QVERIFY(admin.RunScript("INSERT INTO \"PISMA\" (\"BROJPOSILJKE\") VALUES ('NEW')").Ok());
+    const Outcome listed = Run(COPY_TOOL, {"--days"}, schema.ConnectionString());
+    QVERIFY2(listed.code == 0, qPrintable(listed.errors));
+    const QStringList lines = listed.printed.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].endsWith("\t3 items\t1 bag counts"), qPrintable(lines[0]));
+    const QString closed = lines[0].section('\t', 0, 0);
+
+    const Outcome unknown =
+        Run(COPY_TOOL, {"--restore-day", "2001-01-01 00:00:00+00", schema.ConnectionString()});
+    QCOMPARE(unknown.code, 1);
+    QVERIFY2(unknown.errors.contains("no day closed at 2001-01-01 00:00:00+00 is kept"),
+             qPrintable(unknown.errors));
+    const Outcome restored = Run(COPY_TOOL, {"--restore-day", closed}, schema.ConnectionString());
+    QVERIFY2(restored.code == 0, qPrintable(restored.errors));
+    QVERIFY2(restored.printed.startsWith("2 items and 1 bag counts of the day closed at " + closed),
+             qPrintable(restored.printed));
+    QCOMPARE(Scalar(admin, "SELECT string_agg(\"BROJPOSILJKE\", ',' ORDER BY rowid) FROM \"PISMA\""),
+             QString("A,B,C,NEW"));
+    QCOMPARE(Scalar(admin, "SELECT count(*) FROM \"VRECE\""), QString("1"));
+    QCOMPARE(CountsDisagreement(admin), QStringList());
+  }
+
+  // The rights postdesk-init --grant gives: a counter registers, corrects, deletes and closes the day
+  // with its copy; a supervisor reads everything and writes nothing, even after having been a counter.
+  void grantGivesACounterOrASupervisorItsRights_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("rights");
+    QTest::newRow("a counter") << false << "counter";
+    QTest::newRow("a supervisor, once a counter") << true << "read-only";
+  }
+  void grantGivesACounterOrASupervisorItsRights() {
+    SKIP_WITHOUT_TEST_SERVER();
+    QFETCH(bool, readOnly);
+    QFETCH(QString, rights);
+    ServerSchema schema;
+    QCOMPARE(CreateServerTables(schema.Admin()), QString());
+    const QString role = schema.Role("desk");
+    ServerLink before(schema.ConnectionStringAs(role));
+    QStringList missing;
+    QCOMPARE(ServerRoleRights(before, missing), QString());
+    QVERIFY(missing.contains("SELECT on \"PISMA\""));
+    QCOMPARE(Run(INIT_TOOL, {"--grant", role, schema.ConnectionString()}).code, 0);
+    if (readOnly) {
+      const Outcome granted = Run(INIT_TOOL, {"--grant", "--read-only", role, schema.ConnectionString()});
+      QVERIFY2(granted.code == 0, qPrintable(granted.errors));
+    }
+    ServerLink desk(schema.ConnectionStringAs(role));
+    QCOMPARE(ServerRoleRights(desk, missing), rights);
+    const ServerResult registered = desk.Run(
+        "INSERT INTO \"PISMA\" (\"BROJPOSILJKE\", \"VRSTA\") VALUES ('RR1RS', '3-RR') RETURNING rowid");
+    QCOMPARE(registered.Ok(), !readOnly);
+    if (readOnly) QCOMPARE(registered.SqlState(), QString("42501"));
+    QVERIFY(desk.Run("SELECT * FROM \"PISMA\", \"VRECE\", \"PISMA COUNTS\", \"PISMA ARCHIVE\"").Ok());
+    ServerTransaction day(desk);
+    QCOMPARE(ArchiveServerDay(desk, 1).isEmpty(), !readOnly);
+    if (!readOnly) {
+      QVERIFY(desk.RunScript("UPDATE \"PISMA\" SET \"PRIMALAC\" = 'ANA'; DELETE FROM \"PISMA\"").Ok());
+      QVERIFY(day.Commit().Ok());
+      QCOMPARE(Scalar(schema.Admin(), "SELECT items FROM \"ARCHIVE DAYS\""), QString("1"));
+    }
+  }
+
+  // The desk's --check says what the settings name and exits 0 only where a desk can work.
+  void checkTellsWhetherTheSettingsWork_data() {
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("said");
+    // clang-format off
+    QTest::newRow("a folder with tables")      << "folder"        << 0 << "rights: read and write";
+    QTest::newRow("a folder without tables")   << "empty folder"  << 1 << "tables: PISMA.DB is missing";
+    QTest::newRow("a counter on the server")   << "counter"       << 0 << "rights: a counter's";
+    QTest::newRow("a supervisor on the server") << "supervisor"   << 0 << "rights: read only";
+    QTest::newRow("a role without rights")     << "no rights"     << 1 << "rights: missing USAGE on schema";
+    QTest::newRow("a role that may only use the schema") << "usage only" << 1 << "rights: missing SELECT on \"PISMA\"";
+    QTest::newRow("a server without tables")   << "no tables"     << 1 << "tables: table \"PISMA\" does not exist";
+    QTest::newRow("a server out of reach")     << "out of reach"  << 1 << "connection: cannot connect";
+    QTest::newRow("a misspelt key")            << "misspelt"      << 1 << "invalid connection option \"pasword\"";
+    // clang-format on
+  }
+  void checkTellsWhetherTheSettingsWork() {
+    QFETCH(QString, store);
+    QFETCH(int, exit);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    std::optional<QString> server;
+    std::unique_ptr<ServerSchema> schema;
+    if (store == "folder") QCOMPARE(CreateEmptyStore(dir.path()), QString());
+    if (store != "folder" && store != "empty folder") {
+      SKIP_WITHOUT_TEST_SERVER();
+      schema = std::make_unique<ServerSchema>();
+      if (store != "no tables") QCOMPARE(CreateServerTables(schema->Admin()), QString());
+      server = schema->ConnectionString();
+    }
+    if (store == "counter" || store == "supervisor" || store == "no rights" || store == "usage only") {
+      const QString role = schema->Role("desk");
+      if (store == "usage only")
+        QVERIFY(schema->Admin()
+                    .RunScript(QString("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema->Name(), role))
+                    .Ok());
+      else if (store != "no rights")
+        QCOMPARE(GrantServerRights(schema->Admin(), role, store == "supervisor"), QString());
+      server = schema->ConnectionStringAs(role);
+    }
+    if (store == "out of reach") server = "host=/nonexistent dbname=x password=s3cr3t-Pw";
+    if (store == "misspelt") server = "host=/nonexistent dbname=x pasword=s3cr3t-Pw";
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("POSTDESK_DATABASE", server.value_or(QString()));
+    environment.insert("POSTDESK_DIR", dir.path());
+    process.setProcessEnvironment(environment);
+    process.start(DESK_PROGRAM, {"--check"});
+    QVERIFY(process.waitForFinished(30000));
+    const QString printed = QString::fromLocal8Bit(process.readAllStandardOutput());
+    QVERIFY2(process.exitCode() == exit, qPrintable(printed));
+    QVERIFY2(printed.startsWith(server ? "store: the server " : "store: the folder "), qPrintable(printed));
+    QVERIFY2(printed.contains(said), qPrintable(printed));
+    QVERIFY2(!printed.contains("s3cr3t"), qPrintable(printed));
+  }
+
+  // A password on the command line draws a warning (the process list shows it to every user); the
+  // same store named by POSTDESK_DATABASE does not. A misspelt key is named, the password never.
+  void aPasswordOnTheCommandLineIsWarnedOf() {
+    SKIP_WITHOUT_TEST_SERVER();
+    ServerSchema schema;
+    QCOMPARE(CreateServerTables(schema.Admin()), QString());
+    QTemporaryDir dir;
+    const QString withPassword = schema.ConnectionString() + " password=s3cr3t-Pw";
+    const Outcome warned = Run(COPY_TOOL, {withPassword, dir.filePath("a")});
+    QVERIFY2(warned.code == 0, qPrintable(warned.errors));
+    QVERIFY2(
+        warned.errors.startsWith("postdesk-copy: warning: the connection string on the command line holds a "
+                                 "password"),
+        qPrintable(warned.errors));
+    QVERIFY(!warned.errors.contains("s3cr3t"));
+    const Outcome quiet = Run(COPY_TOOL, {dir.filePath("b")}, withPassword);
+    QVERIFY2(quiet.code == 0 && quiet.errors.isEmpty(), qPrintable(quiet.errors));
+    QCOMPARE(FolderContents(dir.filePath("b")), FolderContents(dir.filePath("a")));
+    QVERIFY(Run(INIT_TOOL, {"postgresql://u:s3cr3t-Pw@/x?host=/nonexistent"}).errors.contains("warning"));
+    QCOMPARE(Run(INIT_TOOL, {}, withPassword).errors.contains("warning"), false);
+
+    for (const QString& misspelt : {QString("host=/nonexistent pasword=s3cr3t-Pw"),
+                                    QString("postgresql:///x?host=/nonexistent&pasword=s3cr3t-Pw")}) {
+      const Outcome refused = Run(INIT_TOOL, {misspelt});
+      QCOMPARE(refused.code, 1);
+      QVERIFY2(refused.errors.contains("\"pasword\"") && !refused.errors.contains("s3cr3t"),
+               qPrintable(refused.errors));
+    }
   }
 };
 

@@ -92,8 +92,13 @@ private slots:
     QTest::newRow("postdesk restored by a session")   << desk << QStringList{"-session", "1a2b", "--user-data-folder"} << 0 << "first paint " << "";
     QTest::newRow("postdesk restored, with an argument") << desk << QStringList{"-session", "1a2b", "PISMA.DB"} << 2 << "" << "postdesk: Too many arguments.";
     QTest::newRow("postdesk with an argument")   << desk << QStringList{"PISMA.DB"} << 2 << "" << "postdesk: Too many arguments.\n\nUsage: postdesk";
-    QTest::newRow("postdesk-init without a folder") << QString(INIT_TOOL) << QStringList{} << 2 << "" << "postdesk-init: Too few arguments.\n\nUsage: postdesk-init DIR";
-    QTest::newRow("postdesk-copy with one")      << QString(COPY_TOOL) << QStringList{"a"} << 2 << "" << "postdesk-copy: Too few arguments.\n\nUsage: postdesk-copy FROM TO";
+    // Without a store on the command line the tools take the server the settings name; these name none.
+    QTest::newRow("postdesk-init without a store")  << QString(INIT_TOOL) << QStringList{} << 1 << "" << "postdesk-init: no store given, and neither POSTDESK_DATABASE nor postdesk.conf names a server\n";
+    QTest::newRow("postdesk-init --read-only alone") << QString(INIT_TOOL) << QStringList{"--read-only", "a"} << 2 << "" << "postdesk-init: --read-only goes with --grant ROLE.\n\nUsage: postdesk-init";
+    QTest::newRow("postdesk-init --grant on a folder") << QString(INIT_TOOL) << QStringList{"--grant", "counter1", "a"} << 1 << "" << "postdesk-init: --grant works on a server; a is a folder\n";
+    QTest::newRow("postdesk-copy with one")      << QString(COPY_TOOL) << QStringList{"a"} << 1 << "" << "postdesk-copy: no store to copy from given, and neither POSTDESK_DATABASE nor postdesk.conf names a server\n";
+    QTest::newRow("postdesk-copy with none")     << QString(COPY_TOOL) << QStringList{} << 2 << "" << "postdesk-copy: Too few arguments.\n\nUsage: postdesk-copy [FROM] TO";
+    QTest::newRow("postdesk-copy --days of a folder") << QString(COPY_TOOL) << QStringList{"--days", "a"} << 1 << "" << "postdesk-copy: a is a folder; the days are kept on a server\n";
     QTest::newRow("make-sample-store with four") << QString(SAMPLE_TOOL) << QStringList{"a", "1", "2", "3"} << 2 << ""
                                                  << "make-sample-store: Too many arguments.\n\nUsage: make-sample-store DIR N [INCOMING]";
     // clang-format on

@@ -44,6 +44,11 @@ QVariant TDataSet::Convert(int fieldIndex, const QString& text) const {
   if (text.isEmpty()) return {};
   switch (def.DataType) {
   case TFieldType::ftString:
+    // Neither store keeps a NUL: SQLite's and libpq's texts end at it, and the rest would be lost.
+    if (text.contains(QChar(0)))
+      throw EDatabaseError(
+          QStringLiteral("The text for field '%1' holds a NUL character, which cannot be stored")
+              .arg(def.Name));
     return def.Size > 0 ? text.left(def.Size) : text;
   case TFieldType::ftDate:
     if (const std::optional<QDate> date = TextToDate(text)) return *date;

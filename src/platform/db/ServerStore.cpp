@@ -3,10 +3,13 @@
 #include "EDatabaseError.h"
 #include "SqlRowSource.h"
 #include "store/Layout.h"
+#include "store/ServerArchive.h"
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
 
 #include <charconv>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -60,6 +63,14 @@ public:
   ServerLink& Raw() { return link_; }
   // Whether a transaction is open, so that a broken link is not made again in its middle.
   void InTransaction(bool open) { transaction_ = open; }
+  // The tables whose rows the end of day's open transaction deleted; null outside one.
+  std::set<QString>* DayDeletions() { return day_ ? &*day_ : nullptr; }
+  void Day(bool open) {
+    if (open)
+      day_.emplace();
+    else
+      day_.reset();
+  }
 
   static std::shared_ptr<Database> Acquire(const QString& connectionString) {
     static std::map<QString, std::weak_ptr<Database>> registry;
@@ -81,6 +92,7 @@ private:
   std::map<QString, quint64> deletions_;
   quint64 epoch_ = 0;
   bool transaction_ = false;
+  std::optional<std::set<QString>> day_;
 };
 
 namespace {
@@ -235,6 +247,12 @@ int ServerStore::Delete(const Statement& statement, const std::vector<QString>& 
                         const std::vector<QVariant>& values) {
   const CompiledStatement compiled = Compile(statement, blankParams, SqlDialect::Postgres);
   ServerLink& link = database_->Link();
+  if (std::set<QString>* day = database_->DayDeletions()) {
+    const ServerResult result = link.RunPrepared(compiled.sql, QVariantList(values.begin(), values.end()));
+    if (!result.Ok()) database_->Fail(table_, result);
+    if (result.Affected() > 0) day->insert(table_);
+    return int(result.Affected());
+  }
   ServerTransaction transaction(link);
   if (!transaction.Started().Ok()) database_->Fail(table_, transaction.Started());
   const ServerResult result = link.RunPrepared(compiled.sql, QVariantList(values.begin(), values.end()));
@@ -252,4 +270,37 @@ int ServerStore::Delete(const Statement& statement, const std::vector<QString>& 
 
 quint64 ServerStore::Deletions() {
   return database_->Deletions(table_);
+}
+
+void ServerStore::CloseDay(int keep, const std::function<void()>& deletions) {
+  Begin();
+  database_->Day(true);
+  std::set<QString> deleted;
+  try {
+    if (const QString error = ArchiveServerDay(database_->Raw(), keep); !error.isEmpty())
+      throw EDatabaseError(QStringLiteral("Cannot copy the day into the archive of the server %1: %2")
+                               .arg(database_->Raw().Name(), error));
+    deletions();
+    deleted = *database_->DayDeletions();
+    for (const QString& table : deleted) {
+      const ServerResult notify = database_->Raw().Notify(kDeletionsChannel, database_->Payload(table));
+      if (!notify.Ok()) database_->Fail(table, notify);
+    }
+  } catch (const EDatabaseError& error) {
+    database_->Day(false);
+    Rollback();
+    QString message = error.Message();
+    while (message.endsWith('.'))
+      message.chop(1);
+    throw EDatabaseError(message + QStringLiteral(". Nothing was deleted."));
+  } catch (...) {
+    database_->Day(false);
+    Rollback();
+    throw;
+  }
+  // A commit whose answer was lost may have closed the day: its message says only what happened.
+  database_->Day(false);
+  Commit();
+  for (const QString& table : deleted)
+    database_->Deleted(table);
 }

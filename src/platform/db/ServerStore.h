@@ -15,7 +15,8 @@ class ServerLink;
 // A connection that broke (the server stopped or restarted, the network went) fails the
 // statement that met it with the server's message and is made again by the next one; every
 // view of the database is then marked for re-reading, since deletions may have gone unseen.
-// A statement that deleted rows notifies every other desk on the database (LISTEN/NOTIFY).
+// A statement that deleted rows notifies every other desk on the database (LISTEN/NOTIFY); within
+// the end of day's transaction, the day notifies once it commits.
 class ServerStore : public Store, public SqlLink {
 public:
   // The store of `table` on the server `connectionString` names. Fails with EDatabaseError when
@@ -29,6 +30,8 @@ public:
   int Delete(const Statement& statement, const std::vector<QString>& blankParams,
              const std::vector<QVariant>& values) override;
   quint64 Deletions() override;
+  bool ArchivesDays() const override { return true; }
+  void CloseDay(int keep, const std::function<void()>& deletions) override;
 
   SqlDialect Dialect() const override { return SqlDialect::Postgres; }
   std::unique_ptr<SqlLink::Query> Prepare(const QString& sql) override;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,4 +43,14 @@ public:
   // A mark that changes whenever a statement deleted rows of the store, by any desk: a view
   // read under another mark may show rows that are gone.
   virtual quint64 Deletions() = 0;
+
+  // Whether the store keeps the end of day's copy of the day itself (a server, in its archive
+  // tables: store/ServerArchive.h), so that the desk makes no copy of its own.
+  virtual bool ArchivesDays() const { return false; }
+  // Runs the end of day's `deletions`, statements on this store's table and the others of its
+  // database. Where the store archives days: all in one transaction that first copies both tables
+  // into the archive, keeping the copies of the newest `keep` days, so that the day is closed whole
+  // with its copy or not at all, and every view is marked for re-reading only once it committed.
+  // Elsewhere it runs them as they come.
+  virtual void CloseDay([[maybe_unused]] int keep, const std::function<void()>& deletions) { deletions(); }
 };

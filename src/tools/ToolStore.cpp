@@ -1,0 +1,20 @@
+#include "ToolStore.h"
+
+#include "store/ServerLink.h"
+#include "store/StoreSetting.h"
+
+#include <cstdio>
+
+QString SettingsServer() {
+  const QString store = StoreSetting();
+  return NamesServer(store) ? store : QString();
+}
+
+void WarnOfPasswordOnCommandLine(const char* program, const QString& argument) {
+  if (!NamesServer(argument) || !HoldsSecret(argument)) return;
+  std::fprintf(stderr,
+               "%s: warning: the connection string on the command line holds a password, which every user "
+               "of this machine can read in the process list; keep it in ~/.pgpass or a service file, or "
+               "name the server in POSTDESK_DATABASE or postdesk.conf and leave it off the command line\n",
+               program);
+}
