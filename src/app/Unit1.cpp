@@ -129,7 +129,7 @@ void TNAVIGATOR::KRAJDANA1Click() {
     DaysCopy copy;
     if (!store->ArchivesDays()) {
       archive = ArchiveFolder();
-      copy = MakeDaysCopy(StoreSettingOnce(), archive, Now(), [&] { progress.Pulse(); });
+      copy = MakeDaysCopy({}, archive, Now(), [&] { progress.Pulse(); });
       if (!copy.error.isEmpty())
         throw std::runtime_error(QStringLiteral("Cannot copy the tables into %1: %2. Nothing was deleted.")
                                      .arg(archive, copy.error)

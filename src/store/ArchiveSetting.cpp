@@ -20,10 +20,6 @@ qint64 Size(const QString& text) {
 
 } // namespace
 
-QStringList ArchiveSettingKeys() {
-  return {kDays, kSpace};
-}
-
 ArchiveRules ArchiveSettings(QStringList& problems) {
   const QSettings settings(QSettings::UserScope, QStringLiteral("postdesk"), QStringLiteral("postdesk"));
   ArchiveRules rules;

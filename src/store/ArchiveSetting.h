@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // How long and within how much space the end of day keeps its copies: the keys below of
-// postdesk/postdesk.conf, read as StoreSetting.h reads `database`.
+// postdesk/postdesk.conf (listed in SettingsFile.h), read as StoreSetting.h reads `database`.
 //
 //   [General]
 //   archive-days=90        ; a copy is kept this many days after the moment in its name
@@ -13,9 +13,6 @@ struct ArchiveRules {
   int days = 90;
   qint64 bytes = 0; // 0: no limit but the disk's
 };
-
-// The settings file's keys read here, for the list of the keys the desk knows.
-QStringList ArchiveSettingKeys();
 
 // The rules the settings file gives. A value that is not one is named in `problems` (a line each),
 // and its default is used.

@@ -16,6 +16,12 @@
 QString ArchiveTables(const QString& folder, const QString& target,
                       const std::function<void()>& progress = {});
 
+// The day's copy of the store the desk works on (StoreSetting.h): `store` empty for the tables of the
+// working directory, copied as ArchiveTables does; else a server's connection string, whose tables are
+// copied in one repeatable-read transaction (StoreCopy.h) into `target`, a folder the desk opens as it
+// is. The same results as ArchiveTables.
+QString ArchiveStore(const QString& store, const QString& target, const std::function<void()>& progress = {});
+
 // The copies live in one folder, each named by the moment of its end of day ("2024-03-15 19.45.00",
 // a second copy of the same second "2024-03-15 19.45.00 2"), and holding just PISMA.DB and VRECE.DB.
 struct DaysCopy {

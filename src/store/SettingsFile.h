@@ -8,7 +8,9 @@
 // a key of another section as "section/key". Every setting the desk reads is one line here; any
 // other key in the file is reported at start.
 inline constexpr const char* kSettingKeys[] = {
-    "database", // the store: a libpq connection string, or empty for the folder (StoreSetting.h)
+    "database",      // the store: a libpq connection string, or empty for the folder (StoreSetting.h)
+    "archive-days",  // how long the end of day keeps its copies (ArchiveSetting.h)
+    "archive-space", // within how much space
 };
 
 // The settings files the desk reads that exist, in the order it reads them: the user's
