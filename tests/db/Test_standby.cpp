@@ -116,12 +116,11 @@ private slots:
   }
 
   // Two desks register without pause; the standby falls behind, the primary stops at once and
-  // the standby is promoted.
-  // The post that met the stop fails with its reason, and so does every post until the standby
-  // takes over; posted again there, each item is stored. Every item a desk was told was stored
-  // is on the new primary, no item is there that no desk was told of, and the kept counts agree
-  // with the rows. A third desk, which was idle meanwhile, reads there at its next command and
-  // hears again of rows another desk deletes.
+  // the standby is promoted. The post that met the stop fails with its reason, and so does
+  // every post until the standby takes over; posted again there, each item is stored. Every item a desk was
+  // told was stored is on the new primary, no item is there that no desk was told of, and the kept counts
+  // agree with the rows. A third desk, which was idle meanwhile, reads there at its next command and hears
+  // again of rows another desk deletes.
   void theDesksCarryOnOnThePromotedStandby() {
     TTable watching("Table1");
     watching.SetTableName("PISMA.DB");
@@ -159,6 +158,8 @@ private slots:
     for (int row = 0; row < rows.Rows(); ++row)
       stored << rows.Text(row, 0);
     stored.sort();
+    // A post whose commit reached the standby but whose answer was lost may be stored twice when
+    // posted again: a fault of posting after a lost answer, not of the standby.
     stored.removeDuplicates();
     QStringList confirmed = desks[0]->stored + desks[1]->stored;
     confirmed.sort();
