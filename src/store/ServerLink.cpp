@@ -173,6 +173,10 @@ struct BoundParameters {
 const char kSessionSetup[] =
     "SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'; SET extra_float_digits TO 1";
 
+// How long the desk waits for each host of the connection string, in seconds: as long as the
+// folder store waits for a lock.
+const char kConnectTimeout[] = "5";
+
 } // namespace
 
 bool NamesServer(const QString& text) {
@@ -288,9 +292,20 @@ ServerLink::ServerLink(const QString& connectionString) : name_(RedactedConnecti
     Pq().PQfreemem(error);
     return;
   }
+  // libpq waits for a host without end: one whose machine is gone would hold the desk for minutes
+  // (or for ever, when something there takes the connection and never answers) before the next
+  // host of the string is tried. Set anywhere, the office's own limit wins; a service file's
+  // cannot be seen from here, so a named service keeps libpq's way.
+  bool ownTimeout = qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT") || qEnvironmentVariableIsSet("PGSERVICE");
+  for (const PQconninfoOption* option = options; option->keyword; ++option)
+    if (option->val &&
+        (qstrcmp(option->keyword, "connect_timeout") == 0 || qstrcmp(option->keyword, "service") == 0))
+      ownTimeout = true;
   Pq().PQconninfoFree(options);
-  const char* const keywords[] = {"dbname", "fallback_application_name", nullptr};
-  const char* const values[] = {text.constData(), "postdesk", nullptr};
+  // Key words before dbname are defaults that the string overrides; libpq skips a null value.
+  const char* const keywords[] = {"connect_timeout", "dbname", "fallback_application_name", nullptr};
+  const char* const values[] = {ownTimeout ? nullptr : kConnectTimeout, text.constData(), "postdesk",
+                                nullptr};
   conn_ = Pq().PQconnectdbParams(keywords, values, 1);
   if (Connected()) Prepare();
 }

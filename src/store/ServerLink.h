@@ -75,7 +75,8 @@ struct ServerNotification {
 
 class ServerLink {
 public:
-  // Connects at once; Connected() and Error() tell how it went.
+  // Connects at once, waiting at most 5 s for each host the string names unless the string,
+  // PGCONNECT_TIMEOUT or a service sets the wait; Connected() and Error() tell how it went.
   explicit ServerLink(const QString& connectionString);
   ~ServerLink();
   ServerLink(const ServerLink&) = delete;
