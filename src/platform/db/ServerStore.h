@@ -29,6 +29,7 @@ public:
   int Delete(const Statement& statement, const std::vector<QString>& blankParams,
              const std::vector<QVariant>& values) override;
   quint64 Deletions() override;
+  bool KeptWhenClosed() const override { return true; }
 
   SqlDialect Dialect() const override { return SqlDialect::Postgres; }
   std::unique_ptr<SqlLink::Query> Prepare(const QString& sql) override;
