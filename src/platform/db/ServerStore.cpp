@@ -105,15 +105,18 @@ public:
       result_ = database_.Link().RunPrepared(sql_, values_);
       ran_ = true;
       if (!result_.Ok()) database_.Fail(table_, result_);
+      rows_ = result_.Rows();
+      for (int column = 0; column < result_.Columns(); ++column)
+        types_.push_back(result_.ColumnType(column));
     }
-    return ++row_ < result_.Rows();
+    return ++row_ < rows_;
   }
   QVariant Stored(int column) const override {
     if (result_.IsNull(row_, column)) return {};
     // Numbers are read from the server's text itself (C notation, as std::from_chars reads it):
     // a list reads thousands of them.
     const QByteArrayView text = result_.Bytes(row_, column);
-    switch (result_.ColumnType(column)) {
+    switch (types_[column]) {
     case 20: // int8
     case 21: // int2
     case 23: // int4
@@ -126,6 +129,7 @@ public:
       return QString::fromUtf8(text);
     }
   }
+  bool IsNull(int column) const override { return result_.IsNull(row_, column); }
   QString Text(int column) const override { return result_.Text(row_, column); }
 
 private:
@@ -140,8 +144,10 @@ private:
   QString sql_;
   QVariantList values_;
   ServerResult result_;
+  std::vector<unsigned> types_; // of the result's columns
   bool ran_ = false;
   int row_ = -1;
+  int rows_ = 0;
 };
 
 // The declared type a server column shows as, in the folder's words: its type's name and,

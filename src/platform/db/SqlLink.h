@@ -18,6 +18,8 @@ public:
     // A column of the current row as stored: null, a whole number (qint64), a real number
     // (double) or a text; 0-based.
     virtual QVariant Stored(int column) const = 0;
+    // Whether a column of the current row is null, without reading its value.
+    virtual bool IsNull(int column) const = 0;
     // A column of the current row as the store writes it as text.
     virtual QString Text(int column) const = 0;
   };

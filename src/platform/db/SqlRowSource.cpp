@@ -42,33 +42,37 @@ std::optional<KeptCount> SqlRowSource::KeptCountOf(const QString& countField) co
 }
 
 std::vector<QVariant> SqlRowSource::ReadValues(const SqlLink::Query& query) const {
+  // A list reads every field of thousands of rows: each value is taken over as it was read,
+  // with no copy of it kept.
   const std::vector<TFieldDef>& defs = query_.defs;
   std::vector<QVariant> values(defs.size());
   for (size_t i = 0; i < defs.size(); ++i) {
     const int column = 1 + query_.columns[i]; // after the row id
-    const QVariant stored = query.Stored(column);
-    if (stored.isNull()) continue;
-    const bool isText = stored.typeId() == QMetaType::QString;
-    if (isText && stored.toString().isEmpty()) continue; // a stored empty text is blank
+    if (query.IsNull(column)) continue;
+    QVariant stored = query.Stored(column);
+    const int type = stored.typeId();
+    const QString* text =
+        type == QMetaType::QString ? static_cast<const QString*>(stored.constData()) : nullptr;
+    if (text && text->isEmpty()) continue; // a stored empty text is blank
     QVariant& value = values[i];
     switch (defs[i].DataType) {
     case TFieldType::ftString:
-      value = isText ? stored : query.Text(column);
+      value = text ? std::move(stored) : QVariant(query.Text(column));
       break;
     case TFieldType::ftDate:
-      if (const QDate date = QDate::fromString(stored.toString(), Qt::ISODate); isText && date.isValid())
+      if (const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate(); date.isValid())
         value = date;
       else
         value = query.Text(column);
       break;
     case TFieldType::ftFloat:
     case TFieldType::ftInteger:
-      if (stored.typeId() == QMetaType::LongLong && defs[i].DataType == TFieldType::ftInteger)
-        value = stored;
-      else if (!isText)
+      if (type == QMetaType::LongLong && defs[i].DataType == TFieldType::ftInteger)
+        value = std::move(stored);
+      else if (!text)
         value = stored.toDouble();
       else
-        value = stored;
+        value = std::move(stored);
       break;
     }
   }
