@@ -7,6 +7,7 @@
 #include "store/ServerTables.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -108,6 +109,7 @@ public:
       rows_ = result_.Rows();
       for (int column = 0; column < result_.Columns(); ++column)
         types_.push_back(result_.ColumnType(column));
+      texts_.resize(types_.size());
     }
     return ++row_ < rows_;
   }
@@ -126,7 +128,7 @@ public:
     case 1700: // numeric
       return Parsed<double>(text);
     default:
-      return QString::fromUtf8(text);
+      return SharedText(column, text);
     }
   }
   bool IsNull(int column) const override { return result_.IsNull(row_, column); }
@@ -139,12 +141,25 @@ private:
     return number;
   }
 
+  // Kinds, offices and dates repeat row after row: a text equal to the last one of its column
+  // shares its characters, which the rows a view keeps then share too.
+  QString SharedText(int column, QByteArrayView text) const {
+    auto& [bytes, shared] = texts_[column];
+    if (shared.isNull() || bytes.size() != text.size() ||
+        std::memcmp(bytes.data(), text.data(), text.size()) != 0) {
+      bytes = text;
+      shared = QString::fromUtf8(text);
+    }
+    return shared;
+  }
+
   ServerStore::Database& database_;
   const QString& table_;
   QString sql_;
   QVariantList values_;
   ServerResult result_;
-  std::vector<unsigned> types_; // of the result's columns
+  std::vector<unsigned> types_;                                   // of the result's columns
+  mutable std::vector<std::pair<QByteArrayView, QString>> texts_; // each column's last text
   bool ran_ = false;
   int row_ = -1;
   int rows_ = 0;
