@@ -277,7 +277,7 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, const QString& v
     if (line.isEmpty()) continue;
     TDrawItem item;
     item.ItemKind = TDrawItem::Text;
-    item.Width = metrics_.TextWidth(font, line);
+    item.Width = label.AutoSize ? boxWidth : metrics_.TextWidth(font, line); // an auto-sized box is its text
     item.Left = label.Alignment == taCenter ? boxLeft + (boxWidth - item.Width) / 2 : boxLeft;
     item.Top = lineTop;
     item.Height = lineHeight;
