@@ -3,7 +3,8 @@
 // transactions, the sides taking turns run by run:
 //   - one UNOS of the dispatch registration window (the row stored, the list and the count
 //     re-read, the window repainted) at 10,000 and 1,000,000 items (target: within 2 times),
-//     and the same UNOS on the folder's store (no target);
+//     the desk's own part of it (no target, but it should not grow with the store), and the
+//     same UNOS on the folder's store (no target);
 //   - a counter search by number at 1,000,000 items: the counter window's table finding the
 //     last incoming item (target: within 2 times);
 //   - preparing the item list of as many value letters as each size, its two statements opened
@@ -127,6 +128,9 @@ void Unos(TApplication& application, const QString& store, const QString& folder
   application.DestroyForms();
   PrintHeader("server UNOS ms", "raw libpq ms");
   PrintRow("UNOS", unos[0], unos[1], 2.0);
+  // What the desk adds to the server's work, which should not grow with the store.
+  std::printf("  %-24s %9.3f   the medians' difference, to compare between sizes\n", "the desk's own part",
+              unos[0].median - unos[1].median);
 
   const QString previous = QDir::currentPath();
   QDir::setCurrent(folder);

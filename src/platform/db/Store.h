@@ -42,6 +42,6 @@ public:
   // A mark that changes whenever a statement deleted rows of the store, by any desk: a view
   // read under another mark may show rows that are gone.
   virtual quint64 Deletions() = 0;
-  // Whether a dataset keeps the store while it is closed, because making it again is dear.
+  // Whether a dataset keeps the store while it is closed: making it again costs a connection.
   virtual bool KeptWhenClosed() const { return false; }
 };
