@@ -101,9 +101,14 @@ public:
     if (values_.size() < index) values_.resize(index);
     values_[index - 1] = value;
   }
+  // Only on a working link: a broken one is made again by the statement that needs it.
+  void Send() override {
+    if (database_.Raw().Connected()) sent_ = database_.Raw().SendPrepared(sql_, values_);
+  }
   bool Step() override {
     if (!ran_) {
-      result_ = database_.Link().RunPrepared(sql_, values_);
+      std::optional<ServerResult> sent = database_.Raw().TakeSent(sent_);
+      result_ = sent ? std::move(*sent) : database_.Link().RunPrepared(sql_, values_);
       ran_ = true;
       if (!result_.Ok()) database_.Fail(table_, result_);
       rows_ = result_.Rows();
@@ -158,6 +163,7 @@ private:
   QString sql_;
   QVariantList values_;
   ServerResult result_;
+  quint64 sent_ = 0;                                              // its ticket when sent ahead
   std::vector<unsigned> types_;                                   // of the result's columns
   mutable std::vector<std::pair<QByteArrayView, QString>> texts_; // each column's last text
   bool ran_ = false;

@@ -38,6 +38,7 @@ public:
   void Rollback() override;
   bool KeepsCounts() const override { return keepsCounts_; }
   QString NextRowid() const override { return {}; }
+  bool SendsAhead() const override { return true; }
 
   class Database;
 

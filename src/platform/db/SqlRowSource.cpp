@@ -103,12 +103,27 @@ RowSource::Moment SqlRowSource::Begin() {
 }
 
 std::vector<RowSource::Row> SqlRowSource::Read(qint64 after, qint64 upTo, int limit, bool backwards) {
+  if (std::optional<Ahead> ahead = std::exchange(ahead_, std::nullopt);
+      ahead && !backwards && ahead->after == after && ahead->upTo == upTo && ahead->limit == limit)
+    return ReadRows(*ahead->page);
   const int n = int(query_.bound.size());
   const std::unique_ptr<SqlLink::Query> page = link_.Prepare(
       backwards ? RangeSql("SELECT rowid, *", "ORDER BY rowid DESC LIMIT " + P(n + 3)) : compiled_.sql);
   BindRange(*page, after, upTo);
   page->Bind(n + 3, limit);
   return ReadRows(*page);
+}
+
+// Where statements run on the other side of a connection, the next page is worked out by the
+// server while the desk goes through this one. What the desk runs on the link meanwhile drops
+// it, so a page is never older than the statements the desk ran before reaching it.
+void SqlRowSource::ReadAhead(qint64 after, qint64 upTo, int limit) {
+  if (!link_.SendsAhead()) return;
+  std::unique_ptr<SqlLink::Query> page = link_.Prepare(compiled_.sql);
+  BindRange(*page, after, upTo);
+  page->Bind(int(query_.bound.size()) + 3, limit);
+  page->Send();
+  ahead_ = Ahead{after, upTo, limit, std::move(page)};
 }
 
 int SqlRowSource::Count(qint64 after, qint64 upTo) {
