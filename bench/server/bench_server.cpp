@@ -3,21 +3,23 @@
 // transactions, the sides taking turns run by run:
 //   - one UNOS of the dispatch registration window (the row stored, the list and the count
 //     re-read, the window repainted) at 10,000 and 1,000,000 items (target: within 2 times),
-//     and the same UNOS on the folder's store (no target);
+//     the desk's own part of it (no target, but it should not grow with the store), and the
+//     same UNOS on the folder's store (no target);
 //   - a counter search by number at 1,000,000 items: the counter window's table finding the
 //     last incoming item (target: within 2 times);
-//   - preparing the item list of 10,000 value letters, its two statements opened afresh as the
-//     command opens them, beside raw libpq reading the same rows and the total (target: within
-//     1.5 times); then, without a target, the dataset's reading of those rows alone, raw libpq
-//     reading them in the pages the dataset reads, and the same list on the folder's store.
+//   - preparing the item list of as many value letters as each size, its two statements opened
+//     afresh as the command opens them, beside raw libpq reading the same rows and the total
+//     (target: within 1.5 times); then, without a target, the dataset's reading of those rows
+//     alone, raw libpq reading them in the pages the dataset reads, and the same list on the
+//     folder's store.
 // The item stores are made once per run by make-sample-store (40 % incoming), the value letters
 // in a folder of their own, and copied onto a throwaway server of this program's own
 // (tests/pg/test-server), then analysed.
 //
-// The figures leave out the server's disk: the throwaway server runs without fsync, so a commit
-// does not wait for the disk (the folder's store does wait for its own). The raw side leaves out
-// what the desk asks once per table: its columns and whether it keeps counts. Server and client
-// share this machine's cores with whatever else runs on it.
+// The server commits as an office's does, waiting for its disk (fsync on), as the folder's store
+// waits for its own; the disk is this machine's, with whatever else writes to it. The raw side
+// leaves out what the desk asks once per table: its columns and whether it keeps counts. Server
+// and client share this machine's cores with whatever else runs on it.
 //
 //   build-release/bench/server/bench_server [--statements FILE] [sizes...]
 //                                  default sizes: 10000 1000000; FILE gets the server's log of
@@ -126,6 +128,9 @@ void Unos(TApplication& application, const QString& store, const QString& folder
   application.DestroyForms();
   PrintHeader("server UNOS ms", "raw libpq ms");
   PrintRow("UNOS", unos[0], unos[1], 2.0);
+  // What the desk adds to the server's work, which should not grow with the store.
+  std::printf("  %-24s %9.3f   the medians' difference, to compare between sizes\n", "the desk's own part",
+              unos[0].median - unos[1].median);
 
   const QString previous = QDir::currentPath();
   QDir::setCurrent(folder);
@@ -170,7 +175,7 @@ void Search(TApplication& application, const QString& store) {
   application.DestroyForms();
 }
 
-void ItemList(TApplication& application, const QString& store, const QString& folder) {
+void ItemList(TApplication& application, const QString& store, const QString& folder, int runs) {
   qputenv("POSTDESK_DATABASE", store.toUtf8());
   RawServer raw(store);
   const int rows =
@@ -201,19 +206,19 @@ void ItemList(TApplication& application, const QString& store, const QString& fo
   };
   Application->CreateForm(POPIS);
   int pages = 0, read = 0;
-  const std::vector<Figures> list = Alternating(15, {[&] {
-                                                       OpenValueLetterList();
-                                                       pages = POPIS->Prepare().PageCount();
-                                                     },
-                                                     [&] {
-                                                       read = raw.Run(rows, {"1-VV"});
-                                                       raw.Run(total, {"1-VV"});
-                                                     },
-                                                     [&] {
-                                                       OpenValueLetterList();
-                                                       ReadListedRows();
-                                                     },
-                                                     readPaged});
+  const std::vector<Figures> list = Alternating(runs, {[&] {
+                                                         OpenValueLetterList();
+                                                         pages = POPIS->Prepare().PageCount();
+                                                       },
+                                                       [&] {
+                                                         read = raw.Run(rows, {"1-VV"});
+                                                         raw.Run(total, {"1-VV"});
+                                                       },
+                                                       [&] {
+                                                         OpenValueLetterList();
+                                                         ReadListedRows();
+                                                       },
+                                                       readPaged});
   application.DestroyForms();
   std::printf("  the item list: %d pages of %d items\n", pages, read);
   PrintHeader("preparation ms", "raw libpq reading ms");
@@ -227,14 +232,14 @@ void ItemList(TApplication& application, const QString& store, const QString& fo
   QDir::setCurrent(folder);
   qputenv("POSTDESK_DATABASE", "");
   Application->CreateForm(POPIS);
-  const std::vector<Figures> onFolder = Alternating(15, {[&] {
-                                                           OpenValueLetterList();
-                                                           POPIS->Prepare();
-                                                         },
-                                                         [&] {
-                                                           OpenValueLetterList();
-                                                           ReadListedRows();
-                                                         }});
+  const std::vector<Figures> onFolder = Alternating(runs, {[&] {
+                                                             OpenValueLetterList();
+                                                             POPIS->Prepare();
+                                                           },
+                                                           [&] {
+                                                             OpenValueLetterList();
+                                                             ReadListedRows();
+                                                           }});
   application.DestroyForms();
   QDir::setCurrent(previous);
   std::printf("  %-24s %9.3f [%7.3f..%8.3f]   of which reading rows %.3f (no target)\n",
@@ -259,6 +264,7 @@ int main(int argc, char** argv) {
   const std::vector<int> sizes = SizesFrom(argc, argv, {10000, 1000000});
   BenchServer server;
   if (!server.Started()) return 1;
+  server.WaitForDisk();
   if (!statements.isEmpty()) server.LogStatements(true);
   std::printf("milliseconds: median [range]; ratio = the desk's / raw libpq's\n");
   for (int size : sizes) {
@@ -270,12 +276,15 @@ int main(int argc, char** argv) {
     Unos(application, store, folder.path());
     if (size >= 1000000) Search(application, store);
   }
-  QTemporaryDir letters;
-  FillValueLetters(letters.path(), 10000);
-  const QString store = server.CopyOf(letters.path(), "letters");
-  if (store.isEmpty()) return 1;
-  std::printf("10000 value letters\n");
-  ItemList(application, store, letters.path());
+  for (int size : sizes) {
+    QTemporaryDir letters;
+    FillValueLetters(letters.path(), size);
+    const QString store = server.CopyOf(letters.path(), QStringLiteral("letters%1").arg(size));
+    if (store.isEmpty()) return 1;
+    std::printf("%d value letters\n", size);
+    // A list of a million items takes seconds a run.
+    ItemList(application, store, letters.path(), size >= 1000000 ? 5 : 15);
+  }
   SetDialogs(nullptr);
   if (!statements.isEmpty()) {
     QFile::remove(statements);

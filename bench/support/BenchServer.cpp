@@ -84,6 +84,13 @@ QString BenchServer::CopyOf(const QString& folder, const QString& schema) const 
   return ConnectionString(schema);
 }
 
+void BenchServer::WaitForDisk() const {
+  ServerLink admin(ConnectionString());
+  for (const char* setting : {"fsync", "synchronous_commit", "full_page_writes"})
+    admin.RunScript(QStringLiteral("ALTER SYSTEM SET %1 = on").arg(setting));
+  admin.RunScript("SELECT pg_reload_conf()");
+}
+
 void BenchServer::LogStatements(bool on) const {
   ServerLink admin(ConnectionString());
   // ALTER SYSTEM runs outside a transaction block, so apart from the reload.

@@ -22,6 +22,9 @@ public:
   // A new schema holding a copy of the folder's tables, as postdesk-copy makes it; its
   // connection string, empty on failure.
   QString CopyOf(const QString& folder, const QString& schema) const;
+  // From now on a commit waits for the server's disk, as an office's server does (fsync,
+  // synchronous_commit and full_page_writes on, which the test cluster turns off).
+  void WaitForDisk() const;
   // Every statement the server runs from now on goes to its log (log_statement = all), or none.
   void LogStatements(bool on) const;
   // The server's log.

@@ -20,8 +20,8 @@ void OpenValueLetterList() {
 void ReadListedRows() {
   TQuery& rows = *POPIS->Query1;
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    rows.FieldByName("BROJPOSILJKE")->AsString();
-    rows.FieldByName("PRPOSTA")->AsString();
+    rows.FieldByName(QStringLiteral("BROJPOSILJKE"))->AsString();
+    rows.FieldByName(QStringLiteral("PRPOSTA"))->AsString();
   }
 }
 

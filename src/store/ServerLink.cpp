@@ -47,6 +47,7 @@ struct Libpq {
   decltype(&::PQresultErrorField) PQresultErrorField = nullptr;
   decltype(&::PQresultErrorMessage) PQresultErrorMessage = nullptr;
   decltype(&::PQresultStatus) PQresultStatus = nullptr;
+  decltype(&::PQsendQueryPrepared) PQsendQueryPrepared = nullptr;
   decltype(&::PQsetNoticeProcessor) PQsetNoticeProcessor = nullptr;
   decltype(&::PQsocket) PQsocket = nullptr;
   decltype(&::PQstatus) PQstatus = nullptr;
@@ -98,6 +99,7 @@ const Libpq& Pq() {
     Load(library.PQresultErrorField, "PQresultErrorField");
     Load(library.PQresultErrorMessage, "PQresultErrorMessage");
     Load(library.PQresultStatus, "PQresultStatus");
+    Load(library.PQsendQueryPrepared, "PQsendQueryPrepared");
     Load(library.PQsetNoticeProcessor, "PQsetNoticeProcessor");
     Load(library.PQsocket, "PQsocket");
     Load(library.PQstatus, "PQstatus");
@@ -343,27 +345,70 @@ int ServerLink::Socket() const {
 
 ServerResult ServerLink::Run(const QString& sql, const QVariantList& parameters) {
   if (!conn_) return ServerResult::Failure(Error());
+  Settle();
   const BoundParameters bound(parameters);
   return ServerResult(Pq().PQexecParams(conn_, sql.toUtf8().constData(), bound.Count(), nullptr,
                                         bound.pointers.data(), nullptr, nullptr, 0));
 }
 
-ServerResult ServerLink::RunPrepared(const QString& sql, const QVariantList& parameters) {
-  if (!conn_) return ServerResult::Failure(Error());
+const QByteArray* ServerLink::PreparedName(const QString& sql, ServerResult& failure) {
   auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
     const QByteArray name = "postdesk_" + QByteArray::number(qulonglong(prepared_.size()) + 1);
     ServerResult prepared(Pq().PQprepare(conn_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
-    if (!prepared.Ok()) return prepared;
+    if (!prepared.Ok()) {
+      failure = std::move(prepared);
+      return nullptr;
+    }
     it = prepared_.emplace(sql, name).first;
   }
+  return &it->second;
+}
+
+ServerResult ServerLink::RunPrepared(const QString& sql, const QVariantList& parameters) {
+  if (!conn_) return ServerResult::Failure(Error());
+  Settle();
+  ServerResult failure;
+  const QByteArray* name = PreparedName(sql, failure);
+  if (!name) return failure;
   const BoundParameters bound(parameters);
-  return ServerResult(Pq().PQexecPrepared(conn_, it->second.constData(), bound.Count(), bound.pointers.data(),
+  return ServerResult(Pq().PQexecPrepared(conn_, name->constData(), bound.Count(), bound.pointers.data(),
                                           nullptr, nullptr, 0));
+}
+
+quint64 ServerLink::SendPrepared(const QString& sql, const QVariantList& parameters) {
+  if (!Connected()) return 0;
+  Settle();
+  ServerResult failure;
+  const QByteArray* name = PreparedName(sql, failure);
+  if (!name) return 0;
+  const BoundParameters bound(parameters);
+  if (Pq().PQsendQueryPrepared(conn_, name->constData(), bound.Count(), bound.pointers.data(), nullptr,
+                               nullptr, 0) != 1)
+    return 0;
+  sent_ = ++tickets_;
+  return sent_;
+}
+
+std::optional<ServerResult> ServerLink::TakeSent(quint64 ticket) {
+  if (ticket == 0 || ticket != sent_) return std::nullopt;
+  sent_ = 0;
+  ServerResult result(Pq().PQgetResult(conn_));
+  while (PGresult* more = Pq().PQgetResult(conn_))
+    Pq().PQclear(more);
+  return result;
+}
+
+void ServerLink::Settle() {
+  if (sent_ == 0) return;
+  sent_ = 0;
+  while (PGresult* result = Pq().PQgetResult(conn_))
+    Pq().PQclear(result);
 }
 
 ServerResult ServerLink::RunScript(const QString& sql) {
   if (!conn_) return ServerResult::Failure(Error());
+  Settle();
   return ServerResult(Pq().PQexec(conn_, sql.toUtf8().constData()));
 }
 
@@ -440,6 +485,7 @@ std::vector<ServerNotification> ServerLink::TakeNotifications() {
 
 bool ServerLink::Reset() {
   if (!conn_) return false;
+  sent_ = 0;
   Pq().PQreset(conn_);
   prepared_.clear();
   if (!Connected()) return false;

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct pg_conn;
@@ -99,6 +100,13 @@ public:
   ServerResult Run(const QString& sql, const QVariantList& parameters = {});
   // The same, prepared once per connection and reused by its text.
   ServerResult RunPrepared(const QString& sql, const QVariantList& parameters = {});
+  // Sends a prepared statement without waiting for it, so that the server works on it while the
+  // caller does something else (reads the page before it); its ticket, or 0 when it was not sent.
+  // Any other statement on the link first reads and drops its result: a result is only taken
+  // when nothing ran on the link since it was sent.
+  quint64 SendPrepared(const QString& sql, const QVariantList& parameters = {});
+  // The result of the statement sent with the ticket; none when it was dropped (run it then).
+  std::optional<ServerResult> TakeSent(quint64 ticket);
   // Runs statements without parameters, several separated by ';' (the simple query protocol).
   ServerResult RunScript(const QString& sql);
 
@@ -131,12 +139,18 @@ public:
 
 private:
   void Prepare();
+  // The statement's name on the server, prepared once; null with `failure` when it cannot be.
+  const QByteArray* PreparedName(const QString& sql, ServerResult& failure);
+  // Reads and drops the result of a statement sent and not taken.
+  void Settle();
   pg_conn* conn_ = nullptr;
   QString name_;
   std::map<QString, QByteArray> prepared_; // statement text -> its name on the server
   std::vector<QString> channels_;
   QString failure_; // a failure before libpq was reached
   bool copyFailed_ = false;
+  quint64 sent_ = 0; // the ticket of the statement sent and not yet read, 0 for none
+  quint64 tickets_ = 0;
 };
 
 // Rolls back at destruction unless committed; for code that returns early on a failure.

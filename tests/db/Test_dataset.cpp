@@ -723,6 +723,27 @@ private slots:
     QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N25000"));
   }
 
+  // Going through a view, the next page is asked for before it is reached: a row the desk
+  // deletes meanwhile is not shown when that page is.
+  void aRowDeletedBeforeItsPageIsReachedIsNotShown() {
+    Fixture store;
+    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+              "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) SELECT 'N' || i, '1-VV' FROM n");
+    TQuery list("Query1");
+    list.SQL()->Add("SELECT * FROM PISMA");
+    list.Open();
+    list.SetRecNo(41); // past the first page: rows 41 to 240 read, 241 to 480 asked for
+    TQuery deletion("Query2");
+    deletion.SQL()->Add("DELETE FROM PISMA WHERE BROJPOSILJKE = 'N300'");
+    deletion.ExecSQL();
+    QStringList shown;
+    for (; !list.Eof(); list.Next())
+      shown << Get(list, "BROJPOSILJKE");
+    QCOMPARE(shown.size(), 959); // rows 41 to 1000 but the one deleted
+    QCOMPARE(shown.first(), QString("N41"));
+    QVERIFY(!shown.contains("N300"));
+  }
+
   // Last and the rows near the end are read backwards from the end; walking back from there
   // meets the rows read from the start, with every row once and its number, whether the file's
   // kept counts give the length or it is counted.

@@ -2,6 +2,7 @@
 // own: the command that meets it fails with the reason, a row being entered keeps its texts, the
 // next command connects again, and nothing is stored twice or lost.
 #include "Fixture.h"
+#include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
@@ -203,6 +204,31 @@ private slots:
     QCOMPARE(holder.RunScript(recipient).Text(0, 0), QString());
     QCOMPARE(ErrorOf([&] { items.Post(); }), QString());
     QCOMPARE(holder.RunScript(recipient).Text(0, 0), QString("ILIC"));
+  }
+
+  // A command closes its query and opens it again each time it runs (every list does): the desk
+  // keeps its connection meanwhile rather than connecting anew, which costs more than the list.
+  void aQueryOpenedAgainKeepsItsConnection() {
+    const auto desks = [&] {
+      ServerLink link(server_);
+      const ServerResult pids =
+          link.Run("SELECT pid FROM pg_stat_activity WHERE backend_type = 'client backend' "
+                   "AND pid <> pg_backend_pid()");
+      QSet<QString> set;
+      for (int row = 0; row < pids.Rows(); ++row)
+        set << pids.Text(row, 0);
+      return set;
+    };
+    TQuery list("Query1");
+    list.SQL()->Add("SELECT * FROM PISMA");
+    list.Open();
+    const QSet<QString> before = desks();
+    QVERIFY(!before.isEmpty());
+    for (int run = 0; run < 3; ++run) {
+      list.Close();
+      list.Open();
+    }
+    QCOMPARE(desks() - before, QSet<QString>());
   }
 };
 

@@ -284,6 +284,7 @@ public:
       return query_.Text(column);
     }
   }
+  bool IsNull(int column) const override { return query_.Type(column) == SQLITE_NULL; }
   QString Text(int column) const override { return query_.Text(column); }
 
 private:

@@ -125,7 +125,15 @@ QString FloatToText(double value) {
   if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
     // Where the locale writes integers as C does (its digits and minus sign), the faster writer.
     static const bool plainIntegers = NumberLocale().toString(qlonglong(-1234567890)) == "-1234567890";
-    return plainIntegers ? QString::number(qlonglong(value)) : NumberLocale().toString(qlonglong(value));
+    if (!plainIntegers) return NumberLocale().toString(qlonglong(value));
+    // A list prints the same amount row after row: its text is made once.
+    thread_local qlonglong lastNumber = 0;
+    thread_local QString lastText;
+    if (lastText.isNull() || qlonglong(value) != lastNumber) {
+      lastNumber = qlonglong(value);
+      lastText = QString::number(lastNumber);
+    }
+    return lastText;
   }
   return NumberLocale().toString(value, 'g', 15);
 }

@@ -18,16 +18,22 @@ QString TDataSet::FieldText(int fieldIndex) {
 
 QVariant TDataSet::CurrentValue(int fieldIndex) const {
   if (!Active()) return {};
-  const EditBuffer& edit = cursor_->edit;
-  if (const std::optional<QString>& given = edit.Given(fieldIndex)) return *given;
-  if (edit.State() == TDataSetState::dsInsert) return {};
-  const std::vector<QVariant>* values = rows_->snapshot.ValuesAt(cursor_->current);
-  return values ? (*values)[fieldIndex] : QVariant();
+  if (const std::optional<QString>& given = cursor_->edit.Given(fieldIndex)) return *given;
+  const QVariant* stored = CurrentStored(fieldIndex);
+  return stored ? *stored : QVariant();
 }
 
 QString TDataSet::CurrentText(int fieldIndex) const {
+  if (!Active()) return {};
   if (const std::optional<QString>& given = cursor_->edit.Given(fieldIndex)) return *given;
-  return DisplayOf(CurrentValue(fieldIndex));
+  const QVariant* stored = CurrentStored(fieldIndex);
+  return stored ? DisplayOf(*stored) : QString();
+}
+
+const QVariant* TDataSet::CurrentStored(int fieldIndex) const {
+  if (cursor_->edit.State() == TDataSetState::dsInsert) return nullptr;
+  const std::vector<QVariant>* values = rows_->snapshot.ValuesAt(cursor_->current);
+  return values ? &(*values)[fieldIndex] : nullptr;
 }
 
 void TDataSet::SetFieldText(int fieldIndex, const QString& text) {

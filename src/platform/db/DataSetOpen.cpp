@@ -156,7 +156,9 @@ void TDataSet::Close() {
   rows_->snapshot.Clear();
   rows_->snapshot.Use(nullptr, 0);
   rows_->rows.reset();
-  rows_->store.reset();
+  // A store kept between openings (a server's connection and what it read of the table) lets
+  // a command that closes and opens its statements again skip connecting and the catalogue.
+  if (!rows_->store->KeptWhenClosed()) rows_->store.reset();
   cursor.current = cursor.edit.Before() = RowPos{};
   cursor.bof = cursor.eof = true;
   cursor.open = false;

@@ -43,8 +43,9 @@ struct TDataSet::Cursor {
   EditBuffer edit;
 };
 
-// The rows of an open dataset: its store and the row source of its statement, the snapshot
-// read from it, and the store's deletion mark at the last read.
+// The rows of an open dataset: its store (kept while closed where it says so) and the row
+// source of its statement, the snapshot read from it, and the store's deletion mark at the
+// last read.
 struct TDataSet::Rows {
   explicit Rows(Cursor& cursor) : snapshot(&cursor.current, &cursor.edit.Before()) {}
   std::shared_ptr<Store> store;

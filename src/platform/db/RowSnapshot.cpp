@@ -67,10 +67,14 @@ int RowSnapshot::ReadPage(qint64 after, int limit, std::vector<qint64>& into) {
 
 bool RowSnapshot::LoadPage() {
   if (snapshotDone_) return false;
-  const int limit =
-      rowids_.empty() ? kFirstPageSize : std::clamp(int(rowids_.size()), kPageSize, kLongPageSize);
+  const bool first = rowids_.empty();
+  const int limit = first ? kFirstPageSize : std::clamp(int(rowids_.size()), kPageSize, kLongPageSize);
   const int read = ReadPage(LastRead(), limit, rowids_);
   if (read < limit) JoinTail();
+  // A reader past the first page (a grid's rows) goes on through the view, as a list does: the
+  // next page is asked for before this one is gone through.
+  if (!first && read == limit && far_.empty())
+    source_->ReadAhead(LastRead(), BelowTail(), std::clamp(int(rowids_.size()), kPageSize, kLongPageSize));
   if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();
   return read > 0;
 }

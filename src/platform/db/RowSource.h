@@ -50,6 +50,8 @@ public:
   // Up to `limit` rows of the view in (after, upTo], from the first one on, or from the last
   // one backwards.
   virtual std::vector<Row> Read(qint64 after, qint64 upTo, int limit, bool backwards) = 0;
+  // The reader will most likely Read(after, upTo, limit, false) next: the store may start on it.
+  virtual void ReadAhead(qint64 /*after*/, qint64 /*upTo*/, int /*limit*/) {}
   // How many rows of the view lie in (after, upTo].
   virtual int Count(qint64 after, qint64 upTo) = 0;
   // Every row of the table (the condition aside) in [from, to], in order; for re-reading rows

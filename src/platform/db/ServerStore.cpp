@@ -8,6 +8,7 @@
 #include "store/ServerTables.h"
 
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -112,20 +113,29 @@ public:
     if (values_.size() < index) values_.resize(index);
     values_[index - 1] = value;
   }
+  // Only on a working link: a broken one is made again by the statement that needs it.
+  void Send() override {
+    if (database_.Raw().Connected()) sent_ = database_.Raw().SendPrepared(sql_, values_);
+  }
   bool Step() override {
     if (!ran_) {
-      result_ = database_.Link().RunPrepared(sql_, values_);
+      std::optional<ServerResult> sent = database_.Raw().TakeSent(sent_);
+      result_ = sent ? std::move(*sent) : database_.Link().RunPrepared(sql_, values_);
       ran_ = true;
       if (!result_.Ok()) database_.Fail(table_, result_);
+      rows_ = result_.Rows();
+      for (int column = 0; column < result_.Columns(); ++column)
+        types_.push_back(result_.ColumnType(column));
+      texts_.resize(types_.size());
     }
-    return ++row_ < result_.Rows();
+    return ++row_ < rows_;
   }
   QVariant Stored(int column) const override {
     if (result_.IsNull(row_, column)) return {};
     // Numbers are read from the server's text itself (C notation, as std::from_chars reads it):
     // a list reads thousands of them.
     const QByteArrayView text = result_.Bytes(row_, column);
-    switch (result_.ColumnType(column)) {
+    switch (types_[column]) {
     case 20: // int8
     case 21: // int2
     case 23: // int4
@@ -135,9 +145,10 @@ public:
     case 1700: // numeric
       return Parsed<double>(text);
     default:
-      return QString::fromUtf8(text);
+      return SharedText(column, text);
     }
   }
+  bool IsNull(int column) const override { return result_.IsNull(row_, column); }
   QString Text(int column) const override { return result_.Text(row_, column); }
 
 private:
@@ -147,13 +158,29 @@ private:
     return number;
   }
 
+  // Kinds, offices and dates repeat row after row: a text equal to the last one of its column
+  // shares its characters, which the rows a view keeps then share too.
+  QString SharedText(int column, QByteArrayView text) const {
+    auto& [bytes, shared] = texts_[column];
+    if (shared.isNull() || bytes.size() != text.size() ||
+        std::memcmp(bytes.data(), text.data(), text.size()) != 0) {
+      bytes = text;
+      shared = QString::fromUtf8(text);
+    }
+    return shared;
+  }
+
   ServerStore::Database& database_;
   const QString& table_;
   QString sql_;
   QVariantList values_;
   ServerResult result_;
+  quint64 sent_ = 0;                                              // its ticket when sent ahead
+  std::vector<unsigned> types_;                                   // of the result's columns
+  mutable std::vector<std::pair<QByteArrayView, QString>> texts_; // each column's last text
   bool ran_ = false;
   int row_ = -1;
+  int rows_ = 0;
 };
 
 // The declared type a server column shows as, in the folder's words: its type's name and,

@@ -32,6 +32,7 @@ public:
   quint64 Deletions() override;
   bool ArchivesDays() const override { return true; }
   void CloseDay(int keep, const std::function<void()>& deletions) override;
+  bool KeptWhenClosed() const override { return true; }
 
   SqlDialect Dialect() const override { return SqlDialect::Postgres; }
   std::unique_ptr<SqlLink::Query> Prepare(const QString& sql) override;
@@ -40,6 +41,7 @@ public:
   void Rollback() override;
   bool KeepsCounts() const override { return keepsCounts_; }
   QString NextRowid() const override { return {}; }
+  bool SendsAhead() const override { return true; }
 
   class Database;
 

@@ -14,10 +14,14 @@ public:
   public:
     virtual ~Query() = default;
     virtual void Bind(int index, const QVariant& value) = 0; // 1-based
-    virtual bool Step() = 0;                                 // true while there is a row
+    // Starts the statement now, where the store can, for its rows to be stepped later.
+    virtual void Send() {}
+    virtual bool Step() = 0; // true while there is a row
     // A column of the current row as stored: null, a whole number (qint64), a real number
     // (double) or a text; 0-based.
     virtual QVariant Stored(int column) const = 0;
+    // Whether a column of the current row is null, without reading its value.
+    virtual bool IsNull(int column) const = 0;
     // A column of the current row as the store writes it as text.
     virtual QString Text(int column) const = 0;
   };
@@ -34,4 +38,7 @@ public:
   // The id a new row of the table gets, as an SQL expression, where the desk gives it; empty
   // where the store does (an identity column). Either way ids only grow.
   virtual QString NextRowid() const = 0;
+  // Whether a statement sent ahead (Query::Send) runs meanwhile: the store is on the other side
+  // of a connection.
+  virtual bool SendsAhead() const { return false; }
 };

@@ -42,33 +42,37 @@ std::optional<KeptCount> SqlRowSource::KeptCountOf(const QString& countField) co
 }
 
 std::vector<QVariant> SqlRowSource::ReadValues(const SqlLink::Query& query) const {
+  // A list reads every field of thousands of rows: each value is taken over as it was read,
+  // with no copy of it kept.
   const std::vector<TFieldDef>& defs = query_.defs;
   std::vector<QVariant> values(defs.size());
   for (size_t i = 0; i < defs.size(); ++i) {
     const int column = 1 + query_.columns[i]; // after the row id
-    const QVariant stored = query.Stored(column);
-    if (stored.isNull()) continue;
-    const bool isText = stored.typeId() == QMetaType::QString;
-    if (isText && stored.toString().isEmpty()) continue; // a stored empty text is blank
+    if (query.IsNull(column)) continue;
+    QVariant stored = query.Stored(column);
+    const int type = stored.typeId();
+    const QString* text =
+        type == QMetaType::QString ? static_cast<const QString*>(stored.constData()) : nullptr;
+    if (text && text->isEmpty()) continue; // a stored empty text is blank
     QVariant& value = values[i];
     switch (defs[i].DataType) {
     case TFieldType::ftString:
-      value = isText ? stored : query.Text(column);
+      value = text ? std::move(stored) : QVariant(query.Text(column));
       break;
     case TFieldType::ftDate:
-      if (const QDate date = QDate::fromString(stored.toString(), Qt::ISODate); isText && date.isValid())
+      if (const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate(); date.isValid())
         value = date;
       else
         value = query.Text(column);
       break;
     case TFieldType::ftFloat:
     case TFieldType::ftInteger:
-      if (stored.typeId() == QMetaType::LongLong && defs[i].DataType == TFieldType::ftInteger)
-        value = stored;
-      else if (!isText)
+      if (type == QMetaType::LongLong && defs[i].DataType == TFieldType::ftInteger)
+        value = std::move(stored);
+      else if (!text)
         value = stored.toDouble();
       else
-        value = stored;
+        value = std::move(stored);
       break;
     }
   }
@@ -99,12 +103,27 @@ RowSource::Moment SqlRowSource::Begin() {
 }
 
 std::vector<RowSource::Row> SqlRowSource::Read(qint64 after, qint64 upTo, int limit, bool backwards) {
+  if (std::optional<Ahead> ahead = std::exchange(ahead_, std::nullopt);
+      ahead && !backwards && ahead->after == after && ahead->upTo == upTo && ahead->limit == limit)
+    return ReadRows(*ahead->page);
   const int n = int(query_.bound.size());
   const std::unique_ptr<SqlLink::Query> page = link_.Prepare(
       backwards ? RangeSql("SELECT rowid, *", "ORDER BY rowid DESC LIMIT " + P(n + 3)) : compiled_.sql);
   BindRange(*page, after, upTo);
   page->Bind(n + 3, limit);
   return ReadRows(*page);
+}
+
+// Where statements run on the other side of a connection, the next page is worked out by the
+// server while the desk goes through this one. What the desk runs on the link meanwhile drops
+// it, so a page is never older than the statements the desk ran before reaching it.
+void SqlRowSource::ReadAhead(qint64 after, qint64 upTo, int limit) {
+  if (!link_.SendsAhead()) return;
+  std::unique_ptr<SqlLink::Query> page = link_.Prepare(compiled_.sql);
+  BindRange(*page, after, upTo);
+  page->Bind(int(query_.bound.size()) + 3, limit);
+  page->Send();
+  ahead_ = Ahead{after, upTo, limit, std::move(page)};
 }
 
 int SqlRowSource::Count(qint64 after, qint64 upTo) {

@@ -4,6 +4,7 @@
 #include "RowSource.h"
 #include "SqlLink.h"
 
+#include <memory>
 #include <optional>
 
 // The row source of an SQL store (the folder's SQLite files, or a PostgreSQL server): every
@@ -18,6 +19,7 @@ public:
 
   Moment Begin() override;
   std::vector<Row> Read(qint64 after, qint64 upTo, int limit, bool backwards) override;
+  void ReadAhead(qint64 after, qint64 upTo, int limit) override;
   int Count(qint64 after, qint64 upTo) override;
   std::vector<Row> RowsBetween(qint64 from, qint64 to) override;
   std::optional<Row> Find(int field, const QVariant& value, qint64 upTo) override;
@@ -54,4 +56,11 @@ private:
     std::vector<QVariant> values;
   };
   std::optional<Pending> pending_;
+  // A forward page sent ahead: its range, its length and its statement.
+  struct Ahead {
+    qint64 after, upTo;
+    int limit;
+    std::unique_ptr<SqlLink::Query> page;
+  };
+  std::optional<Ahead> ahead_;
 };

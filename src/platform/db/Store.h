@@ -53,4 +53,6 @@ public:
   // with its copy or not at all, and every view is marked for re-reading only once it committed.
   // Elsewhere it runs them as they come.
   virtual void CloseDay([[maybe_unused]] int keep, const std::function<void()>& deletions) { deletions(); }
+  // Whether a dataset keeps the store while it is closed: making it again costs a connection.
+  virtual bool KeptWhenClosed() const { return false; }
 };

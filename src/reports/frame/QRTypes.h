@@ -18,9 +18,11 @@ struct TFontSpec {
   bool Bold = false;
   TColor Color = clWindowText;
 
-  // Same face and size; the colour does not change the metrics.
+  // Same face and size; the colour does not change the metrics. Asked for every text a report
+  // prints, where the name is mostly a copy of the other's, sharing its characters.
   bool SameFace(const TFontSpec& other) const {
-    return Name == other.Name && Size == other.Size && Bold == other.Bold;
+    return Size == other.Size && Bold == other.Bold && Name.size() == other.Name.size() &&
+           (Name.constData() == other.Name.constData() || Name == other.Name);
   }
 };
 

@@ -169,6 +169,7 @@ void TReportPreparation::Details(int pageCount, int rows) {
 void TReportPreparation::StartPage() {
   y_ = ToTenths(report_.TopMargin);
   ink_.clear();
+  inkReach_.clear();
   inkBottom_ = 0;
 }
 
@@ -259,34 +260,32 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, const QString& v
   float boxWidth = ToTenths(label.Box.Width);
   const float boxHeight = ToTenths(label.Box.Height);
 
+  // A value without a blank is one line however it is broken, which is most of a list's values.
   QStringList lines;
-  if (label.AutoSize) {
-    boxWidth = metrics_.TextWidth(font, value);
-    lines << value;
-  } else if (label.WordWrap) {
-    lines = BreakLines(value, boxWidth, metrics_, font);
-  } else {
-    lines << value;
-  }
+  const bool oneLine = label.AutoSize || !label.WordWrap || !value.contains(' ');
+  if (label.AutoSize) boxWidth = metrics_.TextWidth(font, value);
+  if (!oneLine) lines = BreakLines(value, boxWidth, metrics_, font);
   AddFill(boxLeft, boxTop, boxWidth, boxHeight);
 
-  const double lineHeight = metrics_.LineHeight(font);
-  const std::uint8_t fontIndex = document_.FontIndex(font);
-  for (qsizetype i = 0; i < lines.size(); ++i) {
+  const LabelFont& face = FontOf(label);
+  const double lineHeight = face.lineHeight;
+  const qsizetype lineCount = oneLine ? 1 : lines.size();
+  for (qsizetype i = 0; i < lineCount; ++i) {
+    const QString& line = oneLine ? value : lines[i];
     const double lineTop = boxTop + i * lineHeight;
     if (lineTop + lineHeight > boxTop + boxHeight + kLineDropTolerance) break;
-    if (lines[i].isEmpty()) continue;
+    if (line.isEmpty()) continue;
     TDrawItem item;
     item.ItemKind = TDrawItem::Text;
-    item.Width = metrics_.TextWidth(font, lines[i]);
+    item.Width = label.AutoSize ? boxWidth : metrics_.TextWidth(font, line); // an auto-sized box is its text
     item.Left = label.Alignment == taCenter ? boxLeft + (boxWidth - item.Width) / 2 : boxLeft;
     item.Top = lineTop;
     item.Height = lineHeight;
-    item.FontIndex = fontIndex;
+    item.FontIndex = face.index;
     item.White = font.Color == clWhite;
     item.TextStart = page_.Texts.size();
-    item.TextLength = lines[i].size();
-    page_.Texts += lines[i];
+    item.TextLength = line.size();
+    page_.Texts += line;
     page_.Items.push_back(item);
     if (!item.White) AddInk(item);
   }
@@ -304,10 +303,13 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, const QString& v
 }
 
 // The paper is white, so a white fill is kept only where it covers something already drawn.
-// The ink a fill covers is mostly the band just above it: the page's ink is searched from its end.
+// Ink whose lowest edge so far (inkReach_) lies above the fill cannot be under it: only the ink
+// after it is searched, which for a band is mostly the band just above it.
 void TReportPreparation::AddFill(float left, float top, float width, float height) {
   if (top >= inkBottom_) return;
-  if (std::any_of(ink_.rbegin(), ink_.rend(),
+  const auto from =
+      ink_.begin() + (std::upper_bound(inkReach_.begin(), inkReach_.end(), top) - inkReach_.begin());
+  if (std::any_of(from, ink_.end(),
                   [&](const TDrawItem& ink) { return Overlaps(ink, left, top, width, height); }))
     page_.Items.push_back(BoxItem(TDrawItem::Fill, left, top, width, height));
 }
@@ -320,4 +322,14 @@ void TReportPreparation::AddInk(const TDrawItem& item) {
   ink.Height += 2 * kInkMargin;
   ink_.push_back(ink);
   inkBottom_ = std::max(inkBottom_, ink.Top + ink.Height);
+  inkReach_.push_back(inkBottom_);
+}
+
+const TReportPreparation::LabelFont& TReportPreparation::FontOf(const TQRCustomLabel& label) {
+  auto it = labelFonts_.find(&label);
+  if (it == labelFonts_.end())
+    it = labelFonts_
+             .emplace(&label, LabelFont{document_.FontIndex(label.Font), metrics_.LineHeight(label.Font)})
+             .first;
+  return it->second;
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class TCustomQuickRep;
 class TFontMetrics;
@@ -88,6 +90,12 @@ private:
   QString SysDataValue(TQRSysDataType data) const;
   void AddFill(float left, float top, float width, float height);
   void AddInk(const TDrawItem& item);
+  // A label's face in the document and its line height, worked out at its first text.
+  struct LabelFont {
+    std::uint8_t index;
+    double lineHeight;
+  };
+  const LabelFont& FontOf(const TQRCustomLabel& label);
 
   const TCustomQuickRep& report_;
   std::unique_ptr<TReportRows> ownRows_; // the main data source's, when walking it
@@ -97,8 +105,10 @@ private:
   TPageBreaks breaks_;
   TPreparedDocument document_;
   TPreparedPage page_;
-  std::vector<TDrawItem> ink_; // what is not white on the current page, to decide if a fill shows
+  std::vector<TDrawItem> ink_;  // what is not white on the current page, to decide if a fill shows
+  std::vector<float> inkReach_; // the lowest edge of ink_[0..i]
   float inkBottom_ = 0;
+  std::unordered_map<const TQRCustomLabel*, LabelFont> labelFonts_;
   Step step_ = Step::Start;
   int y_ = 0; // tenths of a millimetre from the paper's top edge
   int rowCount_ = 0;
