@@ -482,6 +482,7 @@ private slots:
   // Ninety copies named after today, by a clock that once ran ahead, never make the end of day
   // remove its own copy; within a space of two and a half copies it stays beside the copy made last.
   void copiesNamedAfterTodayNeverTakeTheDaysOwnCopy() {
+    FOLDER_ONLY("the folder's copy of the day (a server keeps its own in its archive tables)");
     Day day;
     for (int n = 1; n <= 90; ++n)
       OldCopy(-n);
@@ -517,6 +518,7 @@ private slots:
     QFETCH(double, copiesOfDisk);
     QFETCH(QString, error);
     QFETCH(QString, warning);
+    FOLDER_ONLY("the folder's copy of the day (a server keeps its own in its archive tables)");
     Day day;
     const qint64 size = CopySize();
     const SmallDisk disk(ArchiveFolder(), qint64(double(size) * copiesOfDisk));
@@ -547,6 +549,7 @@ private slots:
   // A space set for the copies that does not hold the day's copy keeps that one alone, and the
   // end of day's box says so.
   void aSpaceSmallerThanTheDaysCopyKeepsItAlone() {
+    FOLDER_ONLY("the folder's copy of the day (a server keeps its own in its archive tables)");
     Day day;
     OldCopy(1);
     const Setting setting("archive-space", "1K");
