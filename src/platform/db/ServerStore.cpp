@@ -231,6 +231,33 @@ void ServerStore::Rollback() {
   if (link.Connected() && link.InTransaction()) link.Rollback();
 }
 
+QString ServerStore::TransactionId() {
+  const ServerResult result =
+      database_->Link().RunPrepared(QStringLiteral("SELECT pg_current_xact_id()::text"));
+  if (!result.Ok()) database_->Fail(table_, result);
+  return result.Text(0, 0);
+}
+
+// The server keeps every recent transaction's outcome; one whose id it has not reached again
+// since it restarted never wrote its commit.
+bool ServerStore::Committed(const QString& id) {
+  const ServerResult result =
+      database_->Link().RunPrepared(QStringLiteral("SELECT pg_xact_status($1::text::xid8)"), {id});
+  if (!result.Ok()) {
+    if (result.SqlState() == QLatin1String("22023")) return false; // "transaction ID ... is in the future"
+    database_->Fail(table_, result);
+  }
+  const QString status = result.Text(0, 0);
+  if (status == QLatin1String("committed")) return true;
+  if (status == QLatin1String("aborted")) return false;
+  throw EDatabaseError(
+      status.isNull()
+          ? QStringLiteral("%1: the server no longer knows whether the earlier write was stored").arg(table_)
+          : QStringLiteral(
+                "%1: the earlier write is still being committed on the server; post again in a moment")
+                .arg(table_));
+}
+
 int ServerStore::Delete(const Statement& statement, const std::vector<QString>& blankParams,
                         const std::vector<QVariant>& values) {
   const CompiledStatement compiled = Compile(statement, blankParams, SqlDialect::Postgres);

@@ -35,6 +35,8 @@ public:
   void Begin() override;
   void Commit() override;
   void Rollback() override;
+  QString TransactionId() override;
+  bool Committed(const QString& id) override;
   bool KeepsCounts() const override { return keepsCounts_; }
   QString NextRowid() const override { return {}; }
 
