@@ -462,7 +462,18 @@ private slots:
     ServerLink holder(CurrentTestStore()->Server());
     QVERIFY(holder.Begin().Ok());
     QVERIFY(holder.RunScript("LOCK \"PISMA\"").Ok());
+    // The cursor while the desk waits, and once it gave up.
+    const std::function<void(bool)> shown = ServerWaitSignal();
+    std::optional<Qt::CursorShape> waiting;
+    SetServerWaitSignal([&](bool wait) {
+      shown(wait);
+      if (wait)
+        waiting = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    });
+    const auto restore = qScopeGuard([&] { SetServerWaitSignal(shown); });
     Register("RR000000001RS");
+    QCOMPARE(waiting, std::optional(Qt::WaitCursor));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
     const QStringList errors = desk.dialogs.Errors();
     QVERIFY(holder.InTransaction()); // the desk gave up before the lock was let go
     QVERIFY(holder.Rollback().Ok());
