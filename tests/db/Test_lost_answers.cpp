@@ -177,6 +177,25 @@ private slots:
     QCOMPARE(items.RecordCount(), 1);
   }
 
+  // A row that landed and was deleted before it was posted again (another desk's end of day):
+  // the item the clerk posts is stored, rather than confirmed without a row.
+  void aLandedRowDeletedSinceIsStoredWhenPostedAgain() {
+    TTable items("Table1");
+    items.SetTableName("PISMA.DB");
+    items.Open();
+    items.Insert();
+    Set(items, "BROJPOSILJKE", "RR1");
+    QVERIFY(!LoseAnswer([&] { items.Post(); }).isEmpty());
+    Back();
+    {
+      ServerLink other(server_);
+      QVERIFY(other.RunScript("DELETE FROM \"PISMA\"").Ok());
+    }
+    QCOMPARE(ErrorOf([&] { items.Post(); }), QString());
+    QCOMPARE(Rows(), QStringList{"RR1 "});
+    QCOMPARE(items.RecordCount(), 1);
+  }
+
   // A row that was stored when its post failed stays stored when the clerk gives it up and
   // enters the next item: the next item is a row of its own.
   void theNextItemAfterAnAbandonedPostIsARowOfItsOwn() {

@@ -257,19 +257,28 @@ RowSource::Inserted SqlRowSource::Rewrite(const std::vector<int>& fields,
   stored.fields = all;
   link_.Begin();
   Inserted inserted{stored.rowid, false};
+  bool found = false;
   try {
     {
       const std::unique_ptr<SqlLink::Query> write =
           link_.Prepare("UPDATE " + compiled_.table + " SET " + assignments.join(", ") +
-                        " WHERE rowid = " + P(int(bindings.size())));
+                        " WHERE rowid = " + P(int(bindings.size())) + " RETURNING rowid");
       BindAll(*write, bindings);
+      found = write->Step();
       while (write->Step()) {
       }
     }
-    inserted.inView = InView(inserted.rowid);
+    if (found) inserted.inView = InView(inserted.rowid);
   } catch (...) {
     link_.Rollback();
     throw;
+  }
+  if (!found) {
+    // Gone since (an end of day), or never there: the store's word on the earlier commit
+    // cannot outweigh the row's absence, and an item the desk confirms is stored.
+    link_.Rollback();
+    inserted_.clear();
+    return Insert(fields, values, false);
   }
   // Known stored, and written the same way however often: a failed commit keeps it as it is.
   CommitWrite({}, inserted_);
