@@ -2,12 +2,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <dlfcn.h>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <type_traits>
 
 namespace {
@@ -26,8 +29,6 @@ struct Libpq {
   decltype(&::PQconsumeInput) PQconsumeInput = nullptr;
   decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
   decltype(&::PQexec) PQexec = nullptr;
-  decltype(&::PQexecParams) PQexecParams = nullptr;
-  decltype(&::PQexecPrepared) PQexecPrepared = nullptr;
   decltype(&::PQfinish) PQfinish = nullptr;
   decltype(&::PQfname) PQfname = nullptr;
   decltype(&::PQfreemem) PQfreemem = nullptr;
@@ -36,10 +37,10 @@ struct Libpq {
   decltype(&::PQgetisnull) PQgetisnull = nullptr;
   decltype(&::PQgetlength) PQgetlength = nullptr;
   decltype(&::PQgetvalue) PQgetvalue = nullptr;
+  decltype(&::PQisBusy) PQisBusy = nullptr;
   decltype(&::PQnfields) PQnfields = nullptr;
   decltype(&::PQnotifies) PQnotifies = nullptr;
   decltype(&::PQntuples) PQntuples = nullptr;
-  decltype(&::PQprepare) PQprepare = nullptr;
   decltype(&::PQputCopyData) PQputCopyData = nullptr;
   decltype(&::PQputCopyEnd) PQputCopyEnd = nullptr;
   decltype(&::PQresStatus) PQresStatus = nullptr;
@@ -47,6 +48,9 @@ struct Libpq {
   decltype(&::PQresultErrorField) PQresultErrorField = nullptr;
   decltype(&::PQresultErrorMessage) PQresultErrorMessage = nullptr;
   decltype(&::PQresultStatus) PQresultStatus = nullptr;
+  decltype(&::PQsendPrepare) PQsendPrepare = nullptr;
+  decltype(&::PQsendQuery) PQsendQuery = nullptr;
+  decltype(&::PQsendQueryParams) PQsendQueryParams = nullptr;
   decltype(&::PQsendQueryPrepared) PQsendQueryPrepared = nullptr;
   decltype(&::PQsetNoticeProcessor) PQsetNoticeProcessor = nullptr;
   decltype(&::PQsocket) PQsocket = nullptr;
@@ -78,8 +82,6 @@ const Libpq& Pq() {
     Load(library.PQconsumeInput, "PQconsumeInput");
     Load(library.PQerrorMessage, "PQerrorMessage");
     Load(library.PQexec, "PQexec");
-    Load(library.PQexecParams, "PQexecParams");
-    Load(library.PQexecPrepared, "PQexecPrepared");
     Load(library.PQfinish, "PQfinish");
     Load(library.PQfname, "PQfname");
     Load(library.PQfreemem, "PQfreemem");
@@ -88,10 +90,10 @@ const Libpq& Pq() {
     Load(library.PQgetisnull, "PQgetisnull");
     Load(library.PQgetlength, "PQgetlength");
     Load(library.PQgetvalue, "PQgetvalue");
+    Load(library.PQisBusy, "PQisBusy");
     Load(library.PQnfields, "PQnfields");
     Load(library.PQnotifies, "PQnotifies");
     Load(library.PQntuples, "PQntuples");
-    Load(library.PQprepare, "PQprepare");
     Load(library.PQputCopyData, "PQputCopyData");
     Load(library.PQputCopyEnd, "PQputCopyEnd");
     Load(library.PQresStatus, "PQresStatus");
@@ -99,6 +101,9 @@ const Libpq& Pq() {
     Load(library.PQresultErrorField, "PQresultErrorField");
     Load(library.PQresultErrorMessage, "PQresultErrorMessage");
     Load(library.PQresultStatus, "PQresultStatus");
+    Load(library.PQsendPrepare, "PQsendPrepare");
+    Load(library.PQsendQuery, "PQsendQuery");
+    Load(library.PQsendQueryParams, "PQsendQueryParams");
     Load(library.PQsendQueryPrepared, "PQsendQueryPrepared");
     Load(library.PQsetNoticeProcessor, "PQsetNoticeProcessor");
     Load(library.PQsocket, "PQsocket");
@@ -343,19 +348,62 @@ int ServerLink::Socket() const {
   return conn_ ? Pq().PQsocket(conn_) : -1;
 }
 
+std::function<void(bool)>& WaitSignal() {
+  static std::function<void(bool)> signal;
+  return signal;
+}
+
+void SetServerWaitSignal(std::function<void(bool waiting)> signal) {
+  WaitSignal() = std::move(signal);
+}
+
+const std::function<void(bool waiting)>& ServerWaitSignal() {
+  return WaitSignal();
+}
+
+ServerResult ServerLink::Answer(bool sent) {
+  if (!sent) return ServerResult::Failure(OneLine(Pq().PQerrorMessage(conn_)));
+  bool told = false;
+  const QDeadlineTimer patience(kServerPatience);
+  while (Pq().PQisBusy(conn_)) {
+    pollfd socket{Pq().PQsocket(conn_), POLLIN, 0};
+    const int ready = poll(&socket, 1, told ? -1 : int(patience.remainingTime()));
+    if (ready == 0) {
+      told = true;
+      if (WaitSignal()) WaitSignal()(true);
+    } else if (ready < 0 ? errno != EINTR : !Pq().PQconsumeInput(conn_)) {
+      break; // the broken link is what PQgetResult answers
+    }
+  }
+  PGresult* answer = nullptr;
+  while (PGresult* next = Pq().PQgetResult(conn_)) {
+    const ExecStatusType status = Pq().PQresultStatus(next);
+    if (answer && Pq().PQresultStatus(answer) == PGRES_FATAL_ERROR) {
+      Pq().PQclear(next);
+    } else {
+      Pq().PQclear(answer);
+      answer = next;
+    }
+    if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) break;
+  }
+  if (told && WaitSignal()) WaitSignal()(false);
+  return ServerResult(answer);
+}
+
 ServerResult ServerLink::Run(const QString& sql, const QVariantList& parameters) {
   if (!conn_) return ServerResult::Failure(Error());
   Settle();
   const BoundParameters bound(parameters);
-  return ServerResult(Pq().PQexecParams(conn_, sql.toUtf8().constData(), bound.Count(), nullptr,
-                                        bound.pointers.data(), nullptr, nullptr, 0));
+  return Answer(Pq().PQsendQueryParams(conn_, sql.toUtf8().constData(), bound.Count(), nullptr,
+                                       bound.pointers.data(), nullptr, nullptr, 0));
 }
 
 const QByteArray* ServerLink::PreparedName(const QString& sql, ServerResult& failure) {
   auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
     const QByteArray name = "postdesk_" + QByteArray::number(qulonglong(prepared_.size()) + 1);
-    ServerResult prepared(Pq().PQprepare(conn_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
+    ServerResult prepared =
+        Answer(Pq().PQsendPrepare(conn_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
     if (!prepared.Ok()) {
       failure = std::move(prepared);
       return nullptr;
@@ -372,8 +420,8 @@ ServerResult ServerLink::RunPrepared(const QString& sql, const QVariantList& par
   const QByteArray* name = PreparedName(sql, failure);
   if (!name) return failure;
   const BoundParameters bound(parameters);
-  return ServerResult(Pq().PQexecPrepared(conn_, name->constData(), bound.Count(), bound.pointers.data(),
-                                          nullptr, nullptr, 0));
+  return Answer(Pq().PQsendQueryPrepared(conn_, name->constData(), bound.Count(), bound.pointers.data(),
+                                         nullptr, nullptr, 0));
 }
 
 quint64 ServerLink::SendPrepared(const QString& sql, const QVariantList& parameters) {
@@ -409,7 +457,7 @@ void ServerLink::Settle() {
 ServerResult ServerLink::RunScript(const QString& sql) {
   if (!conn_) return ServerResult::Failure(Error());
   Settle();
-  return ServerResult(Pq().PQexec(conn_, sql.toUtf8().constData()));
+  return Answer(Pq().PQsendQuery(conn_, sql.toUtf8().constData()));
 }
 
 ServerResult ServerLink::Begin(const QString& mode) {

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -143,6 +144,9 @@ private:
   const QByteArray* PreparedName(const QString& sql, ServerResult& failure);
   // Reads and drops the result of a statement sent and not taken.
   void Settle();
+  // The answer to a statement sent (`sent` false when sending failed), as PQexec gives it: the
+  // first failure or the last result, a COPY's at its start. Tells the wait signal.
+  ServerResult Answer(bool sent);
   pg_conn* conn_ = nullptr;
   QString name_;
   std::map<QString, QByteArray> prepared_; // statement text -> its name on the server
@@ -169,6 +173,13 @@ private:
   ServerResult begin_;
   bool open_ = false;
 };
+
+// Told, with true, when a statement has kept the desk waiting for kServerPatience, and, with
+// false, when its answer came: the window layer shows that the desk waits, which this layer
+// knows nothing of. One for the process; empty for none.
+inline constexpr int kServerPatience = 150; // milliseconds
+void SetServerWaitSignal(std::function<void(bool waiting)> signal);
+const std::function<void(bool waiting)>& ServerWaitSignal();
 
 // A name as the server needs it: always in double quotes, so case and blanks are kept.
 QString ServerQuoted(const QString& name);

@@ -137,7 +137,7 @@ private slots:
   void insertsTakeGrowingRowids() {
     const std::unique_ptr<RowSource> all = items->OpenRows(Query());
     store->Sql("DELETE FROM PISMA WHERE BROJPOSILJKE = 'N10'");
-    const qint64 rowid = all->Insert({0, 1}, {QString("NEW"), QString("1-VV")});
+    const qint64 rowid = all->Insert({0, 1}, {QString("NEW"), QString("1-VV")}, false).rowid;
     QVERIFY(rowid > rowids.back());
     QCOMPARE(Numbers(all->RowsBetween(rowid, rowid)), QStringList{"NEW"});
     RowQuery count =

@@ -5,6 +5,7 @@
 #include "dispatch/Unit6.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/ui/Design.h"
+#include "store/ServerLink.h"
 
 #include <QHeaderView>
 #include <QMessageBox>
@@ -449,6 +450,43 @@ private slots:
     KARTOVANJEUNOS->Edit1->SetText("15.03.2024");
     KARTOVANJE->BitBtn1->click();
     QCOMPARE(Items("BROJPOSILJKE, DATUM"), QStringList{"RR000000001RS|2024-03-15"});
+  }
+
+  // Another session holds the items' table locked: the registration gives up after the desk's
+  // wait, while the lock is still held, with a box naming it; the row being entered keeps its
+  // texts, and posted again once the lock is let go it is stored once.
+  void aLockedTableFailsTheRegistrationWithABoxAndPostingAgainStoresOnce() {
+    if (!TestStore::OnServer()) QSKIP("a lock another session holds on a server table");
+    Desk desk;
+    Choose("1-VV");
+    ServerLink holder(CurrentTestStore()->Server());
+    QVERIFY(holder.Begin().Ok());
+    QVERIFY(holder.RunScript("LOCK \"PISMA\"").Ok());
+    // The cursor while the desk waits, and once it gave up.
+    const std::function<void(bool)> shown = ServerWaitSignal();
+    std::optional<Qt::CursorShape> waiting;
+    SetServerWaitSignal([&](bool wait) {
+      shown(wait);
+      if (wait)
+        waiting = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    });
+    const auto restore = qScopeGuard([&] { SetServerWaitSignal(shown); });
+    Register("RR000000001RS");
+    QCOMPARE(waiting, std::optional(Qt::WaitCursor));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    const QStringList errors = desk.dialogs.Errors();
+    QVERIFY(holder.InTransaction()); // the desk gave up before the lock was let go
+    QVERIFY(holder.Rollback().Ok());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.front().startsWith("Table PISMA is locked by another session; waited 4.5 s"),
+             qPrintable(errors.front()));
+    QCOMPARE(KARTOVANJE->Table1->State(), TDataSetState::dsInsert);
+    QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("RR000000001RS"));
+    QCOMPARE(Focused(), KARTOVANJE->BitBtn1);
+    Press(Qt::Key_Return);
+    QCOMPARE(desk.dialogs.Errors().size(), 1);
+    QCOMPARE(Items("BROJPOSILJKE"), QStringList{"RR000000001RS"});
+    QCOMPARE(ListShown(), QStringList{"RR000000001RS|24680"});
   }
 
   void aKindTextThatIsNoCodeChangesNothingUntilAnItemIsStored() {

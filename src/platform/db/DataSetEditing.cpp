@@ -86,10 +86,12 @@ void TDataSet::Write() {
     }
   const bool inserting = cursor.edit.State() == TDataSetState::dsInsert;
   if (inserting) {
-    RowSource::Row row{rows_->rows->Insert(changed, converted), std::vector<QVariant>(rows_->defs.size())};
+    const bool again = cursor.edit.TryWrite();
+    const RowSource::Inserted inserted = rows_->rows->Insert(changed, converted, again);
+    RowSource::Row row{inserted.rowid, std::vector<QVariant>(rows_->defs.size())};
     for (size_t k = 0; k < changed.size(); ++k)
       row.values[changed[k]] = converted[k];
-    if (rows_->rows->InView(row.rowid))
+    if (inserted.inView)
       cursor.current = snapshot.AddOwn(std::move(row));
     else
       cursor.current = cursor.edit.Before();

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <cassert>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Where a row of a cursor is: which of its row lists holds it and at what index (see the
@@ -37,6 +38,7 @@ public:
     texts_.assign(fieldCount, std::nullopt);
     asRead_.clear();
     before_ = current;
+    tried_ = false;
   }
   void Edit(std::vector<QVariant> asRead) {
     state_ = TDataSetState::dsEdit;
@@ -72,10 +74,13 @@ public:
   }
   // The cursor moves it with the rows as they are read, joined or removed.
   RowPos& Before() { return before_; }
+  // Whether a write of the row being entered was tried before, and failed; marks it tried.
+  bool TryWrite() { return std::exchange(tried_, true); }
 
 private:
   TDataSetState state_ = TDataSetState::dsBrowse;
   std::vector<std::optional<QString>> texts_;
   std::vector<QVariant> asRead_;
   RowPos before_;
+  bool tried_ = false;
 };

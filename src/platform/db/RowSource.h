@@ -65,10 +65,21 @@ public:
   // A COUNT statement's one number.
   virtual qint64 CountResult() = 0;
 
-  // Writes a new row with these fields' values; its row id.
-  virtual qint64 Insert(const std::vector<int>& fields, const std::vector<QVariant>& values) = 0;
+  // A new row as written: its row id and whether it meets the view's condition, as the write's
+  // own transaction saw it, so that nothing is read after the commit.
+  struct Inserted {
+    qint64 rowid = kNoRowid;
+    bool inView = false;
+  };
+  // Writes a new row with these fields' values. `again` says the same row being entered is
+  // posted again after its write failed: when that write was stored all the same (its commit
+  // landed, its answer was lost), the stored row takes these values instead of a second one.
+  virtual Inserted Insert(const std::vector<int>& fields, const std::vector<QVariant>& values,
+                          bool again) = 0;
   // Writes the fields of a row, or deletes it, only when it still holds `asRead` (every field
-  // compared as the view converts it); otherwise writes nothing and says why.
+  // compared as the view converts it); otherwise writes nothing and says why. A write of the
+  // row whose commit landed though its answer was lost counts as read, so that writing again
+  // is no change by another.
   virtual WriteResult Update(qint64 rowid, const std::vector<QVariant>& asRead,
                              const std::vector<int>& fields, const std::vector<QVariant>& values) = 0;
   virtual WriteResult Delete(qint64 rowid, const std::vector<QVariant>& asRead) = 0;

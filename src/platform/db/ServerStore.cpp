@@ -16,6 +16,22 @@ namespace {
 
 const QString kDeletionsChannel = QStringLiteral("postdesk deletions");
 
+// How long a desk waits for a statement: as long as the folder's tables wait for a lock; for a
+// lock a little less, so that the wait for another session's lock is told as such rather than
+// as a slow statement. The connection string's options, or a setting of the role or the
+// database, say otherwise. The limits as set, in milliseconds.
+const QString kSessionLimits = QStringLiteral(
+    "SELECT set_config(name, CASE name WHEN 'lock_timeout' THEN '4500ms' ELSE '5s' END, false) "
+    "FROM pg_settings WHERE name IN ('lock_timeout', 'statement_timeout') AND source IN ('default', "
+    "'configuration file'); "
+    "SELECT (SELECT setting FROM pg_settings WHERE name = 'lock_timeout'), (SELECT setting FROM "
+    "pg_settings WHERE name = 'statement_timeout')");
+
+// A limit the server gives in milliseconds, as a box says it ("4.5 s").
+QString Seconds(const QString& milliseconds) {
+  return QStringLiteral("%1 s").arg(milliseconds.toDouble() / 1000);
+}
+
 } // namespace
 
 // One connection to a server database, shared by the stores of its tables.
@@ -28,7 +44,7 @@ public:
     const ServerResult schema = link_.Run(QStringLiteral("SELECT current_schema()"));
     if (!schema.Ok()) throw EDatabaseError(QStringLiteral("%1: %2").arg(link_.Name(), schema.Error()));
     schema_ = schema.Text(0, 0);
-    Listen();
+    Prepare();
   }
 
   // The link, connected again first when it broke; within a transaction a broken link fails,
@@ -38,13 +54,20 @@ public:
       if (transaction_ || !link_.Reset())
         throw EDatabaseError(
             QStringLiteral("The server %1 cannot be reached: %2").arg(link_.Name(), link_.Error()));
-      Listen();
+      Prepare();
       ++epoch_; // deletions may have gone unseen meanwhile
     }
     return link_;
   }
-  // Fails with the server's message, naming the table; a broken link is made again next time.
+  // Fails with the server's message, naming the table, and the cause where the desk gave up
+  // waiting; a broken link is made again next time.
   [[noreturn]] void Fail(const QString& table, const ServerResult& result) const {
+    if (result.SqlState() == QLatin1String("55P03"))
+      throw EDatabaseError(QStringLiteral("Table %1 is locked by another session; waited %2 for it (%3)")
+                               .arg(table, lockTimeout_, result.Error()));
+    if (result.SqlState() == QLatin1String("57014"))
+      throw EDatabaseError(QStringLiteral("%1: the server did not finish within %2 (%3)")
+                               .arg(table, statementTimeout_, result.Error()));
     throw EDatabaseError(QStringLiteral("%1: %2").arg(table, result.Error()));
   }
 
@@ -83,13 +106,19 @@ public:
   }
 
 private:
-  void Listen() {
+  // The session's limits, and the word of other desks' deletions.
+  void Prepare() {
+    const ServerResult limits = link_.RunScript(kSessionLimits);
+    if (!limits.Ok()) throw EDatabaseError(QStringLiteral("%1: %2").arg(link_.Name(), limits.Error()));
+    lockTimeout_ = Seconds(limits.Text(0, 0));
+    statementTimeout_ = Seconds(limits.Text(0, 1));
     const ServerResult listen = link_.Listen(kDeletionsChannel);
     if (!listen.Ok()) throw EDatabaseError(QStringLiteral("%1: %2").arg(link_.Name(), listen.Error()));
   }
 
   ServerLink link_;
   QString schema_;
+  QString lockTimeout_, statementTimeout_; // as a box says them
   std::map<QString, quint64> deletions_;
   quint64 epoch_ = 0;
   bool transaction_ = false;
@@ -268,6 +297,33 @@ void ServerStore::Rollback() {
   database_->InTransaction(false);
   ServerLink& link = database_->Raw();
   if (link.Connected() && link.InTransaction()) link.Rollback();
+}
+
+QString ServerStore::TransactionId() {
+  const ServerResult result =
+      database_->Link().RunPrepared(QStringLiteral("SELECT pg_current_xact_id()::text"));
+  if (!result.Ok()) database_->Fail(table_, result);
+  return result.Text(0, 0);
+}
+
+// The server keeps every recent transaction's outcome; one whose id it has not reached again
+// since it restarted never wrote its commit.
+bool ServerStore::Committed(const QString& id) {
+  const ServerResult result =
+      database_->Link().RunPrepared(QStringLiteral("SELECT pg_xact_status($1::text::xid8)"), {id});
+  if (!result.Ok()) {
+    if (result.SqlState() == QLatin1String("22023")) return false; // "transaction ID ... is in the future"
+    database_->Fail(table_, result);
+  }
+  const QString status = result.Text(0, 0);
+  if (status == QLatin1String("committed")) return true;
+  if (status == QLatin1String("aborted")) return false;
+  throw EDatabaseError(
+      status.isNull()
+          ? QStringLiteral("%1: the server no longer knows whether the earlier write was stored").arg(table_)
+          : QStringLiteral(
+                "%1: the earlier write is still being committed on the server; post again in a moment")
+                .arg(table_));
 }
 
 int ServerStore::Delete(const Statement& statement, const std::vector<QString>& blankParams,

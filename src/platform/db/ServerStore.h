@@ -39,6 +39,8 @@ public:
   void Begin() override;
   void Commit() override;
   void Rollback() override;
+  QString TransactionId() override;
+  bool Committed(const QString& id) override;
   bool KeepsCounts() const override { return keepsCounts_; }
   QString NextRowid() const override { return {}; }
   bool SendsAhead() const override { return true; }

@@ -33,6 +33,12 @@ public:
   virtual void Begin() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+  // The open transaction's id, by which a commit that failed can be asked after: a commit's
+  // answer may be lost after it landed. Empty where a failed commit never lands.
+  virtual QString TransactionId() { return {}; }
+  // Whether the transaction `id` committed. Fails when that cannot be known yet: the store is
+  // out of reach, or the transaction still runs.
+  virtual bool Committed(const QString& /*id*/) { return false; }
   // Whether the store keeps the counts of its rows (store/ItemCounts.h) for the table.
   virtual bool KeepsCounts() const = 0;
   // The id a new row of the table gets, as an SQL expression, where the desk gives it; empty

@@ -4,6 +4,7 @@
 #include "store/Layout.h"
 
 #include <QStringList>
+#include <algorithm>
 
 SqlRowSource::SqlRowSource(SqlLink& link, RowQuery query)
     : link_(link), query_(std::move(query)),
@@ -188,13 +189,39 @@ qint64 SqlRowSource::CountResult() {
   return count->Stored(0).toLongLong();
 }
 
-qint64 SqlRowSource::Insert(const std::vector<int>& fields, const std::vector<QVariant>& values) {
-  // The same row again after a write whose commit went unanswered: when that one was stored,
-  // it is the row written, so that nothing is stored twice.
-  if (std::optional<Pending> pending = std::exchange(pending_, std::nullopt);
-      pending && pending->fields == fields && pending->values == values &&
-      !RowsBetween(pending->rowid, pending->rowid).empty())
-    return pending->rowid;
+void SqlRowSource::CommitWrite(Pending written, std::vector<Pending>& pending) {
+  try {
+    link_.Commit();
+  } catch (...) {
+    link_.Rollback();
+    if (!written.transaction.isEmpty()) pending.push_back(std::move(written));
+    throw;
+  }
+}
+
+void SqlRowSource::AskAfter(qint64 rowid, std::vector<Pending>& pending) {
+  for (auto it = pending.begin(); it != pending.end();) {
+    if (it->rowid == rowid && !it->transaction.isEmpty()) {
+      if (!link_.Committed(it->transaction)) {
+        it = pending.erase(it);
+        continue;
+      }
+      it->transaction.clear();
+    }
+    ++it;
+  }
+}
+
+// A post whose commit went unanswered is asked after when the same row is posted again, however
+// many attempts and new links it takes: a row that landed is written again with what the clerk
+// posts now, one that did not is inserted. What an abandoned post stored stays as it is.
+RowSource::Inserted SqlRowSource::Insert(const std::vector<int>& fields, const std::vector<QVariant>& values,
+                                         bool again) {
+  if (!again) inserted_.clear();
+  if (!inserted_.empty()) {
+    AskAfter(inserted_.front().rowid, inserted_);
+    if (!inserted_.empty()) return Rewrite(fields, values);
+  }
   QStringList columns, placeholders;
   if (const QString next = link_.NextRowid(); !next.isEmpty()) {
     columns << QStringLiteral("rowid");
@@ -204,34 +231,95 @@ qint64 SqlRowSource::Insert(const std::vector<int>& fields, const std::vector<QV
     columns << QuoteName(query_.defs[fields[k]].Name);
     placeholders << P(int(k) + 1);
   }
-  qint64 rowid = kNoRowid;
+  Inserted inserted;
+  Pending written{kNoRowid, {}, fields, {}, false};
   link_.Begin();
   try {
-    const std::unique_ptr<SqlLink::Query> insert =
-        link_.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
-                          .arg(compiled_.table, columns.join(", "), placeholders.join(", ")));
-    for (size_t k = 0; k < values.size(); ++k)
-      insert->Bind(int(k) + 1, StoredValue(values[k]));
-    insert->Step();
-    rowid = insert->Stored(0).toLongLong();
-    while (insert->Step()) {
+    {
+      const std::unique_ptr<SqlLink::Query> insert =
+          link_.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
+                            .arg(compiled_.table, columns.join(", "), placeholders.join(", ")));
+      for (size_t k = 0; k < values.size(); ++k)
+        insert->Bind(int(k) + 1, StoredValue(values[k]));
+      insert->Step();
+      inserted.rowid = insert->Stored(0).toLongLong();
+      while (insert->Step()) {
+      }
     }
+    inserted.inView = InView(inserted.rowid);
+    written.rowid = inserted.rowid;
+    written.transaction = link_.TransactionId();
   } catch (...) {
     link_.Rollback();
     throw;
   }
-  try {
-    link_.Commit();
-  } catch (...) {
-    pending_ = Pending{rowid, fields, values};
-    link_.Rollback();
-    throw;
-  }
-  return rowid;
+  CommitWrite(std::move(written), inserted_);
+  return inserted;
 }
 
-RowSource::WriteResult SqlRowSource::CheckedWrite(qint64 rowid, const std::vector<QVariant>& asRead,
-                                                  const QString& sql, const std::vector<QVariant>& values) {
+RowSource::Inserted SqlRowSource::Rewrite(const std::vector<int>& fields,
+                                          const std::vector<QVariant>& values) {
+  Pending& stored = inserted_.front();
+  // A field the earlier post gave and this one does not is blank in the row being entered.
+  std::vector<int> all = stored.fields;
+  all.insert(all.end(), fields.begin(), fields.end());
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  QStringList assignments;
+  std::vector<QVariant> bindings;
+  for (const int field : all) {
+    const auto given = std::find(fields.begin(), fields.end(), field);
+    assignments << QuoteName(query_.defs[field].Name) + " = " + P(int(bindings.size()) + 1);
+    bindings.push_back(given == fields.end() ? QVariant() : StoredValue(values[given - fields.begin()]));
+  }
+  bindings.push_back(stored.rowid);
+  stored.fields = all;
+  link_.Begin();
+  Inserted inserted{stored.rowid, false};
+  bool found = false;
+  try {
+    {
+      const std::unique_ptr<SqlLink::Query> write =
+          link_.Prepare("UPDATE " + compiled_.table + " SET " + assignments.join(", ") +
+                        " WHERE rowid = " + P(int(bindings.size())) + " RETURNING rowid");
+      BindAll(*write, bindings);
+      found = write->Step();
+      while (write->Step()) {
+      }
+    }
+    if (found) inserted.inView = InView(inserted.rowid);
+  } catch (...) {
+    link_.Rollback();
+    throw;
+  }
+  if (!found) {
+    // Gone since (an end of day), or never there: the store's word on the earlier commit
+    // cannot outweigh the row's absence, and an item the desk confirms is stored.
+    link_.Rollback();
+    inserted_.clear();
+    return Insert(fields, values, false);
+  }
+  // Known stored, and written the same way however often: a failed commit keeps it as it is.
+  CommitWrite({}, inserted_);
+  inserted_.clear();
+  return inserted;
+}
+
+RowSource::WriteResult SqlRowSource::CheckedWrite(const std::vector<QVariant>& asRead, const QString& sql,
+                                                  const std::vector<QVariant>& values, Pending written) {
+  const qint64 rowid = written.rowid;
+  AskAfter(rowid, written_);
+  // The row as read, with what landed of this desk's own earlier writes of it.
+  std::vector<QVariant> expected = asRead;
+  for (const Pending& landed : written_) {
+    if (landed.rowid != rowid) continue;
+    if (landed.deletion) {
+      std::erase_if(written_, [&](const Pending& pending) { return pending.rowid == rowid; });
+      return written.deletion ? WriteResult::Written : WriteResult::Deleted;
+    }
+    for (size_t k = 0; k < landed.fields.size(); ++k)
+      expected[landed.fields[k]] = landed.values[k];
+  }
   link_.Begin();
   try {
     std::vector<Row> now;
@@ -242,7 +330,7 @@ RowSource::WriteResult SqlRowSource::CheckedWrite(qint64 rowid, const std::vecto
       row->Bind(1, rowid);
       now = ReadRows(*row);
     }
-    if (now.empty() || now.front().values != asRead) {
+    if (now.empty() || now.front().values != expected) {
       link_.Rollback();
       return now.empty() ? WriteResult::Deleted : WriteResult::Changed;
     }
@@ -252,11 +340,13 @@ RowSource::WriteResult SqlRowSource::CheckedWrite(qint64 rowid, const std::vecto
       while (write->Step()) {
       }
     }
-    link_.Commit();
+    written.transaction = link_.TransactionId();
   } catch (...) {
     link_.Rollback();
     throw;
   }
+  CommitWrite(std::move(written), written_);
+  std::erase_if(written_, [&](const Pending& pending) { return pending.rowid == rowid; });
   return WriteResult::Written;
 }
 
@@ -270,12 +360,13 @@ RowSource::WriteResult SqlRowSource::Update(qint64 rowid, const std::vector<QVar
     bindings.push_back(StoredValue(values[k]));
   }
   bindings.push_back(rowid);
-  return CheckedWrite(rowid, asRead,
+  return CheckedWrite(asRead,
                       "UPDATE " + compiled_.table + " SET " + assignments.join(", ") +
                           " WHERE rowid = " + P(int(bindings.size())),
-                      bindings);
+                      bindings, {rowid, {}, fields, values, false});
 }
 
 RowSource::WriteResult SqlRowSource::Delete(qint64 rowid, const std::vector<QVariant>& asRead) {
-  return CheckedWrite(rowid, asRead, "DELETE FROM " + compiled_.table + " WHERE rowid = " + P(1), {rowid});
+  return CheckedWrite(asRead, "DELETE FROM " + compiled_.table + " WHERE rowid = " + P(1), {rowid},
+                      {rowid, {}, {}, {}, true});
 }

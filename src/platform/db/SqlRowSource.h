@@ -11,7 +11,9 @@
 // read and write as one statement in the store's dialect, every value bound. The store's
 // `rowid` (SQLite's own, a server table's identity column) gives the order and names a row.
 // A write through a row read earlier reads the row again in a transaction that holds it, and
-// writes only when every field still converts to what the view read.
+// writes only when every field still converts to what the view read. A write whose commit
+// failed is asked after, by its transaction's id, when it is made again: one that landed though
+// its answer was lost is not made twice, nor taken for a change by another.
 class SqlRowSource : public RowSource {
 public:
   // `link` outlives the source.
@@ -25,7 +27,7 @@ public:
   std::optional<Row> Find(int field, const QVariant& value, qint64 upTo) override;
   bool InView(qint64 rowid) override;
   qint64 CountResult() override;
-  qint64 Insert(const std::vector<int>& fields, const std::vector<QVariant>& values) override;
+  Inserted Insert(const std::vector<int>& fields, const std::vector<QVariant>& values, bool again) override;
   WriteResult Update(qint64 rowid, const std::vector<QVariant>& asRead, const std::vector<int>& fields,
                      const std::vector<QVariant>& values) override;
   WriteResult Delete(qint64 rowid, const std::vector<QVariant>& asRead) override;
@@ -42,20 +44,32 @@ private:
   // The count of the view's rows (empty `countField`) or of a COUNT from the store's kept
   // counts, when they answer it.
   std::optional<KeptCount> KeptCountOf(const QString& countField) const;
+  // A write whose commit failed, perhaps only in its answer: the row, what was written, and the
+  // transaction to ask whether it landed (empty once it is known that it did).
+  struct Pending {
+    qint64 rowid = kNoRowid;
+    QString transaction;
+    std::vector<int> fields;
+    std::vector<QVariant> values;
+    bool deletion = false;
+  };
+  // Commits the open transaction, rolling it back when that fails; `written` is then kept in
+  // `pending` to be asked after.
+  void CommitWrite(Pending written, std::vector<Pending>& pending);
+  // Asks after the pending writes of `rowid`: those that landed are kept as known, those that
+  // did not are forgotten. Fails, keeping them, while that cannot be known.
+  void AskAfter(qint64 rowid, std::vector<Pending>& pending);
+  // The new row an earlier post stored takes the values of this one.
+  Inserted Rewrite(const std::vector<int>& fields, const std::vector<QVariant>& values);
   // Runs a write through a row as read: in a transaction, the row is read again and compared.
-  WriteResult CheckedWrite(qint64 rowid, const std::vector<QVariant>& asRead, const QString& sql,
-                           const std::vector<QVariant>& values);
+  WriteResult CheckedWrite(const std::vector<QVariant>& asRead, const QString& sql,
+                           const std::vector<QVariant>& values, Pending written);
 
   SqlLink& link_;
   RowQuery query_;
   CompiledStatement compiled_;
-  // A new row whose commit failed, perhaps only in its answer: the row id it was given.
-  struct Pending {
-    qint64 rowid;
-    std::vector<int> fields;
-    std::vector<QVariant> values;
-  };
-  std::optional<Pending> pending_;
+  std::vector<Pending> inserted_; // the row being entered, at most one
+  std::vector<Pending> written_;  // corrections and deletions, in the order they were made
   // A forward page sent ahead: its range, its length and its statement.
   struct Ahead {
     qint64 after, upTo;

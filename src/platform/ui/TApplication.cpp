@@ -4,11 +4,14 @@
 #include "FontConfigurationLoad.h"
 #include "InputEvents.h"
 #include "TForm.h"
+#include "WaitCursor.h"
 #include "platform/db/EDatabaseError.h"
+#include "store/ServerLink.h"
 
 #include <QInputEvent>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 TApplication* Application = nullptr;
 
@@ -54,11 +57,21 @@ TApplication::TApplication(int& argc, char** argv) : fonts_(std::make_unique<Fon
   fonts_->ApplicationMade();
   QApplication::setApplicationName(QStringLiteral("postdesk"));
   QApplication::setQuitOnLastWindowClosed(false);
+  // A statement the server keeps waiting (another session's lock) shows the wait cursor until
+  // its answer comes: the window answers nothing meanwhile.
+  SetServerWaitSignal([](bool waiting) {
+    static std::optional<WaitCursor> cursor;
+    if (waiting)
+      cursor.emplace();
+    else
+      cursor.reset();
+  });
   Application = this;
 }
 
 TApplication::~TApplication() {
   DestroyForms();
+  SetServerWaitSignal({});
   Application = nullptr;
   fonts_->Finish();
   delete qt_;
