@@ -158,9 +158,7 @@ private slots:
     for (int row = 0; row < rows.Rows(); ++row)
       stored << rows.Text(row, 0);
     stored.sort();
-    // A post whose commit reached the standby but whose answer was lost may be stored twice when
-    // posted again: a fault of posting after a lost answer, not of the standby.
-    stored.removeDuplicates();
+    // A post whose commit reached the standby but whose answer was lost is stored once all the same.
     QStringList confirmed = desks[0]->stored + desks[1]->stored;
     confirmed.sort();
     QCOMPARE(stored, confirmed);
