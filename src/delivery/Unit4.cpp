@@ -256,6 +256,12 @@ TPISMADOSTAVA::TPISMADOSTAVA() {
   BitBtn3->SetKind(TBitBtnKind::bkCustom);
   BitBtn3->OnClick = [this] { BitBtn3Click(); };
 
+  // Of no size: heard, not seen; shown by the first item stored, so that opening the window says
+  // nothing of it.
+  StoredNotice = new TNotice(this);
+  ::SetBounds(StoredNotice, 0, 0, 0, 0);
+  StoredNotice->hide();
+
   Table1->Open();
 }
 
@@ -279,6 +285,7 @@ void TPISMADOSTAVA::FormActivate() {
 }
 
 void TPISMADOSTAVA::FormClose() {
+  StoredNotice->hide();
   Table1->Close();
 }
 
@@ -341,6 +348,7 @@ void TPISMADOSTAVA::Register(int numberLength, QWidget* nextFocus) {
     return;
   ReopenLists();
   nextFocus->setFocus();
+  AnnounceStored(*StoredNotice, *Label10, Query2->FieldByName("SVI")->AsString(), nextFocus);
 }
 
 // Both lists follow the chooser's current kind text.

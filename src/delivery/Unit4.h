@@ -10,6 +10,7 @@
 #include "platform/ui/TEdit.h"
 #include "platform/ui/TForm.h"
 #include "platform/ui/TLabel.h"
+#include "platform/ui/TNotice.h"
 
 #include <QChar>
 #include <memory>
@@ -59,6 +60,7 @@ public:
   TBitBtn* BitBtn4;
   TBitBtn* BitBtn2;
   TBitBtn* BitBtn3;
+  TNotice* StoredNotice;
 
   void FormActivate();
   void FormClose();

@@ -113,6 +113,12 @@ TKARTOVANJE::TKARTOVANJE() {
   BitBtn2->SetKind(TBitBtnKind::bkCancel);
   BitBtn2->OnClick = [this] { BitBtn2Click(); };
 
+  // Of no size: heard, not seen; shown by the first item stored, so that opening the window says
+  // nothing of it.
+  StoredNotice = new TNotice(this);
+  ::SetBounds(StoredNotice, 0, 0, 0, 0);
+  StoredNotice->hide();
+
   Label1 = new TLabel(this);
   Label1->SetAutoSize(false);
   ::SetBounds(Label1, 320, 16, 97, 17);
@@ -156,6 +162,7 @@ void TKARTOVANJE::FormActivate() {
 }
 
 void TKARTOVANJE::FormClose() {
+  StoredNotice->hide();
   DBCheckBox1->hide();
 }
 
@@ -172,8 +179,12 @@ void TKARTOVANJE::DBEdit5Enter() {
 
 void TKARTOVANJE::BitBtn1Click() {
   if (RegisterItem(*Table1, DBEdit4->Text(), ItemNumberLength, DBEdit5->Text(), *DBEdit1,
-                   KARTOVANJEUNOS->Edit1->Text(), *DBEdit2, KARTOVANJEUNOS->ComboBox1->Text()))
+                   KARTOVANJEUNOS->Edit1->Text(), *DBEdit2, KARTOVANJEUNOS->ComboBox1->Text())) {
     ReopenLists();
+    DBEdit4->setFocus();
+    AnnounceStored(*StoredNotice, *Label3, Query2->FieldByName("SVI")->AsString(), DBEdit4);
+    return;
+  }
   DBEdit4->setFocus();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/TDBGrid.h"
 #include "platform/ui/TForm.h"
 #include "platform/ui/TLabel.h"
+#include "platform/ui/TNotice.h"
 
 #include <QChar>
 #include <memory>
@@ -37,6 +38,7 @@ public:
   TDBGrid* DBGrid1;
   TBitBtn* BitBtn1;
   TBitBtn* BitBtn2;
+  TNotice* StoredNotice;
   TLabel* Label1;
   TDBEdit* DBEdit1;
   TLabel* Label2;

@@ -1,5 +1,7 @@
 #include "ItemEntry.h"
 
+#include <QAccessible>
+
 #include "platform/ui/Dialogs.h"
 
 bool RegisterItem(TTable& table, const QString& number, int numberLength, const QString& office,
@@ -15,4 +17,12 @@ bool RegisterItem(TTable& table, const QString& number, int numberLength, const 
   kindEdit.SetText(kind);
   table.Insert();
   return true;
+}
+
+void AnnounceStored(TNotice& notice, const TLabel& countLabel, const QString& count, QWidget* focus) {
+  QString name;
+  if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(focus))
+    name = named->text(QAccessible::Name);
+  if (name.endsWith(u':')) name.chop(1);
+  notice.Announce(QString("%1 %2. %3").arg(countLabel.Caption(), count, name));
 }

@@ -2,6 +2,8 @@
 
 #include "platform/db/TTable.h"
 #include "platform/ui/TDBEdit.h"
+#include "platform/ui/TLabel.h"
+#include "platform/ui/TNotice.h"
 
 #include <QString>
 
@@ -21,3 +23,9 @@ constexpr int OfficeCodeLength = 5;
 // and starting the next row stores it. Returns whether the item was stored.
 bool RegisterItem(TTable& table, const QString& number, int numberLength, const QString& office,
                   TDBEdit& dateEdit, const QString& date, TDBEdit& kindEdit, const QString& kind);
+
+// Says to a screen reader, wherever its focus is, that an item was stored: the new count (as the
+// count's query has it, before its field shows it) and the control the focus went back to, as
+// their labels name them ("UKUPNO: 12. BROJPOSILJKE"). The focus alone says nothing when it was
+// there already.
+void AnnounceStored(TNotice& notice, const TLabel& countLabel, const QString& count, QWidget* focus);

@@ -1,10 +1,6 @@
 #include "display/DisplayTest.h"
+#include "display/EntryWindows.h"
 #include "support/DeskDrive.h"
-
-#include "delivery/Unit2.h"
-#include "delivery/Unit4.h"
-#include "dispatch/Unit3.h"
-#include "dispatch/Unit6.h"
 
 namespace {
 
@@ -20,25 +16,6 @@ QStringList Numbers(int count, int shortAt = 0) {
     numbers << (i == shortAt ? number.left(12) : number);
   }
   return numbers;
-}
-
-// The entry window of a kind, opened as the clerk does: the menu command shows the chooser, whose
-// kind box is reached with Tab and the kind typed into it.
-TForm* OpenEntry(XTestInput& input, const QString& window) {
-  const bool dispatch = window == "KARTOVANJE";
-  (dispatch ? NAVIGATOR->UNOS2 : NAVIGATOR->UNOS1)->trigger();
-  TForm* chooser = dispatch ? static_cast<TForm*>(KARTOVANJEUNOS) : DOSTAVAUNOS;
-  TForm* entry = dispatch ? static_cast<TForm*>(KARTOVANJE) : PISMADOSTAVA;
-  if (!QTest::qWaitForWindowActive(chooser)) return nullptr;
-  input.Play(XTestInput::Script().Tap("Tab").Type("1-VV", 40));
-  if (!QTest::qWaitForWindowActive(entry)) return nullptr;
-  // The intake window starts on its sub-kind box; '+' moves on to the number.
-  if (!dispatch) input.Play(XTestInput::Script().Type("+", 40));
-  return entry;
-}
-
-QWidget* NumberEdit(const QString& window) {
-  return window == "KARTOVANJE" ? static_cast<QWidget*>(KARTOVANJE->DBEdit4) : PISMADOSTAVA->DBEdit4;
 }
 
 // What was on the screen and in the store at one moment.

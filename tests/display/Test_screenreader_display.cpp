@@ -1,8 +1,8 @@
 #include "display/DisplayTest.h"
+#include "display/EntryWindows.h"
 #include "display/ScreenReader.h"
 #include "support/DeskDrive.h"
 
-#include "app/Unit1.h"
 #include "delivery/Unit7.h"
 
 namespace {
@@ -51,6 +51,39 @@ private slots:
     const QStringList focus = HeardAs(reader.Heard(), "focus|");
     for (const char* item : {"DOSTAVA", "ISPORUKA", "ISPORUCI"})
       QVERIFY2(focus.contains(QString("focus|menu item|") + item), qPrintable(focus.join(", ")));
+  }
+
+  // Once UNOS stores an item the screen reader hears the window's count and the field the focus
+  // is back in, though the focus did not move; the window opening says nothing of it. (The intake
+  // window counts the items given a recipient, which these are not.)
+  void aStoredItemIsHeard_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("returns");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("dispatch") << "KARTOVANJE"
+                              << "\r\r\r"
+                              << QStringList{"UKUPNO: 1. BROJ POSILJKE", "UKUPNO: 2. BROJ POSILJKE"};
+    QTest::newRow("intake") << "PISMADOSTAVA"
+                            << "\r" << QStringList{"UKUPNO: 0. BROJPOSILJKE", "UKUPNO: 0. BROJPOSILJKE"};
+  }
+  void aStoredItemIsHeard() {
+    QFETCH(QString, window);
+    QFETCH(QString, returns);
+    QFETCH(QStringList, heard);
+    Desk desk;
+    ScreenReader reader;
+    XTestInput input;
+    QVERIFY(OpenEntry(input, window));
+    QCOMPARE(HeardAs(reader.Heard(), "shown|notification|"), QStringList());
+    input.Play(XTestInput::Script()
+                   .Type("RR000000001RS" + returns, 40)
+                   .Pause(300)
+                   .Type("RR000000002RS" + returns, 40),
+               300);
+    QCOMPARE(Items("BROJPOSILJKE").size(), 2);
+    QStringList notices = HeardAs(reader.Heard(), "shown|notification|");
+    notices.replaceInStrings("shown|notification|", "");
+    QCOMPARE(notices, heard);
   }
 };
 

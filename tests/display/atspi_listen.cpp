@@ -1,6 +1,7 @@
 // What a screen reader receives from the desk, written on standard output one event a line:
 //   focus|ROLE|NAME        an object took the focus
 //   shown|ROLE|NAME        an object appeared (a notification's text is its name)
+//   hidden|ROLE|NAME       an object went
 //   text|NAME              the text of an object changed or its selection did
 // With --hold MS it listens to the keys instead, as a screen reader does, synchronously, and
 // answers each only after MS, as a screen reader busy speaking does: a listener of its own, so
@@ -27,12 +28,15 @@ std::string Text(gchar* text) {
 
 void Heard(AtspiEvent* event, void*) {
   const char* type = event->type;
+  // Read anew: the desk's name changes reach the bus without their text, as a screen reader knows.
+  atspi_accessible_clear_cache(event->source);
   std::string line;
   if (g_str_has_prefix(type, "object:state-changed:focused") && event->detail1)
     line = "focus|" + Text(atspi_accessible_get_role_name(event->source, nullptr)) + "|" +
            Text(atspi_accessible_get_name(event->source, nullptr));
-  else if (g_str_has_prefix(type, "object:state-changed:showing") && event->detail1)
-    line = "shown|" + Text(atspi_accessible_get_role_name(event->source, nullptr)) + "|" +
+  else if (g_str_has_prefix(type, "object:state-changed:showing"))
+    line = std::string(event->detail1 ? "shown|" : "hidden|") +
+           Text(atspi_accessible_get_role_name(event->source, nullptr)) + "|" +
            Text(atspi_accessible_get_name(event->source, nullptr));
   else if (g_str_has_prefix(type, "object:text-"))
     line = "text|" + Text(atspi_accessible_get_name(event->source, nullptr));

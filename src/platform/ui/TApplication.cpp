@@ -32,7 +32,8 @@ public:
     if (!Application) return QApplication::notify(receiver, event);
     const bool handedBack = IsHandedBackKey(event);
     if (handedBack && IsMenuBarKey(event)) return true;
-    if (IsUserInput(event) && !handedBack) {
+    // A handed-back key, and the shortcut check Qt makes for it, were noted as they came.
+    if (IsUserInput(event) && !handedBack && !Application->handingBackKey_) {
       Application->DispatchPosted();
       Application->lastInputTime_ = static_cast<const QInputEvent*>(event)->timestamp();
     }

@@ -1,4 +1,5 @@
 #include "TDBEdit.h"
+#include "TNotice.h"
 
 #include "ReadOnlyEditAccessible.h"
 #include "TApplication.h"
@@ -65,8 +66,11 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TDBEdit::focusInEvent(QFocusEvent* event) {
+  const bool entering = IsEntering(event);
+  // Before the edit selects its text on Tab and before the handler runs.
+  if (entering) TellFocusFirst(this);
   QLineEdit::focusInEvent(event);
-  if (!IsEntering(event)) return;
+  if (!entering) return;
   Application->Invoke(OnEnter);
   if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) selectAll();
 }

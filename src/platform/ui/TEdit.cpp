@@ -1,4 +1,5 @@
 #include "TEdit.h"
+#include "TNotice.h"
 
 #include "Design.h"
 #include "TApplication.h"
@@ -31,8 +32,11 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
+  const bool entering = IsEntering(event);
+  // Before the edit selects its text on Tab and before the handler runs.
+  if (entering) TellFocusFirst(this);
   QLineEdit::focusInEvent(event);
-  if (!IsEntering(event)) return;
+  if (!entering) return;
   Application->Invoke(OnEnter);
 }
 

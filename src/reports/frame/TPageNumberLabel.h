@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QLabel>
+#include "platform/ui/TNotice.h"
 
-// The preview's page number ("STRANA 2 OD 7") in its status bar. To a screen reader it is a
-// notification, shown anew each time the clerk goes to another page, which the reader speaks
-// wherever the focus is: the name and description changes of Qt's own interfaces reach the
-// accessibility bus without their new text, so a screen reader has nothing to say for them. A
-// change of the number of pages alone is not spoken.
-class TPageNumberLabel : public QLabel {
+// The preview's page number ("STRANA 2 OD 7") in its status bar, spoken by a screen reader each
+// time the clerk goes to another page; a change of the number of pages alone is not spoken.
+class TPageNumberLabel : public TNotice {
   Q_OBJECT
 public:
-  explicit TPageNumberLabel(QWidget* parent = nullptr);
+  using TNotice::TNotice;
   // 1-based page number.
   void SetPage(int page, int count);
 
