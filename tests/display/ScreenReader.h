@@ -27,7 +27,7 @@ public:
   explicit ScreenReader(int holdMs = 0);
   ~ScreenReader();
 
-  // Every line heard so far ("focus|ROLE|NAME", "shown|ROLE|NAME", "text|NAME"), oldest first;
+  // Every line heard so far ("focus|ROLE|NAME", "shown|ROLE|NAME", "text|WHAT|NAME"), oldest first;
   // `Forget` drops those heard so far from the next answers.
   QStringList Heard();
   void Forget();

@@ -5,6 +5,8 @@
 
 #include "delivery/Unit7.h"
 
+#include <QTimer>
+
 namespace {
 
 // How long a screen reader busy speaking holds each key: longer than a quick tap, shorter than
@@ -84,6 +86,64 @@ private slots:
     QStringList notices = HeardAs(reader.Heard(), "shown|notification|");
     notices.replaceInStrings("shown|notification|", "");
     QCOMPARE(notices, heard);
+  }
+
+  // Entering PR.POSTA, whose value the desk writes and selects as the field is entered, names the
+  // field before anything about its text; and the counter window's search edits are heard by their
+  // own names, not their buttons'.
+  void aFieldIsNamedBeforeItsValue() {
+    Desk desk;
+    ScreenReader reader;
+    XTestInput input;
+    QVERIFY(OpenEntry(input, "KARTOVANJE"));
+    input.Play(XTestInput::Script().Type("RR000000001RS", 40));
+    reader.Forget();
+    input.Play(XTestInput::Script().Tap("Return"), 300);
+    QCOMPARE(QApplication::focusWidget(), KARTOVANJE->DBEdit5);
+    const QStringList office = reader.Heard().filter("|PR.POSTA:");
+    const qsizetype focused = office.indexOf("focus|text|PR.POSTA:");
+    const qsizetype written = office.indexOf("text|changed:insert|PR.POSTA:");
+    QVERIFY2(focused >= 0 && written > focused, qPrintable(office.join(", ")));
+  }
+  void theSearchEditsHaveNamesOfTheirOwn() {
+    Desk desk;
+    ScreenReader reader;
+    XTestInput input;
+    NAVIGATOR->ISPORUCI1->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(ISPORUKA));
+    for (int tabs = 0; tabs < 8 && QApplication::focusWidget() != ISPORUKA->Edit2; ++tabs)
+      input.Play(XTestInput::Script().Tap("Tab"), 200);
+    const QStringList focus = HeardAs(reader.Heard(), "focus|");
+    QVERIFY2(focus.contains("focus|text|BROJ POSILJKE"), qPrintable(focus.join(", ")));
+    QVERIFY2(focus.contains("focus|text|PRIMALAC"), qPrintable(focus.join(", ")));
+  }
+
+  // The preview of a list is heard by the list's name as it opens, and each page key says the page
+  // it went to.
+  void thePreviewSaysWhereItIs() {
+    Desk desk({"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+               "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) SELECT printf('RR%09dRS', i), '1-VV', 24680 "
+               "FROM n"});
+    ScreenReader reader;
+    XTestInput input;
+    QStringList opened, paged;
+    QTimer::singleShot(0, NAVIGATOR->VREDNOSNAPISMA2, &QAction::trigger);
+    input.Play(XTestInput::Script()
+                   .Pause(1500)
+                   .Then([&] {
+                     opened = HeardAs(reader.Heard(), "focus|");
+                     reader.Forget();
+                   })
+                   .Tap("Next")
+                   .Pause(300)
+                   .Tap("End")
+                   .Pause(300)
+                   .Then([&] { paged = HeardAs(reader.Heard(), "shown|notification|"); })
+                   .Tap("Escape"));
+    // The page area has the focus, named by the list's title.
+    QVERIFY2(!opened.isEmpty() && opened.back() == "focus|filler|POPIS PISAMA POSTA 24680 VORANJE 7",
+             qPrintable(opened.join(", ")));
+    QCOMPARE(paged, QStringList({"shown|notification|STRANA 2 OD 3", "shown|notification|STRANA 3 OD 3"}));
   }
 };
 

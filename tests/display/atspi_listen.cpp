@@ -2,7 +2,8 @@
 //   focus|ROLE|NAME        an object took the focus
 //   shown|ROLE|NAME        an object appeared (a notification's text is its name)
 //   hidden|ROLE|NAME       an object went
-//   text|NAME              the text of an object changed or its selection did
+//   text|WHAT|NAME         the text of an object changed (WHAT "changed:insert", "changed:delete"),
+//                          or its selection or caret did ("selection-changed", "caret-moved")
 // With --hold MS it listens to the keys instead, as a screen reader does, synchronously, and
 // answers each only after MS, as a screen reader busy speaking does: a listener of its own, so
 // that asking the desk about its events never delays a key. "ready" is written once it listens.
@@ -39,7 +40,8 @@ void Heard(AtspiEvent* event, void*) {
            Text(atspi_accessible_get_role_name(event->source, nullptr)) + "|" +
            Text(atspi_accessible_get_name(event->source, nullptr));
   else if (g_str_has_prefix(type, "object:text-"))
-    line = "text|" + Text(atspi_accessible_get_name(event->source, nullptr));
+    line = std::string("text|") + (type + std::strlen("object:text-")) + "|" +
+           Text(atspi_accessible_get_name(event->source, nullptr));
   if (!line.empty()) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

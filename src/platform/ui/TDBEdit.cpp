@@ -1,5 +1,4 @@
 #include "TDBEdit.h"
-#include "TNotice.h"
 
 #include "ReadOnlyEditAccessible.h"
 #include "TApplication.h"
@@ -8,6 +7,7 @@
 #include "platform/db/TField.h"
 
 #include <QFocusEvent>
+#include <QPointer>
 
 TDBEdit::TDBEdit(TForm* owner)
     : QLineEdit(owner->ClientArea()), link_([this](TDataEvent) { DataChanged(); }) {
@@ -65,12 +65,16 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
   ContinueKeyPress(event, key, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
 }
 
+// The handler runs, and the text is selected, once the focus has arrived: the toolkit tells a
+// screen reader of the focus only after the focus-in, and a value written and selected before
+// would be read without the field's name. A posted message still runs before the next key.
 void TDBEdit::focusInEvent(QFocusEvent* event) {
-  const bool entering = IsEntering(event);
-  // Before the edit selects its text on Tab and before the handler runs.
-  if (entering) TellFocusFirst(this);
   QLineEdit::focusInEvent(event);
-  if (!entering) return;
-  Application->Invoke(OnEnter);
-  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) selectAll();
+  if (!IsEntering(event)) return;
+  const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  Application->Post([edit = QPointer<TDBEdit>(this), tabbed] {
+    if (!edit || !edit->hasFocus()) return;
+    Application->Invoke(edit->OnEnter);
+    if (tabbed) edit->selectAll();
+  });
 }

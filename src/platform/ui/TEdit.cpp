@@ -1,5 +1,4 @@
 #include "TEdit.h"
-#include "TNotice.h"
 
 #include "Design.h"
 #include "TApplication.h"
@@ -32,11 +31,8 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
-  const bool entering = IsEntering(event);
-  // Before the edit selects its text on Tab and before the handler runs.
-  if (entering) TellFocusFirst(this);
   QLineEdit::focusInEvent(event);
-  if (!entering) return;
+  if (!IsEntering(event)) return;
   Application->Invoke(OnEnter);
 }
 

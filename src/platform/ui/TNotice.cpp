@@ -38,8 +38,3 @@ void TNotice::Announce(const QString& text) {
   QAccessibleEvent shown(this, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }
-
-void TellFocusFirst(QWidget* control) {
-  QAccessibleEvent focus(control, QAccessible::Focus);
-  QAccessible::updateAccessibility(&focus);
-}

@@ -14,9 +14,3 @@ public:
   // it, which is what announces it.
   void Announce(const QString& text);
 };
-
-// Tells assistive technology that `control` has the focus before what entering it does runs (a
-// value written into it, its text selected), so that a screen reader names the field first and
-// then reads what changed in it. The toolkit tells it again after the focus-in, which a screen
-// reader takes as the same focus.
-void TellFocusFirst(QWidget* control);
