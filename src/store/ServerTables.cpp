@@ -107,11 +107,6 @@ QString CreateCountsSql(const TableLayout& layout, const QString& schema) {
   return sql;
 }
 
-// The comment recording the table's layout version (Evolution.h); `table` quoted.
-QString RecordVersionSql(const QString& table, int version) {
-  return QStringLiteral("COMMENT ON TABLE %1 IS '%2 %3';\n").arg(table, kVersionComment).arg(version);
-}
-
 QString CreateTableSql(const TableLayout& layout, const QString& schema) {
   QStringList columns{QStringLiteral("rowid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY")};
   for (const StoreField& field : layout.fields)
@@ -123,7 +118,7 @@ QString CreateTableSql(const TableLayout& layout, const QString& schema) {
                .arg(ServerQuoted(layout.name + ' ' + field), schema, ServerQuoted(layout.name),
                     ServerQuoted(field));
   if (!CountedNames(layout).empty()) sql += CreateCountsSql(layout, schema);
-  return sql + RecordVersionSql(schema + '.' + ServerQuoted(layout.name), LayoutVersion(layout));
+  return sql + ServerVersionCommentSql(schema + '.' + ServerQuoted(layout.name), LayoutVersion(layout));
 }
 
 // The schema new tables go to; empty when no schema of the search path exists.
@@ -164,38 +159,10 @@ QStringList ColumnNames(ServerLink& link, const QString& table, QString* error) 
   return names;
 }
 
-// The server table's side of the evolution (Evolution.h), in the caller's transaction.
-class ServerTable : public EvolvingTable {
-public:
-  ServerTable(ServerLink& link, const TableLayout& layout) : link_(link), layout_(layout) {}
-  int RecordedVersion() override { return ServerLayoutVersion(link_, layout_); }
-  bool HasField(const QString& name) override {
-    QString error;
-    return ColumnNames(link_, layout_.name, &error).contains(name);
-  }
-  QString AddField(const StoreField& field) override {
-    return Script(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                      .arg(ServerQuoted(layout_.name), ServerQuoted(field.name), ServerDeclaredType(field)));
-  }
-  QString RecordVersion(int version) override {
-    return Script(RecordVersionSql(ServerQuoted(layout_.name), version));
-  }
-
-private:
-  QString Script(const QString& sql) {
-    const ServerResult result = link_.RunScript(sql);
-    return result.Ok() ? QString() : result.Error();
-  }
-
-  ServerLink& link_;
-  const TableLayout& layout_;
-};
-
-} // namespace
-
-int ServerLayoutVersion(ServerLink& link, const TableLayout& layout) {
-  const ServerResult result = link.Run(QStringLiteral("SELECT obj_description(to_regclass($1), 'pg_class')"),
-                                       {ServerQuoted(layout.name)});
+// The version a table records in its comment; 0 when it records none.
+int RecordedVersion(ServerLink& link, const QString& table) {
+  const ServerResult result =
+      link.Run(QStringLiteral("SELECT obj_description(to_regclass($1), 'pg_class')"), {ServerQuoted(table)});
   if (!result.Ok() || result.Rows() != 1 || result.IsNull(0, 0)) return 0;
   const QString comment = result.Text(0, 0);
   const QString prefix = QLatin1String(kVersionComment) + ' ';
@@ -205,9 +172,52 @@ int ServerLayoutVersion(ServerLink& link, const TableLayout& layout) {
   return number ? version : 0;
 }
 
+// A server table's side of the evolution (Evolution.h), in the caller's transaction: the table
+// of a layout, or its archive of the day's copies, which holds the same fields.
+class ServerTable : public EvolvingTable {
+public:
+  ServerTable(ServerLink& link, QString table) : link_(link), table_(std::move(table)) {}
+  int RecordedVersion() override { return ::RecordedVersion(link_, table_); }
+  bool HasField(const QString& name) override {
+    QString error;
+    return ColumnNames(link_, table_, &error).contains(name);
+  }
+  QString AddField(const StoreField& field) override {
+    return Script(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                      .arg(ServerQuoted(table_), ServerQuoted(field.name), ServerDeclaredType(field)));
+  }
+  QString RecordVersion(int version) override {
+    return Script(ServerVersionCommentSql(ServerQuoted(table_), version));
+  }
+
+private:
+  QString Script(const QString& sql) {
+    const ServerResult result = link_.RunScript(sql);
+    return result.Ok() ? QString() : result.Error();
+  }
+
+  ServerLink& link_;
+  QString table_;
+};
+
+} // namespace
+
+QString ServerVersionCommentSql(const QString& table, int version) {
+  return QStringLiteral("COMMENT ON TABLE %1 IS '%2 %3';\n").arg(table, kVersionComment).arg(version);
+}
+
+int ServerLayoutVersion(ServerLink& link, const TableLayout& layout) {
+  return RecordedVersion(link, layout.name);
+}
+
 QString EvolveServerTable(ServerLink& link, const TableLayout& layout) {
-  ServerTable table(link, layout);
-  return EvolveTable(table, layout);
+  ServerTable table(link, layout.name);
+  if (const QString error = EvolveTable(table, layout); !error.isEmpty()) return error;
+  // The day's copies are written with the table's fields.
+  const QString archive = ServerArchiveName(layout);
+  if (!ServerHasTable(link, archive)) return {};
+  ServerTable copies(link, archive);
+  return EvolveTable(copies, layout);
 }
 
 QString ServerDeclaredType(const StoreField& field) {

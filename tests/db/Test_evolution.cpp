@@ -97,6 +97,9 @@ private slots:
     QCOMPARE(store.Sql("SELECT \"NAPOMENA\" FROM PISMA ORDER BY rowid"),
              (QStringList{"NULL", "NULL", "NULL"}));
     QCOMPARE(RecordedVersion(store, layout), 2);
+    // The server's archive of the day's copies holds the same fields; the folder copies its files.
+    if (TestStore::OnServer())
+      QCOMPARE(store.Sql("SELECT \"NAPOMENA\" FROM \"PISMA ARCHIVE\""), QStringList{});
     // Evolved once: a second run finds nothing to add.
     QCOMPARE(Evolve(store, layout, way), QString());
     QCOMPARE(RecordedVersion(store, layout), 2);
