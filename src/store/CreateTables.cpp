@@ -1,5 +1,6 @@
 #include "CreateTables.h"
 
+#include "Evolution.h"
 #include "ItemCounts.h"
 #include "RawSql.h"
 #include "TableMarks.h"
@@ -29,30 +30,72 @@ QString CreateTableSql(const TableLayout& layout) {
   for (const QString& field : layout.indexed)
     sql += CreateIndexSql(layout, field);
   if (!CountedNames(layout).empty()) sql += ' ' + CreateCountsSql(layout);
-  return sql + ' ' + CreateMarksSql(layout);
+  return sql + ' ' + CreateMarksSql(layout) +
+         QStringLiteral(" PRAGMA user_version = %1;").arg(LayoutVersion(layout));
 }
-
-} // namespace
-
-namespace {
 
 bool LacksIndex(sqlite3* db, const TableLayout& layout, const QString& field) {
   return HasColumn(db, layout.name, field) && !HasSchemaEntry(db, "index", IndexName(layout, field));
 }
 
+// The table file's side of the evolution (Evolution.h).
+class FileTable : public EvolvingTable {
+public:
+  FileTable(sqlite3* db, const TableLayout& layout) : db_(db), layout_(layout) {}
+  int RecordedVersion() override { return FileLayoutVersion(db_); }
+  bool HasField(const QString& name) override { return HasColumn(db_, layout_.name, name); }
+  QString AddField(const StoreField& field) override {
+    return Exec(db_, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3;")
+                         .arg(QuotedName(layout_.name), QuotedName(field.name), DeclaredType(field)));
+  }
+  QString RecordVersion(int version) override {
+    return Exec(db_, QStringLiteral("PRAGMA user_version = %1;").arg(version));
+  }
+
+private:
+  sqlite3* db_;
+  const TableLayout& layout_;
+};
+
 } // namespace
+
+int FileLayoutVersion(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  int version = 0;
+  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    version = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  return version;
+}
+
+QString EvolveTableFile(sqlite3* db, const TableLayout& layout) {
+  if (!NeedsEvolving(FileLayoutVersion(db), layout)) return {};
+  QString error = Exec(db, "BEGIN IMMEDIATE;");
+  if (!error.isEmpty()) return error;
+  // Another process may have evolved it while this one waited for the write lock.
+  FileTable table(db, layout);
+  error = EvolveTable(table, layout);
+  if (!error.isEmpty()) {
+    Exec(db, "ROLLBACK;");
+    return error;
+  }
+  return Exec(db, "COMMIT;");
+}
 
 TableFileAdditions FindAdditions(sqlite3* db, const TableLayout& layout) {
   TableFileAdditions found;
   found.keepsCounts = KeepsCounts(db, layout);
   found.keepsMarks = KeepsMarks(db, layout);
-  found.lacksSome = !found.keepsMarks || (!found.keepsCounts && CanKeepCounts(db, layout)) ||
+  found.lacksSome = NeedsEvolving(FileLayoutVersion(db), layout) || !found.keepsMarks ||
+                    (!found.keepsCounts && CanKeepCounts(db, layout)) ||
                     std::any_of(layout.indexed.begin(), layout.indexed.end(),
                                 [&](const QString& field) { return LacksIndex(db, layout, field); });
   return found;
 }
 
 QString UpgradeTableFile(sqlite3* db, const TableLayout& layout) {
+  if (const QString error = EvolveTableFile(db, layout); !error.isEmpty()) return error;
   for (const QString& field : layout.indexed) {
     if (!LacksIndex(db, layout, field)) continue;
     const QString error = Exec(db, "BEGIN IMMEDIATE;" + CreateIndexSql(layout, field) + " COMMIT;");

@@ -17,6 +17,12 @@ QString CreateTableFile(const QString& path, const TableLayout& layout);
 // one of them without the other, saying what to delete. Returns an empty text on success.
 QString CreateEmptyStore(const QString& dir);
 
+// The version of its layout the open table file records (Evolution.h); 0 when it records none.
+int FileLayoutVersion(sqlite3* db);
+// Gives the open table file, when it records an earlier version of `layout`, the fields it
+// lacks, in one immediate transaction. Returns an empty text on success.
+QString EvolveTableFile(sqlite3* db, const TableLayout& layout);
+
 // What a table file of this version holds beside its table: the indexes of the layout's indexed
 // fields, where the layout counts its rows the kept counts (ItemCounts.h), and the marks of its
 // history (TableMarks.h). A store made
@@ -25,14 +31,15 @@ QString CreateEmptyStore(const QString& dir);
 struct TableFileAdditions {
   bool keepsCounts = false; // KeepsCounts
   bool keepsMarks = false;  // KeepsMarks
-  bool lacksSome = false;   // one of them is missing
+  bool lacksSome = false;   // one of them, or a field of a later version, is missing
 };
 // What the open file holds of them, each looked up once.
 TableFileAdditions FindAdditions(sqlite3* db, const TableLayout& layout);
-// Adds what the open file lacks, the table's fields staying as they are: each index in an
-// immediate transaction of its own, then the counts in one and the marks in one, so two processes upgrading the file
-// at once take turns and the second finds nothing to add, and another writer waits for one
-// addition at most. Returns an empty text on success; what was added before a failure stays.
+// Adds what the open file lacks: first the fields of its layout's later versions (EvolveTableFile),
+// then each index in an immediate transaction of its own, then the counts in one and the marks in
+// one, so two processes upgrading the file at once take turns and the second finds nothing to add,
+// and another writer waits for one addition at most. Returns an empty text on success; what was
+// added before a failure stays.
 QString UpgradeTableFile(sqlite3* db, const TableLayout& layout);
 // True when the table of `layout` in the open file has at least `rows` rows.
 bool HoldsAtLeast(sqlite3* db, const TableLayout& layout, qint64 rows);

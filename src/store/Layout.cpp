@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 const TableLayout& PismaLayout() {
   static const TableLayout layout{"PISMA",
@@ -40,6 +41,13 @@ const TableLayout& VreceLayout() {
                                   {},
                                   true};
   return layout;
+}
+
+int LayoutVersion(const TableLayout& layout) {
+  int version = 1;
+  for (const StoreField& field : layout.fields)
+    version = std::max(version, field.since);
+  return version;
 }
 
 const TableLayout* LayoutNamed(const QString& tableName) {

@@ -12,6 +12,9 @@ struct StoreField {
   QString name;
   StoreType type;
   int width = 0; // characters for Text, 0 otherwise
+  // The version of its layout that added it. A field is added by one line at the end of its
+  // layout, with the next version: existing stores gain it when they are next opened (Evolution.h).
+  int since = 1;
 };
 
 struct TableLayout {
@@ -31,6 +34,9 @@ struct TableLayout {
   // open the items declare their fields, and so check them with types and widths.
   bool fieldsRequired = false;
 };
+
+// The version of a layout: the highest of its fields' `since`.
+int LayoutVersion(const TableLayout& layout);
 
 // PISMA, the items: eleven fields in the forms' order.
 const TableLayout& PismaLayout();

@@ -47,8 +47,9 @@ QString CreateServerArchiveSql(const QString& schema) {
     for (const StoreField& field : layout->fields)
       columns << ServerQuoted(field.name) + ' ' + ServerDeclaredType(field);
     columns << QStringLiteral("PRIMARY KEY (closed, rowid)");
-    sql += QStringLiteral("CREATE TABLE %1.%2 (%3);\n")
-               .arg(schema, ServerQuoted(ServerArchiveName(*layout)), columns.join(", "));
+    const QString table = schema + '.' + ServerQuoted(ServerArchiveName(*layout));
+    sql += QStringLiteral("CREATE TABLE %1 (%2);\n").arg(table, columns.join(", "));
+    sql += ServerVersionCommentSql(table, LayoutVersion(*layout));
   }
   return sql;
 }

@@ -1,5 +1,6 @@
 #include "ServerTables.h"
 
+#include "Evolution.h"
 #include "ItemCounts.h"
 #include "ServerArchive.h"
 #include "ServerLink.h"
@@ -11,6 +12,8 @@
 namespace {
 
 const char* const kTriggerEvents[] = {"INSERT", "DELETE", "UPDATE", "TRUNCATE"};
+// A table's comment "postdesk layout 2" records the version of its layout.
+const char kVersionComment[] = "postdesk layout";
 
 const StoreField& FieldNamed(const TableLayout& layout, const QString& name) {
   return *std::find_if(layout.fields.begin(), layout.fields.end(),
@@ -115,7 +118,7 @@ QString CreateTableSql(const TableLayout& layout, const QString& schema) {
                .arg(ServerQuoted(layout.name + ' ' + field), schema, ServerQuoted(layout.name),
                     ServerQuoted(field));
   if (!CountedNames(layout).empty()) sql += CreateCountsSql(layout, schema);
-  return sql;
+  return sql + ServerVersionCommentSql(schema + '.' + ServerQuoted(layout.name), LayoutVersion(layout));
 }
 
 // The schema new tables go to; empty when no schema of the search path exists.
@@ -144,7 +147,78 @@ bool HoldsRows(ServerLink& link, const QString& table) {
   return !result.Ok() || result.Text(0, 0) == QLatin1String("t");
 }
 
+QStringList ColumnNames(ServerLink& link, const QString& table, QString* error) {
+  const ServerResult columns =
+      link.Run(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1) "
+                              "AND attnum > 0 AND NOT attisdropped"),
+               {ServerQuoted(table)});
+  if (!columns.Ok()) *error = columns.Error();
+  QStringList names;
+  for (int row = 0; columns.Ok() && row < columns.Rows(); ++row)
+    names << columns.Text(row, 0);
+  return names;
+}
+
+// The version a table records in its comment; 0 when it records none.
+int RecordedVersion(ServerLink& link, const QString& table) {
+  const ServerResult result =
+      link.Run(QStringLiteral("SELECT obj_description(to_regclass($1), 'pg_class')"), {ServerQuoted(table)});
+  if (!result.Ok() || result.Rows() != 1 || result.IsNull(0, 0)) return 0;
+  const QString comment = result.Text(0, 0);
+  const QString prefix = QLatin1String(kVersionComment) + ' ';
+  bool number = false;
+  const int version = comment.startsWith(prefix) ? comment.mid(prefix.size()).toInt(&number) : 0;
+  // Another comment, of the office's own, records no version.
+  return number ? version : 0;
+}
+
+// A server table's side of the evolution (Evolution.h), in the caller's transaction: the table
+// of a layout, or its archive of the day's copies, which holds the same fields.
+class ServerTable : public EvolvingTable {
+public:
+  ServerTable(ServerLink& link, QString table) : link_(link), table_(std::move(table)) {}
+  int RecordedVersion() override { return ::RecordedVersion(link_, table_); }
+  bool HasField(const QString& name) override {
+    QString error;
+    return ColumnNames(link_, table_, &error).contains(name);
+  }
+  QString AddField(const StoreField& field) override {
+    return Script(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                      .arg(ServerQuoted(table_), ServerQuoted(field.name), ServerDeclaredType(field)));
+  }
+  QString RecordVersion(int version) override {
+    return Script(ServerVersionCommentSql(ServerQuoted(table_), version));
+  }
+
+private:
+  QString Script(const QString& sql) {
+    const ServerResult result = link_.RunScript(sql);
+    return result.Ok() ? QString() : result.Error();
+  }
+
+  ServerLink& link_;
+  QString table_;
+};
+
 } // namespace
+
+QString ServerVersionCommentSql(const QString& table, int version) {
+  return QStringLiteral("COMMENT ON TABLE %1 IS '%2 %3';\n").arg(table, kVersionComment).arg(version);
+}
+
+int ServerLayoutVersion(ServerLink& link, const TableLayout& layout) {
+  return RecordedVersion(link, layout.name);
+}
+
+QString EvolveServerTable(ServerLink& link, const TableLayout& layout) {
+  ServerTable table(link, layout.name);
+  if (const QString error = EvolveTable(table, layout); !error.isEmpty()) return error;
+  // The day's copies are written with the table's fields.
+  const QString archive = ServerArchiveName(layout);
+  if (!ServerHasTable(link, archive)) return {};
+  ServerTable copies(link, archive);
+  return EvolveTable(copies, layout);
+}
 
 QString ServerDeclaredType(const StoreField& field) {
   return field.type == StoreType::Number ? QStringLiteral("DOUBLE PRECISION") : DeclaredType(field);
@@ -165,9 +239,17 @@ QString CreateServerTablesInTransaction(ServerLink& link) {
   const auto where = [&](const TableLayout* layout) {
     return QStringLiteral("\"%1\" in schema \"%2\"").arg(layout->name, SchemaOf(link, layout->name));
   };
+  // A store of an earlier version gets the fields added since.
+  bool evolved = false;
+  for (const TableLayout* layout : layouts) {
+    if (!missing.empty() || !NeedsEvolving(ServerLayoutVersion(link, *layout), *layout)) continue;
+    if (const QString error = EvolveServerTable(link, *layout); !error.isEmpty()) return error;
+    evolved = true;
+  }
   // A store of the desk made before the day's copies were kept on the server gets their tables.
   if (missing.empty() && !ServerHasArchive(link) && CheckServerTables(link).isEmpty())
     return AddServerArchive(link);
+  if (evolved) return {};
   if (missing.empty())
     return QStringLiteral("tables \"%1\" and \"%2\" exist already in schema \"%3\"; no table was created")
         .arg(layouts[0]->name, layouts[1]->name, SchemaOf(link, layouts[0]->name));
@@ -205,21 +287,19 @@ QString CheckServerTables(ServerLink& link) {
   for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()}) {
     if (!ServerHasTable(link, layout->name))
       return QStringLiteral("table \"%1\" does not exist in schema \"%2\"").arg(layout->name, schema);
-    const ServerResult columns =
-        link.Run(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1) "
-                                "AND attnum > 0 AND NOT attisdropped"),
-                 {ServerQuoted(layout->name)});
-    if (!columns.Ok()) return columns.Error();
-    QStringList names;
-    for (int row = 0; row < columns.Rows(); ++row)
-      names << columns.Text(row, 0);
-    QStringList wanted{QStringLiteral("rowid")};
-    for (const StoreField& field : layout->fields)
-      wanted << field.name;
-    for (const QString& name : wanted)
-      if (!names.contains(name))
-        return QStringLiteral("table \"%1\" in schema \"%2\" has no field \"%3\"")
-            .arg(layout->name, SchemaOf(link, layout->name), name);
+    const QStringList names = ColumnNames(link, layout->name, &error);
+    if (!error.isEmpty()) return error;
+    const auto missingField = [&](const QString& name) {
+      return QStringLiteral("table \"%1\" in schema \"%2\" has no field \"%3\"")
+          .arg(layout->name, SchemaOf(link, layout->name), name);
+    };
+    if (!names.contains(QStringLiteral("rowid"))) return missingField(QStringLiteral("rowid"));
+    const int version = MadeForVersion(ServerLayoutVersion(link, *layout));
+    for (const StoreField& field : layout->fields) {
+      if (names.contains(field.name)) continue;
+      if (field.since > version) return missingField(field.name) + "; postdesk-init on the server adds it";
+      return missingField(field.name);
+    }
   }
   return {};
 }

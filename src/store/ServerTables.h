@@ -28,6 +28,9 @@ class ServerLink;
 //   the writer's own transaction, exact with several writers at once under READ COMMITTED. An
 //   UPDATE that changes no counted field writes nothing to the counts; a statement writing many
 //   rows changes each counts row once. A layout without counted fields gets no counts table.
+// - The comment "postdesk layout N" on each of the two tables and on their archives: the version
+//   of its layout the table was made or last evolved for (Evolution.h); a table without it was
+//   made by version 1.
 // - The archive tables of the day's copies (ServerArchive.h).
 // - Rights: a writer needs SELECT, INSERT, UPDATE, DELETE on the two tables and on the counts
 //   table, SELECT and INSERT on the archive and DELETE on its days, and USAGE on the schema; the
@@ -37,17 +40,26 @@ class ServerLink;
 QString ServerDeclaredType(const StoreField& field);
 
 // Creates both tables, their indexes and counts and the archive in one transaction of its own, in
-// the schema the search path names, made when missing (ServerSetup.h). When
-// both exist, adds the archive if they lack it and else refuses; when one exists without the other,
-// says what to drop; nothing existing is touched.
+// the schema the search path names, made when missing (ServerSetup.h). When both exist, gives them
+// the fields of their layouts' later versions (EvolveServerTable) and the archive if they lack them,
+// and else refuses; when one exists without the other, says what to drop; no row is touched.
 // Returns an empty text on success, else what went wrong.
 QString CreateServerTables(ServerLink& link);
 // The same inside the caller's open transaction, which the caller commits or rolls back.
 QString CreateServerTablesInTransaction(ServerLink& link);
 
+// The statement recording `version` in the comment of `table` (quoted).
+QString ServerVersionCommentSql(const QString& table, int version);
+// The version of its layout the table of `layout` records (Evolution.h); 0 when it records none.
+int ServerLayoutVersion(ServerLink& link, const TableLayout& layout);
+// Inside the caller's transaction: gives the table of `layout`, and its archive (ServerArchive.h),
+// each when it records an earlier version, the fields it lacks, and records the layout's. Needs the
+// tables' owner. An empty text on success.
+QString EvolveServerTable(ServerLink& link, const TableLayout& layout);
+
 // Checks a store at start-up: both tables present, each with every field of its layout (of any
 // type) and the rowid column. Returns an empty text when they are, else an error naming the
-// schema, table and field.
+// schema, table and field (and postdesk-init, for a field of a later version than the table's).
 QString CheckServerTables(ServerLink& link);
 // True when the table of `layout` has its counts table and all four of its triggers, each firing
 // in an ordinary session (not disabled, not for replicas only).

@@ -107,7 +107,10 @@ private slots:
     for (const QString table : {"PISMA", "VRECE"}) {
       const QString path = folder.filePath(table + ".DB");
       QCOMPARE(Scalar(path, qPrintable("SELECT count(*) FROM " + table)), QString("0"));
-      QCOMPARE(Scalar(path, "PRAGMA user_version"), QString(kept.contains(table + ".DB") ? "7" : "0"));
+      // A file built anew records its layout's version.
+      QCOMPARE(Scalar(path, "PRAGMA user_version"),
+               kept.contains(table + ".DB") ? QString("7")
+                                            : QString::number(LayoutVersion(*LayoutNamed(table))));
     }
   }
 

@@ -6,6 +6,7 @@
 #include "StatementProgress.h"
 #include "StoreUpgrade.h"
 #include "store/CreateTables.h"
+#include "store/Evolution.h"
 #include "store/ItemCounts.h"
 #include "store/LogFiles.h"
 #include "store/LogMode.h"
@@ -149,6 +150,14 @@ const std::vector<StoreColumn>& Connection::Columns(const QString& table) {
   const QString key = table.toUpper();
   auto it = columns_.find(key);
   if (it != columns_.end()) return it->second;
+  // A table of an earlier version of its layout gains the later fields before a form checks
+  // them, the rest waiting for the acceptance; someone else's table is refused first, untouched.
+  if (layout_ && !accepted_ && key == layout_->name && !sqlite3_db_readonly(db_, "main") &&
+      NeedsEvolving(FileLayoutVersion(db_), *layout_)) {
+    RefuseMissingField(db_, path_, *layout_);
+    if (const QString error = EvolveTableFile(db_, *layout_); !error.isEmpty())
+      throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
+  }
   std::vector<StoreColumn> columns;
   {
     QString quoted = table;

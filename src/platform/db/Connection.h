@@ -19,7 +19,8 @@ struct TableLayout;
 // The folder's store: one shared SQLite connection per table file, found by its absolute path
 // and kept while any dataset or statement holds it. Opening never creates a file and only
 // reads it: the file is written to, with WAL, synchronous=FULL and a busy timeout turned on,
-// once a dataset or statement has checked its layout and accepted it. Its rows are read and
+// once a dataset or statement has checked its layout and accepted it; a table of an earlier
+// version of its layout gains the later fields first (store/Evolution.h). Its rows are read and
 // written by the SQL row source (SqlRowSource.h). Internal to the database layer.
 class Connection : public Store, public SqlLink {
 public:
