@@ -229,7 +229,10 @@ void TDBGrid::ShowCurrentRow() {
 
 void TDBGrid::CurrentRowChanged(const QModelIndex& current) {
   TDataSet* dataSet = link_.DataSet();
-  if (moving_ || !dataSet || !current.isValid() || current.row() + 1 == dataSet->RecNo()) return;
+  // The lines of a closed dataset stay until the grid empties; selecting one moves nothing.
+  if (moving_ || !dataSet || !dataSet->Active() || !current.isValid() ||
+      current.row() + 1 == dataSet->RecNo())
+    return;
   {
     const QScopedValueRollback guard(moving_, true);
     Application->Invoke([&] { dataSet->SetRecNo(current.row() + 1); });
