@@ -368,6 +368,50 @@ private slots:
     QCOMPARE(model.index(100, 0).data().toString(), QString("NEW"));
   }
 
+  // A list closed and opened again in one go (as the windows re-read their lists) shows the new
+  // result with its current row in sight, wherever the clerk had scrolled; one left closed
+  // empties the grid once the command is over.
+  void aListReadAgainShowsTheNewResult_data() {
+    QTest::addColumn<int>("added");
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("left closed") << 0 << false << 0;
+    QTest::newRow("the same rows") << 0 << true << 60;
+    QTest::newRow("one more row") << 1 << true << 61;
+    QTest::newRow("many more rows") << 40 << true << 100;
+  }
+  void aListReadAgainShowsTheNewResult() {
+    QFETCH(int, added);
+    QFETCH(bool, reopened);
+    QFETCH(int, lines);
+    Fixture f;
+    const auto addRows = [](int from, int to) {
+      ExecRaw("PISMA.DB",
+              QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < %2) INSERT INTO PISMA (BROJPOSILJKE) SELECT 'RA' || i FROM n")
+                  .arg(from)
+                  .arg(to));
+    };
+    addRows(1, 60);
+    auto* grid = new TDBGrid(f.form.get());
+    grid->setGeometry(0, 0, 400, 300);
+    grid->AddColumn("BROJPOSILJKE");
+    grid->SetDataSource(f.source.get());
+    f.table->Open();
+    f.Show();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QVERIFY(grid->rowAt(0) > 0);
+    if (added > 0) addRows(61, 60 + added);
+    f.table->Close();
+    if (reopened) f.table->Open();
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->model()->rowCount(), lines);
+    if (!reopened) return;
+    QCOMPARE(grid->model()->index(lines - 1, 0).data().toString(), "RA" + QString::number(lines));
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->rowAt(0), 0);
+  }
+
   void theSelectedRowIsTheCurrentRow() {
     Fixture f({"'RA1', 1, NULL", "'RA2', 2, NULL", "'RA3', 3, NULL"});
     auto* grid = new TDBGrid(f.form.get());

@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -22,7 +23,7 @@ constexpr int defaultColumnWidth = 64;
 TDBGrid::TDBGrid(TForm* owner)
     : QTableView(owner->ClientArea()), owner_(owner),
       model_(new TDBGridModel(this, [this] { return link_.DataSet(); })),
-      link_([this](TDataEvent) { DataChanged(); }) {
+      link_([this](TDataEvent event) { DataChanged(event); }) {
   setModel(model_);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -95,21 +96,42 @@ void TDBGrid::SetFont(const QFont& font) {
 
 // A grid out of sight follows its data source once it is shown: a hidden window's grid over a
 // long result would otherwise lay out every row of it for nobody, at start-up in particular.
-void TDBGrid::DataChanged() {
+// A closed dataset empties the grid once the command that closed it is over: a list closed and
+// opened again at once (a re-read) is told to the view as what changed between the two results,
+// not as an empty result and a whole new one, each of which the view lays out line by line.
+void TDBGrid::DataChanged(TDataEvent event) {
   if (!isVisible()) {
     behind_ = true;
     return;
   }
   behind_ = false;
+  const TDataSet* dataSet = link_.DataSet();
+  if (!dataSet || !dataSet->Active()) {
+    if (!emptying_)
+      QTimer::singleShot(0, this, [this] {
+        if (emptying_) Follow(TDataEvent::DataSetChange);
+      });
+    emptying_ = true;
+    return;
+  }
+  Follow(event);
+}
+
+void TDBGrid::Follow(TDataEvent event) {
+  emptying_ = false;
   model_->Update();
-  if (!moving_ && !model_->Writing()) ShowCurrentRow();
+  if (!moving_ && !model_->Writing()) {
+    ShowCurrentRow();
+    // A result read again shows its current row, wherever the clerk had scrolled to.
+    if (event == TDataEvent::DataSetChange && currentIndex().isValid()) scrollTo(currentIndex());
+  }
   FitColumnsToRowsShown();
 }
 
 void TDBGrid::showEvent(QShowEvent* event) {
   QTableView::showEvent(event);
   if (behind_)
-    DataChanged();
+    DataChanged(TDataEvent::DataSetChange);
   else
     FitColumnsToRowsShown();
 }
@@ -207,7 +229,10 @@ void TDBGrid::ShowCurrentRow() {
 
 void TDBGrid::CurrentRowChanged(const QModelIndex& current) {
   TDataSet* dataSet = link_.DataSet();
-  if (moving_ || !dataSet || !current.isValid() || current.row() + 1 == dataSet->RecNo()) return;
+  // The lines of a closed dataset stay until the grid empties; selecting one moves nothing.
+  if (moving_ || !dataSet || !dataSet->Active() || !current.isValid() ||
+      current.row() + 1 == dataSet->RecNo())
+    return;
   {
     const QScopedValueRollback guard(moving_, true);
     Application->Invoke([&] { dataSet->SetRecNo(current.row() + 1); });

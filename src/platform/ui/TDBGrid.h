@@ -43,7 +43,8 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-  void DataChanged();
+  void DataChanged(TDataEvent event);
+  void Follow(TDataEvent event);
   void CurrentRowChanged(const QModelIndex& current);
   void ShowCurrentRow();
   void FitColumnToTitle(int column);
@@ -64,6 +65,8 @@ private:
   bool moving_ = false;
   // The data source changed while the grid was hidden; it follows when shown.
   bool behind_ = false;
+  // The dataset was closed; the grid empties once the command is over unless it is opened again.
+  bool emptying_ = false;
   // How far the rows moved under the pointer when its last press dropped the line of an
   // unchanged row being entered; the press and what follows it (drag, release, the second click
   // of a double click) are taken that much further, on the row that was aimed at.
