@@ -89,8 +89,8 @@ private slots:
   }
 
   // Entering PR.POSTA, whose value the desk writes and selects as the field is entered, names the
-  // field before anything about its text; and the counter window's search edits are heard by their
-  // own names, not their buttons'.
+  // field before anything about its text, and leaving it names the button first; and the counter window's
+  // search edits are heard by their own names, not their buttons'.
   void aFieldIsNamedBeforeItsValue() {
     Desk desk;
     ScreenReader reader;
@@ -104,6 +104,13 @@ private slots:
     const qsizetype focused = office.indexOf("focus|text|PR.POSTA:");
     const qsizetype written = office.indexOf("text|changed:insert|PR.POSTA:");
     QVERIFY2(focused >= 0 && written > focused, qPrintable(office.join(", ")));
+    // Leaving it, the screen reader is on the button before the field's selection goes.
+    reader.Forget();
+    input.Play(XTestInput::Script().Tap("Return"), 300);
+    const QStringList left = reader.Heard();
+    const qsizetype button = left.indexOf("focus|push button|UNOS");
+    const qsizetype deselected = left.indexOf("text|selection-changed|PR.POSTA:");
+    QVERIFY2(button >= 0 && deselected > button, qPrintable(left.join(", ")));
   }
   void theSearchEditsHaveNamesOfTheirOwn() {
     Desk desk;

@@ -78,3 +78,18 @@ void TDBEdit::focusInEvent(QFocusEvent* event) {
     if (tabbed) edit->selectAll();
   });
 }
+
+// Leaving for another control, the selection goes once the focus has arrived there: told while
+// the screen reader is still on the field, its going would be said before where the focus went.
+void TDBEdit::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+    QLineEdit::focusOutEvent(event);
+    return;
+  }
+  // The reason for which the edit keeps its selection; everything else it does on leaving is the same.
+  QFocusEvent keeping(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QLineEdit::focusOutEvent(&keeping);
+  Application->Post([edit = QPointer<TDBEdit>(this)] {
+    if (edit && !edit->hasFocus()) edit->deselect();
+  });
+}
