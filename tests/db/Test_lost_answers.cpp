@@ -3,6 +3,7 @@
 // a new row is stored once and holds what was posted last; a correction or a deletion posted
 // again is no change by another user.
 #include "Fixture.h"
+#include "OwnClusters.h"
 #include "platform/db/TTable.h"
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
@@ -24,17 +25,12 @@ void Set(TDataSet& table, const QString& field, const QString& text) {
 class Test_lost_answers : public QObject {
   Q_OBJECT
 
-  QTemporaryDir parent_;
+  OwnClusters clusters_;
   QString cluster_;
   QString server_;
 
   // "start", "crash" (stops the server at once, keeping the cluster), "resume", "stop".
-  void Server(const QString& verb) {
-    QProcess script;
-    script.start(TEST_SERVER_SCRIPT, {verb, cluster_});
-    QVERIFY(script.waitForFinished(60000));
-    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
-  }
+  void Server(const QString& verb) { OwnClusters::Run({verb, cluster_}); }
 
   // Each item as "number recipient", in row order.
   QStringList Rows() {
@@ -113,11 +109,9 @@ class Test_lost_answers : public QObject {
 
 private slots:
   void initTestCase() {
-    // The cluster's owner (not root, which the server refuses) must reach its folder.
-    QFile::setPermissions(parent_.path(), QFile::permissions(parent_.path()) | QFileDevice::ExeOther);
-    cluster_ = parent_.filePath("cluster");
+    cluster_ = clusters_.Folder("cluster");
     Server("start");
-    server_ = "host=" + cluster_ + " port=5432 user=postdesk dbname=postgres";
+    server_ = OwnClusters::Connection({cluster_});
     ServerLink link(server_);
     QCOMPARE(CreateServerTables(link), QString());
     QVERIFY(link.RunScript("CREATE TABLE probe (n int)").Ok());

@@ -2,6 +2,7 @@
 // own: the command that meets it fails with the reason, a row being entered keeps its texts, the
 // next command connects again, and nothing is stored twice or lost.
 #include "Fixture.h"
+#include "OwnClusters.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 #include "store/ServerLink.h"
@@ -24,17 +25,12 @@ void Set(TDataSet& table, const QString& field, const QString& text) {
 class Test_server_faults : public QObject {
   Q_OBJECT
 
-  QTemporaryDir parent_;
+  OwnClusters clusters_;
   QString cluster_;
   QString server_;
 
   // "start", "halt" (stops the server, keeping the cluster), "resume", "stop".
-  void Server(const QString& verb) {
-    QProcess script;
-    script.start(TEST_SERVER_SCRIPT, {verb, cluster_});
-    QVERIFY(script.waitForFinished(60000));
-    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
-  }
+  void Server(const QString& verb) { OwnClusters::Run({verb, cluster_}); }
 
   QStringList Items() {
     ServerLink link(server_);
@@ -47,11 +43,9 @@ class Test_server_faults : public QObject {
 
 private slots:
   void initTestCase() {
-    // The cluster's owner (not root, which the server refuses) must reach its folder.
-    QFile::setPermissions(parent_.path(), QFile::permissions(parent_.path()) | QFileDevice::ExeOther);
-    cluster_ = parent_.filePath("cluster");
+    cluster_ = clusters_.Folder("cluster");
     Server("start");
-    server_ = "host=" + cluster_ + " port=5432 user=postdesk dbname=postgres";
+    server_ = OwnClusters::Connection({cluster_});
     ServerLink link(server_);
     QCOMPARE(CreateServerTables(link), QString());
     qputenv("POSTDESK_DATABASE", server_.toUtf8());

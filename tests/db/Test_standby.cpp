@@ -3,6 +3,7 @@
 // promoted, and the desks carry on there with nothing confirmed lost, the kept counts exact,
 // and each desk hearing of another's deletions again.
 #include "Fixture.h"
+#include "OwnClusters.h"
 #include "platform/db/TTable.h"
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
@@ -65,27 +66,19 @@ bool Await(std::vector<std::unique_ptr<Desk>>& desks, const std::function<bool(c
 class Test_standby : public QObject {
   Q_OBJECT
 
-  QTemporaryDir parent_;
+  OwnClusters clusters_;
   QString primary_, standby_;
   QString server_; // both, as an office names them
 
-  void Server(const QStringList& arguments) {
-    QProcess script;
-    script.start(TEST_SERVER_SCRIPT, arguments);
-    QVERIFY(script.waitForFinished(120000));
-    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
-  }
+  void Server(const QStringList& arguments) { OwnClusters::Run(arguments); }
 
 private slots:
   void initTestCase() {
-    // The clusters' owner (not root, which the server refuses) must reach their folders.
-    QFile::setPermissions(parent_.path(), QFile::permissions(parent_.path()) | QFileDevice::ExeOther);
-    primary_ = parent_.filePath("primary");
-    standby_ = parent_.filePath("standby");
+    primary_ = clusters_.Folder("primary");
+    standby_ = clusters_.Folder("standby");
     Server({"start", primary_});
     Server({"standby", primary_, standby_});
-    server_ = QString("host=%1,%2 port=5432 user=postdesk dbname=postgres target_session_attrs=read-write")
-                  .arg(primary_, standby_);
+    server_ = OwnClusters::Connection({primary_, standby_});
     ServerLink link(server_);
     QCOMPARE(CreateServerTables(link), QString());
     qputenv("POSTDESK_DATABASE", server_.toUtf8());
@@ -131,7 +124,7 @@ private slots:
     QVERIFY(Await(desks, [](const Desk& desk) { return desk.stored.size() >= 20; }));
     // The standby falls behind just before the primary stops: its WAL receiver is held. The
     // commits of that time must wait for it rather than be confirmed, else they would be lost.
-    const int receiver = ServerLink("host=" + standby_ + " port=5432 user=postdesk dbname=postgres")
+    const int receiver = ServerLink(OwnClusters::Connection({standby_}))
                              .Run("SELECT pid FROM pg_stat_wal_receiver")
                              .Text(0, 0)
                              .toInt();
