@@ -27,6 +27,13 @@ class TestScreenReaderDisplay : public QObject {
   Q_OBJECT
 
 private slots:
+  // The accessibility registry starts with the first listener; the desk's first keys then meet
+  // its start rather than a screen reader.
+  void initTestCase() {
+    const ScreenReader first;
+    QTest::qWait(500);
+  }
+
   // Alt, Right, Down and Return open ISPORUKA › ISPORUCI, each menu item heard as it is reached,
   // whether the screen reader lets each key pass at once or only after the key is released, as
   // one busy speaking does.
@@ -49,7 +56,7 @@ private slots:
                    .Pause(300)
                    .Tap("Return", 30),
                300);
-    QVERIFY2(QTest::qWaitForWindowActive(ISPORUKA), "the menu did not open ISPORUCI");
+    QVERIFY2(QTest::qWaitForWindowActive(ISPORUKA, 20000), "the menu did not open ISPORUCI");
     const QStringList focus = HeardAs(reader.Heard(), "focus|");
     for (const char* item : {"DOSTAVA", "ISPORUKA", "ISPORUCI"})
       QVERIFY2(focus.contains(QString("focus|menu item|") + item), qPrintable(focus.join(", ")));
