@@ -27,7 +27,7 @@ QString UserDataFolder() {
   const QString folder = UserDataFolderPath();
   if (!QDir().mkpath(folder)) Fail(QStringLiteral("Cannot create the folder %1").arg(folder));
   const QDir dir(folder);
-  if (StoreSettingOnce().isEmpty() && !QFileInfo::exists(dir.filePath("PISMA.DB")) &&
+  if (DeskStore().kind == StoreKind::Folder && !QFileInfo::exists(dir.filePath("PISMA.DB")) &&
       !QFileInfo::exists(dir.filePath("VRECE.DB"))) {
     const QString failure = CreateEmptyStore(folder);
     if (!failure.isEmpty()) Fail(failure);
@@ -58,7 +58,8 @@ QString ArchiveFolder() {
 }
 
 QString StoreInUse() {
-  const QString store = StoreSettingOnce();
-  if (store.isEmpty()) return QStringLiteral("the folder %1").arg(QDir::currentPath());
-  return QStringLiteral("the server %1").arg(RedactedConnectionString(store));
+  const StoreChoice store = DeskStore();
+  if (!store.problem.isEmpty()) return QStringLiteral("no store (%1)").arg(store.problem);
+  if (store.kind == StoreKind::Folder) return QStringLiteral("the folder %1").arg(QDir::currentPath());
+  return QStringLiteral("the server %1").arg(RedactedConnectionString(store.server));
 }

@@ -41,7 +41,7 @@ QString ShellWord(const QString& text) {
 // Empty when none is the cause (the error names it), and for a store on a server, whose own message
 // says what is wrong.
 QString HowToFix() {
-  if (!StoreSettingOnce().isEmpty()) return {};
+  if (DeskStore().kind != StoreKind::Folder) return {};
   // A working directory removed under the desk has no path any more.
   if (QDir::currentPath().isEmpty())
     return QStringLiteral(

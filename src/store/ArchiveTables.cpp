@@ -2,6 +2,7 @@
 
 #include "Layout.h"
 #include "StoreCopy.h"
+#include "StoreSetting.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,7 +242,8 @@ QString ArchiveTables(const QString& folder, const QString& target, const std::f
 }
 
 QString ArchiveStore(const QString& store, const QString& target, const std::function<void()>& progress) {
-  if (store.isEmpty()) return ArchiveTables(QDir::currentPath(), target, progress);
+  if (KindNamed(store) == StoreKind::Folder)
+    return ArchiveTables(store.isEmpty() ? QDir::currentPath() : store, target, progress);
   if (QFileInfo::exists(target) && !QDir(target).isEmpty())
     return QStringLiteral("%1 exists already").arg(target);
   const QString error = CopyStore(store, target);

@@ -186,11 +186,6 @@ const char kConnectTimeout[] = "5";
 
 } // namespace
 
-bool NamesServer(const QString& text) {
-  static const QRegularExpression server(QStringLiteral("^\\s*(postgres(ql)?://|[A-Za-z_]+\\s*=)"));
-  return server.match(text).hasMatch();
-}
-
 QString RedactedConnectionString(const QString& text) {
   if (!Pq().failure.isEmpty()) return QStringLiteral("(a connection string)");
   char* error = nullptr;

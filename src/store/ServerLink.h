@@ -19,9 +19,6 @@ struct pg_result;
 // line and never repeats a secret given in the connection string (a password, a key's passphrase). Not
 // thread-safe: one thread uses a link at a time.
 
-// True when `text` names a server rather than a folder: a URI (postgresql:// or postgres://) or
-// libpq key words ("service=postdesk", "host=... dbname=...").
-bool NamesServer(const QString& text);
 // The connection string as key words without the options libpq holds secret (password,
 // sslpassword, and any it marks so later), for messages that name the server; a text libpq
 // cannot read gives a fixed placeholder.

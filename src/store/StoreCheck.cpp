@@ -111,6 +111,10 @@ bool CheckFolder(const QString& folder, const Print& print) {
 } // namespace
 
 bool CheckStore(const QString& folder, const Print& print) {
-  const QString store = StoreSetting();
-  return store.isEmpty() ? CheckFolder(folder, print) : CheckServer(store, print);
+  const StoreChoice store = ChosenStore(StoreSetting());
+  if (!store.problem.isEmpty()) {
+    print(QStringLiteral("store: %1").arg(store.problem));
+    return false;
+  }
+  return store.kind == StoreKind::Folder ? CheckFolder(folder, print) : CheckServer(store.server, print);
 }

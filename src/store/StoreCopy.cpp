@@ -2,6 +2,7 @@
 
 #include "ServerLink.h"
 #include "StoreCopy_p.h"
+#include "StoreSetting.h"
 
 #include <QDate>
 #include <cmath>
@@ -93,11 +94,11 @@ QString CopyTable(CopySource& source, CopyTarget& target, const TableLayout& lay
 QString CopyStore(const QString& from, const QString& to) {
   QString error;
   const std::unique_ptr<CopySource> source =
-      NamesServer(from) ? OpenServerSource(from, error) : OpenFolderSource(from, error);
+      KindNamed(from) == StoreKind::Server ? OpenServerSource(from, error) : OpenFolderSource(from, error);
   if (!source) return error;
   if (error = source->Check(); !error.isEmpty()) return error;
   const std::unique_ptr<CopyTarget> target =
-      NamesServer(to) ? OpenServerTarget(to, error) : OpenFolderTarget(to, error);
+      KindNamed(to) == StoreKind::Server ? OpenServerTarget(to, error) : OpenFolderTarget(to, error);
   if (!target) return error;
   for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()})
     if (error = CopyTable(*source, *target, *layout); !error.isEmpty()) return error;

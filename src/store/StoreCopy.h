@@ -3,7 +3,7 @@
 #include <QString>
 
 // Copies both tables of the store `from` into the store `to`; each is a folder or a connection
-// string (NamesServer, ServerLink.h). Every field of every row is kept, in the source's order
+// string (KindNamed, StoreSetting.h). Every field of every row is kept, in the source's order
 // (by rowid): NULLs as NULLs, stored empty texts as empty texts, dates as dates (a folder's
 // 'yyyy-MM-dd' text, a server's DATE), numbers as numbers.
 //

@@ -1,5 +1,6 @@
 #include "StoreSetting.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
@@ -33,4 +34,23 @@ QString StoreSettingOnce() {
   if (qEnvironmentVariableIsSet("POSTDESK_DATABASE")) return qEnvironmentVariable("POSTDESK_DATABASE");
   static const QString file = FileSetting();
   return file;
+}
+
+StoreKind KindNamed(const QString& text) {
+  static const QRegularExpression server(QStringLiteral("^\\s*(postgres(ql)?://|[A-Za-z_]+\\s*=)"));
+  return server.match(text).hasMatch() ? StoreKind::Server : StoreKind::Folder;
+}
+
+StoreChoice ChosenStore(const QString& setting) {
+  if (setting.isEmpty()) return {};
+  if (KindNamed(setting) == StoreKind::Server) return {StoreKind::Server, setting, {}};
+  return {StoreKind::Server,
+          {},
+          QStringLiteral("%1 names no server: the database is a connection string (postgresql://... or "
+                         "key words such as service=postdesk), or empty for the working folder")
+              .arg(StoreSettingSource())};
+}
+
+StoreChoice DeskStore() {
+  return ChosenStore(StoreSettingOnce());
 }

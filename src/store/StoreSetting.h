@@ -16,3 +16,22 @@ QString StoreSettingOnce();
 // Where StoreSetting() comes from, for a message: "POSTDESK_DATABASE", the settings file that holds
 // the key, or empty when nothing sets it.
 QString StoreSettingSource();
+
+// The two kinds of store. What a text names follows one rule, here: a server for a connection
+// string (a URI, postgresql:// or postgres://, or libpq key words: "service=postdesk",
+// "host=... dbname=..."), else a folder (a path; the empty text for the working folder).
+enum class StoreKind { Folder, Server };
+StoreKind KindNamed(const QString& text);
+
+// The store a setting names: the folder when it is empty, a server for a connection string. A setting
+// that is neither names no store: the desk must not fall back to the folder and put the day's items
+// where nobody looks, so `problem` says so (without the value, which may hold a password) and kind is
+// Server, for which nothing is made in the folder.
+struct StoreChoice {
+  StoreKind kind = StoreKind::Folder;
+  QString server; // the connection string of a server
+  QString problem;
+};
+StoreChoice ChosenStore(const QString& setting);
+// The store the desk works on: ChosenStore(StoreSettingOnce()).
+StoreChoice DeskStore();

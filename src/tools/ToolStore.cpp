@@ -6,12 +6,11 @@
 #include <cstdio>
 
 QString SettingsServer() {
-  const QString store = StoreSetting();
-  return NamesServer(store) ? store : QString();
+  return ChosenStore(StoreSetting()).server;
 }
 
 void WarnOfPasswordOnCommandLine(const char* program, const QString& argument) {
-  if (!NamesServer(argument) || !HoldsSecret(argument)) return;
+  if (KindNamed(argument) != StoreKind::Server || !HoldsSecret(argument)) return;
   std::fprintf(stderr,
                "%s: warning: the connection string on the command line holds a password, which every user "
                "of this machine can read in the process list; keep it in ~/.pgpass or a service file, or "

@@ -5,8 +5,8 @@
 // How postdesk-init and postdesk-copy find the server they work on when their command line names
 // none, and what they say of one it names.
 
-// The connection string POSTDESK_DATABASE or the settings file names (as the desk reads it); empty
-// when neither names a server.
+// The connection string POSTDESK_DATABASE or the settings file names (as the desk chooses it,
+// ChosenStore); empty when neither names a server.
 QString SettingsServer();
 // A connection string given on the command line is seen by every user of the machine (ps): warns on
 // standard error when it holds a password, naming the safer places for it.

@@ -9,6 +9,7 @@
 #include "store/ServerArchive.h"
 #include "store/ServerLink.h"
 #include "store/StoreCopy.h"
+#include "store/StoreSetting.h"
 
 #include <QString>
 #include <cstdio>
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     if (server.isEmpty())
       return Fail(
           QStringLiteral("no server given, and neither POSTDESK_DATABASE nor postdesk.conf names one"));
-    if (!NamesServer(server))
+    if (KindNamed(server) == StoreKind::Folder)
       return Fail(QStringLiteral("%1 is a folder; the days are kept on a server").arg(server));
     return days ? Days(server) : RestoreDay(arguments[0], server);
   }

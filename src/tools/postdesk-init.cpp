@@ -14,6 +14,7 @@
 #include "store/ServerLink.h"
 #include "store/ServerSetup.h"
 #include "store/ServerTables.h"
+#include "store/StoreSetting.h"
 
 #include <QString>
 #include <cstdio>
@@ -69,9 +70,9 @@ int main(int argc, char** argv) {
     return Fail(QStringLiteral("no store given, and neither POSTDESK_DATABASE nor postdesk.conf names a "
                                "server"));
   if (!arguments.isEmpty()) WarnOfPasswordOnCommandLine("postdesk-init", store);
-  if (grant && !NamesServer(store))
+  if (grant && KindNamed(store) == StoreKind::Folder)
     return Fail(QStringLiteral("--grant works on a server; %1 is a folder").arg(store));
-  if (!NamesServer(store)) {
+  if (KindNamed(store) == StoreKind::Folder) {
     const QString error = CreateEmptyStore(store);
     return error.isEmpty() ? 0 : Fail(error);
   }

@@ -275,6 +275,28 @@ private slots:
     QVERIFY(!QFile::exists("PISMA.DB")); // the folder is not the store
   }
 
+  // A setting that names no server (a folder path, a misspelt scheme) stops the start: the desk never
+  // falls back to the working folder, and makes no tables there.
+  void aSettingThatNamesNoServerStopsTheStart_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("a folder path") << "/home/desk/data";
+    QTest::newRow("a misspelt scheme") << "postgress://desk:wrong-secret@db/office";
+  }
+  void aSettingThatNamesNoServerStopsTheStart() {
+    QFETCH(QString, setting);
+    ScriptedDialogs& dialogs = *this->dialogs;
+    DeskFolder folder(DeskFolder::WithTables);
+    qputenv("POSTDESK_DATABASE", setting.toUtf8());
+    const int code = StartDesk(*Application);
+    qunsetenv("POSTDESK_DATABASE");
+    QCOMPARE(code, 1);
+    QCOMPARE(dialogs.shown.size(), size_t(1));
+    const QString text = dialogs.shown[0].text;
+    QVERIFY2(text.contains("POSTDESK_DATABASE names no server"), qPrintable(text));
+    QVERIFY2(!text.contains("wrong-secret"), qPrintable(text));
+    QCOMPARE(CreatedCount(), 0);
+  }
+
   // A role the administrator gave no rights on the tables: the start stops with the server's
   // reason; a role that may only read them cannot close the day. Nothing changes either way.
   void aRoleWithoutRightsIsRefusedAndChangesNothing() {

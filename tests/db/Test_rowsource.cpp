@@ -2,6 +2,7 @@
 // and (as Test_rowsource_server) on a server store. Ten items, kinds alternating, the fourth
 // without a number; row ids are read from the store, never assumed.
 #include "Fixture.h"
+#include "platform/db/EDatabaseError.h"
 #include "platform/db/RowSource.h"
 #include "platform/db/Store.h"
 #include "platform/db/StoreFields.h"
@@ -130,6 +131,27 @@ private slots:
       QCOMPARE(now, QStringList{"ILIC"}); // nothing written over the other's change
     else
       QCOMPARE(now, QStringList{"MARKOVIC"});
+  }
+
+  // A number the server sends that no double holds (a column changed to numeric under the desk) is
+  // refused naming the field, never read as 0.
+  void aNumberThatDoesNotReadIsRefused() {
+    if (!TestStore::OnServer()) QSKIP("server only: the folder stores doubles");
+    // On a connection of its own: the store's prepared statements were planned for a double.
+    items.reset();
+    store->Sql("ALTER TABLE PISMA ALTER COLUMN PRPOSTA TYPE NUMERIC");
+    store->Sql("UPDATE PISMA SET PRPOSTA = 1e400 WHERE BROJPOSILJKE = 'N1'");
+    items = Store::Acquire("PISMA.DB");
+    items->Columns("PISMA");
+    items->Accept();
+    const std::unique_ptr<RowSource> all = items->OpenRows(Query());
+    try {
+      all->Read(kNoRowid, all->Begin().lastRowid, 3, false);
+      QFAIL("a number beyond a double was read");
+    } catch (const EDatabaseError& error) {
+      QVERIFY2(error.Message().endsWith("' is not a valid floating point value for field 'PRPOSTA'"),
+               qPrintable(error.Message()));
+    }
   }
 
   // A new row gets a row id above every id the table ever held, also after its last row was

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -40,6 +41,12 @@ int DarkRuns(const QImage& image, int row) {
   }
   return runs;
 }
+
+// The checked switches cast an element by its kind: no code but the element classes can make an element
+// of a kind it chooses.
+static_assert(!std::is_constructible_v<TQRElement, TQRElementOwner*, TQRElement::Kind, QString, TQRBox>);
+static_assert(!std::is_constructible_v<TQRCustomLabel, TQRElementOwner*, TQRElement::Kind, QString, TQRBox,
+                                       TFontSpec, TAlignment>);
 
 } // namespace
 

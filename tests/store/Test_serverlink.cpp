@@ -1,4 +1,4 @@
-// The libpq link: telling a server from a folder, messages without passwords, parameters,
+// The libpq link: messages without passwords, parameters,
 // transactions, notifications and reconnecting, against the test server.
 #include "store/ServerLink.h"
 #include "support/ServerSchema.h"
@@ -27,26 +27,6 @@ class Test_serverlink : public QObject {
   Q_OBJECT
 
 private slots:
-  void namesServer_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("server");
-    // clang-format off
-    QTest::newRow("URI")                   << "postgresql://desk@server/office24680" << true;
-    QTest::newRow("short URI")             << "postgres:///office"                   << true;
-    QTest::newRow("service key word")      << "service=postdesk"                     << true;
-    QTest::newRow("key words with blanks") << " host = /run/pg dbname=office"        << true;
-    QTest::newRow("absolute folder")       << "/home/desk/data"                      << false;
-    QTest::newRow("relative folder")       << "desk"                                 << false;
-    QTest::newRow("folder holding '='")    << "/data/a=b"                            << false;
-    QTest::newRow("empty")                 << ""                                     << false;
-    // clang-format on
-  }
-  void namesServer() {
-    QFETCH(QString, text);
-    QFETCH(bool, server);
-    QCOMPARE(NamesServer(text), server);
-  }
-
   void redactedStringDropsTheSecrets_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("kept");

@@ -79,6 +79,55 @@ private slots:
     QCOMPARE(StoreSetting(), store);
   }
 
+  void kindNamed_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("server");
+    // clang-format off
+    QTest::newRow("URI")                   << "postgresql://desk@server/office24680" << true;
+    QTest::newRow("short URI")             << "postgres:///office"                   << true;
+    QTest::newRow("service key word")      << "service=postdesk"                     << true;
+    QTest::newRow("key words with blanks") << " host = /run/pg dbname=office"        << true;
+    QTest::newRow("absolute folder")       << "/home/desk/data"                      << false;
+    QTest::newRow("relative folder")       << "desk"                                 << false;
+    QTest::newRow("folder holding '='")    << "/data/a=b"                            << false;
+    QTest::newRow("empty")                 << ""                                     << false;
+    // clang-format on
+  }
+  void kindNamed() {
+    QFETCH(QString, text);
+    QFETCH(bool, server);
+    QCOMPARE(KindNamed(text) == StoreKind::Server, server);
+  }
+
+  // The one decision every part of the desk and its tools takes: a setting that names a folder path or
+  // only blanks is no store, never the working folder, and its problem never repeats the value.
+  void aSettingChoosesOneStore_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<bool>("problem");
+    // clang-format off
+    QTest::newRow("empty: the folder")  << ""                                  << false << ""                 << false;
+    QTest::newRow("key words")          << "service=office"                    << true  << "service=office"   << false;
+    QTest::newRow("URI")                << "postgresql://desk@db/office"       << true  << "postgresql://desk@db/office" << false;
+    QTest::newRow("a folder path")      << "/home/desk/data"                   << true  << ""                 << true;
+    QTest::newRow("blanks")             << "  "                                << true  << ""                 << true;
+    QTest::newRow("a misspelt scheme")  << "postgress://desk:s3cr3t@db/office" << true  << ""                 << true;
+    // clang-format on
+  }
+  void aSettingChoosesOneStore() {
+    QFETCH(QString, setting);
+    qputenv("POSTDESK_DATABASE", setting.toUtf8());
+    const StoreChoice choice = DeskStore();
+    qunsetenv("POSTDESK_DATABASE");
+    QTEST(choice.kind == StoreKind::Server, "server");
+    QTEST(choice.server, "connection");
+    QTEST(!choice.problem.isEmpty(), "problem");
+    QVERIFY2(!choice.problem.contains("s3cr3t"), qPrintable(choice.problem));
+    if (!choice.problem.isEmpty())
+      QVERIFY2(choice.problem.startsWith("POSTDESK_DATABASE names no server"), qPrintable(choice.problem));
+  }
+
   // Every key that no setting names is found, in the file it is in; a section the desk does not know
   // is named once for all its keys. Keys are told apart by case, as QSettings reads them.
   void unknownKeysAndSectionsAreFound_data() {

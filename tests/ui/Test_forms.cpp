@@ -235,6 +235,20 @@ private slots:
     QCOMPARE(small.size(), storedSize);
   }
 
+  // A two-digit year is read in the century of the desk's today, not of the machine's.
+  void aTwoDigitYearTakesTheCenturyOfTheClock_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("read");
+    QTest::newRow("this century") << QDate(2026, 12, 21) << QDate(2026, 3, 5);
+    QTest::newRow("the last one") << QDate(1999, 12, 31) << QDate(1926, 3, 5);
+    QTest::newRow("the next one") << QDate(2101, 1, 1) << QDate(2126, 3, 5);
+  }
+  void aTwoDigitYearTakesTheCenturyOfTheClock() {
+    QFETCH(QDate, today);
+    FixedClock clock(QDateTime(today, QTime(12, 0)));
+    QTEST(StrToDate("05.03.26"), "read");
+  }
+
   void datesRoundTripThroughTheShortDateFormat() {
     FixedClock clock(QDateTime(QDate(2026, 12, 21), QTime(23, 59)));
     QCOMPARE(Date(), QDate(2026, 12, 21));

@@ -107,13 +107,21 @@ QString DateToText(const QDate& date) {
   return date.toString(ShortDateFormat());
 }
 
+namespace {
+QDate (*dateToday)() = nullptr;
+} // namespace
+
+void SetDateToday(QDate (*today)()) {
+  dateToday = today;
+}
+
 std::optional<QDate> TextToDate(const QString& text) {
   static const DatePattern pattern = BuildDatePattern(ShortDateFormat());
   const QRegularExpressionMatch match = pattern.regex.match(text);
   if (!match.hasMatch()) return std::nullopt;
   const QString yearText = match.captured(pattern.year);
   int year = yearText.toInt();
-  if (yearText.size() == 2) year += QDate::currentDate().year() / 100 * 100;
+  if (yearText.size() == 2) year += (dateToday ? dateToday() : QDate::currentDate()).year() / 100 * 100;
   const QDate date(year, match.captured(pattern.month).toInt(), match.captured(pattern.day).toInt());
   if (!date.isValid()) return std::nullopt;
   return date;

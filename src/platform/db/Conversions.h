@@ -13,6 +13,9 @@ QString DateToText(const QDate& date);
 // digits for day and month, a two-digit year read in the current century, an optional trailing
 // separator. Anything else gives no date.
 std::optional<QDate> TextToDate(const QString& text);
+// Where TextToDate finds today, for the century: the desk's clock (platform/ui/Clock.h installs it
+// here), the system date until one is installed or after null.
+void SetDateToday(QDate (*today)());
 
 // Numbers in general notation with the locale's decimal separator (24680, not 24680.00).
 QString FloatToText(double value);

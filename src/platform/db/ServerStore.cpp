@@ -168,11 +168,11 @@ public:
     case 20: // int8
     case 21: // int2
     case 23: // int4
-      return Parsed<qlonglong>(text);
+      return Parsed<qlonglong>(text, column, "'%1' is not a valid integer value for field '%2'");
     case 700:  // float4
     case 701:  // float8
     case 1700: // numeric
-      return Parsed<double>(text);
+      return Parsed<double>(text, column, "'%1' is not a valid floating point value for field '%2'");
     default:
       return SharedText(column, text);
     }
@@ -181,9 +181,13 @@ public:
   QString Text(int column) const override { return result_.Text(row_, column); }
 
 private:
-  template <typename Number> static Number Parsed(QByteArrayView text) {
+  // A number that does not read whole (a numeric beyond a double's range) is refused, never read as 0.
+  template <typename Number> Number Parsed(QByteArrayView text, int column, const char* refusal) const {
     Number number{};
-    std::from_chars(text.data(), text.data() + text.size(), number);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size())
+      throw EDatabaseError(
+          QString::fromLatin1(refusal).arg(QString::fromUtf8(text), result_.ColumnName(column)));
     return number;
   }
 

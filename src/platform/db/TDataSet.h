@@ -140,6 +140,10 @@ public:
   // A read-only result (a COUNT) refuses Insert, Edit and Delete.
   bool CanModify() const;
 
+  // Brings the rows up to date before a report prints them. A query keeps the result its command
+  // opened it with until the command opens it again; a table object reads its rows again.
+  virtual void RefreshForReport() {}
+
   // Data sources are told of every change; a dataset does not own them.
   void AttachDataSource(TDataSource* source);
   void DetachDataSource(TDataSource* source);

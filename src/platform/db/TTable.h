@@ -17,6 +17,10 @@ public:
   bool Filtered() const { return filtered_; }
   void SetFiltered(bool on);
 
+  void RefreshForReport() override {
+    if (Active()) Refresh();
+  }
+
 protected:
   Source Describe() override;
 

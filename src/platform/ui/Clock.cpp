@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include "platform/db/Conversions.h"
+
 namespace {
 const TClock systemClock;
 const TClock* current = &systemClock;
@@ -11,4 +13,6 @@ const TClock& Clock() {
 
 void SetClock(const TClock* clock) {
   current = clock ? clock : &systemClock;
+  // A two-digit year is read in the century of the desk's today.
+  SetDateToday([] { return Clock().Now().date(); });
 }

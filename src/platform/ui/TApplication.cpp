@@ -15,8 +15,11 @@
 
 TApplication* Application = nullptr;
 
-// The backstop of the event boundary: handlers are invoked through TApplication::Invoke, and
-// anything else that throws out of an event is shown the same way instead of ending the process.
+// The backstop of the event boundary. Qt does not support exceptions unwinding through its event
+// delivery, so every place where Qt calls the desk's own code (handlers, signal connections, event
+// overrides and filters) keeps its exceptions inside TApplication::Invoke. The catch here is the last
+// resort for a fault in that: it shows the error rather than let the exception go on through the
+// event loop, whose state it may already have left undefined.
 // Posted messages are handled before input is delivered: a key reaches the window first (a
 // shortcut check, then the key itself), which passes it on to its focused control only then.
 //

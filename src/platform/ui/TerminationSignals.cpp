@@ -5,18 +5,24 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-// A signal handler may do almost nothing: it writes a byte that the event loop reads.
+// A signal handler may do almost nothing: it writes a byte that the event loop reads. It keeps errno
+// for the code it interrupted, and never waits: once the socket is full, a byte waiting already says
+// enough.
 int signalled[2] = {-1, -1};
 
 void Signalled(int) {
+  const int kept = errno;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = ::write(signalled[0], &byte, 1);
+  errno = kept;
 }
 
 // A box waiting for an answer is closed first, answering as its close box does; before the event loop
@@ -38,6 +44,7 @@ void CloseMainForm() {
 
 void CloseOnTerminationSignals() {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalled) != 0) return;
+  ::fcntl(signalled[0], F_SETFL, ::fcntl(signalled[0], F_GETFL) | O_NONBLOCK);
   auto* notifier = new QSocketNotifier(signalled[1], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { CloseMainForm(); });
   struct sigaction action = {};

@@ -1,6 +1,7 @@
 #include "TOtherWindowsWait.h"
 
 #include "TPreviewWindow.h"
+#include "platform/ui/TApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,7 +36,8 @@ TOtherWindowsWait::~TOtherWindowsWait() {
 }
 
 bool TOtherWindowsWait::eventFilter(QObject* receiver, QEvent* event) {
-  if (StartsInput(event) && !ForPreview(receiver)) preview_->FinishPreparation();
+  if (StartsInput(event) && !ForPreview(receiver))
+    Application->Invoke([this] { preview_->FinishPreparation(); });
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include "TReportPreparation.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FileDialogFolder.h"
+#include "platform/ui/TApplication.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -118,7 +119,9 @@ QAction* TPreviewWindow::AddCommand(const QString& text, const QString& icon, st
   icons_.emplace_back(action, icon);
   action->setShortcuts(keys);
   action->setToolTip(WithKeys(text, keys));
-  connect(action, &QAction::triggered, this, std::move(command));
+  // A command that fails (the rest of the pages cannot be prepared) stops at the event boundary.
+  connect(action, &QAction::triggered, this,
+          [command = std::move(command)] { Application->Invoke(command); });
   // Tab reaches the buttons, Space presses them, and so does Enter.
   QWidget* button = tools_->widgetForAction(action);
   button->setFocusPolicy(Qt::TabFocus);

@@ -29,7 +29,6 @@ public:
   // handled (-Werror=switch).
   enum class Kind { Label, DBText, SysData, Shape };
 
-  TQRElement(TQRElementOwner* owner, Kind kind, QString name, TQRBox box);
   virtual ~TQRElement() = default;
   TQRElement(const TQRElement&) = delete;
   TQRElement& operator=(const TQRElement&) = delete;
@@ -39,6 +38,11 @@ public:
   TQRBox Box;
 
 private:
+  // Only the element classes choose their kind, so that a kind always names its element's class.
+  friend class TQRCustomLabel;
+  friend class TQRShape;
+  TQRElement(TQRElementOwner* owner, Kind kind, QString name, TQRBox box);
+
   Kind kind_;
   QString name_;
 };

@@ -8,15 +8,20 @@ class TDataSet;
 // box, the value broken into lines at blanks (unless auto size is on), then the frame lines.
 class TQRCustomLabel : public TQRElement {
 public:
-  TQRCustomLabel(TQRElementOwner* owner, Kind kind, QString name, TQRBox box, TFontSpec font,
-                 TAlignment alignment);
-
   TFontSpec Font;
   TAlignment Alignment;
   TQRFrame Frame;
   // The value is not broken and the box takes the width of the text (left edge kept).
   bool AutoSize = false;
   bool WordWrap = true;
+
+private:
+  // As TQRElement's: the kind is the text element class's own.
+  friend class TQRLabel;
+  friend class TQRDBText;
+  friend class TQRSysData;
+  TQRCustomLabel(TQRElementOwner* owner, Kind kind, QString name, TQRBox box, TFontSpec font,
+                 TAlignment alignment);
 };
 
 class TQRLabel : public TQRCustomLabel {

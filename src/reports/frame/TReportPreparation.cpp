@@ -5,7 +5,6 @@
 #include "TLineBreaker.h"
 #include "TQRElements.h"
 #include "platform/db/TDataSet.h"
-#include "platform/db/TTable.h"
 
 #include <algorithm>
 #include <cassert>
@@ -38,7 +37,7 @@ class DataSetRows : public TReportRows {
 public:
   explicit DataSetRows(TDataSet* data) : data_(data) {}
   bool First() override {
-    if (auto* table = dynamic_cast<TTable*>(data_); table && table->Active()) table->Refresh();
+    if (data_) data_->RefreshForReport();
     if (!data_ || !data_->Active() || data_->IsEmpty()) return false;
     data_->First();
     return true;
