@@ -3,14 +3,14 @@
 #include "app/Unit1.h"
 #include "delivery/Unit4.h"
 #include "platform/db/Connection.h"
-#include "store/ArchiveTables.h"
-#include "store/StoreSetting.h"
 #include "platform/db/StoreFields.h"
 #include "platform/db/TTable.h"
+#include "store/ArchiveTables.h"
 #include "store/Layout.h"
 #include "store/ServerArchive.h"
 #include "store/ServerLink.h"
 #include "store/ServerSetup.h"
+#include "store/StoreSetting.h"
 #include "support/DeskTest.h"
 #include "support/ServerCounts.h"
 #include "support/TestStore.h"
@@ -625,6 +625,24 @@ private slots:
     QCOMPARE(RestoreServerDay(link, days.front().closed, restored), QString());
     QCOMPARE(restored.items + restored.bags, qint64(0));
     QCOMPARE(Numbers(), AllNumbers());
+  }
+
+  // The end of day of a large office takes longer than a counter's statement may: the desk's own
+  // limit of 5 s does not stop it.
+  void theServerEndOfDayTakesTheTimeItNeeds() {
+    SERVER_ONLY("a server's statement limit");
+    Day day;
+    ServerLink link(CurrentTestStore()->Server());
+    QVERIFY(link.RunScript("CREATE FUNCTION slow_copy() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN PERFORM pg_sleep(6); RETURN NULL; END $$; "
+                           "CREATE TRIGGER slow_copy AFTER INSERT ON \"ARCHIVE DAYS\" FOR EACH ROW "
+                           "EXECUTE FUNCTION slow_copy()")
+                .Ok());
+    day.dialogs.Answer(TModalResult::mrYes);
+    NAVIGATOR->KRAJDANA1->trigger();
+    QCOMPARE(day.dialogs.Errors(), QStringList());
+    QCOMPARE(Numbers().size(), 6);
+    QCOMPARE(ServerRows(link, "SELECT items FROM \"ARCHIVE DAYS\""), QStringList{"13"});
   }
 
   // The server's end of day is one transaction: its connection ended while it waits for the bag

@@ -27,6 +27,10 @@ const QString kSessionLimits = QStringLiteral(
     "SELECT (SELECT setting FROM pg_settings WHERE name = 'lock_timeout'), (SELECT setting FROM "
     "pg_settings WHERE name = 'statement_timeout')");
 
+const QString kLiftDeskLimit = QStringLiteral(
+    "SELECT set_config(name, '0', true) FROM pg_settings WHERE name = 'statement_timeout' AND source = "
+    "'session'");
+
 // A limit the server gives in milliseconds, as a box says it ("4.5 s").
 QString Seconds(const QString& milliseconds) {
   return QStringLiteral("%1 s").arg(milliseconds.toDouble() / 1000);
@@ -364,6 +368,11 @@ void ServerStore::CloseDay(int keep, const std::function<void()>& deletions) {
   database_->Day(true);
   std::set<QString> deleted;
   try {
+    // The end of day copies and deletes the whole day under its progress window, longer than a
+    // counter's statement may take at a large office: the desk's own limit is lifted for its
+    // transaction alone (a limit the office set stays).
+    if (const ServerResult lifted = database_->Raw().Run(kLiftDeskLimit); !lifted.Ok())
+      database_->Fail(table_, lifted);
     if (const QString error = ArchiveServerDay(database_->Raw(), keep); !error.isEmpty())
       throw EDatabaseError(QStringLiteral("Cannot copy the day into the archive of the server %1: %2")
                                .arg(database_->Raw().Name(), error));
