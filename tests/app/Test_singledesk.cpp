@@ -221,12 +221,15 @@ private slots:
     if (otherUserListens && ::getuid() != 0) QSKIP("Only root can start a process of another user.");
     QTemporaryDir folder;
     const QString path = QDir(OpenFolder(folder)).filePath("desk");
-    const sockaddr_un address = Address(path);
+    // Bound and listening under another name first, so that the socket is there only once it takes starts.
+    const QString binding = path + ".new";
+    const sockaddr_un address = Address(binding);
     const Child listener(otherUserListens ? otherUser : ::getuid(), [&] {
       const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
       ::umask(0);
       if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-          ::listen(fd, 4) != 0)
+          ::listen(fd, 4) != 0 ||
+          ::rename(QFile::encodeName(binding).constData(), QFile::encodeName(path).constData()) != 0)
         return 2;
       for (;;) {
         const int start = ::accept(fd, nullptr, nullptr);
