@@ -32,6 +32,10 @@ public:
     }
     // The runtime folder is the user's alone, as a session's is.
     chmod((root_ + "/run").c_str(), 0700);
+    // QTest sets this once the application object exists, while the desk's font thread reads the
+    // environment: set before, the variable is only given its value again, and the environment's
+    // list is never moved under the reader.
+    setenv("QT_QTESTLIB_RUNNING", "1", 1);
   }
   ~TestHome() {
     std::error_code ignored;
