@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include <QFile>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -10,6 +11,22 @@ namespace {
 QString SectionOf(const QString& key) {
   const qsizetype slash = key.indexOf('/');
   return slash < 0 ? QString() : key.left(slash);
+}
+
+// The lines of a settings file that are neither a section, a key with its value, a comment nor
+// blank: QSettings drops them without a word, so "databse" alone is told like a misspelt key.
+QStringList LinesWithoutValue(const QString& file) {
+  QFile text(file);
+  if (!text.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  QStringList lines;
+  while (!text.atEnd()) {
+    const QString line = QString::fromUtf8(text.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.startsWith('[') ||
+        line.contains('='))
+      continue;
+    lines << line;
+  }
+  return lines;
 }
 
 } // namespace
@@ -39,6 +56,8 @@ std::vector<UnknownSetting> UnknownSettings() {
         unknown.push_back({file, {}, section});
       }
     }
+    for (const QString& line : LinesWithoutValue(file))
+      unknown.push_back({file, line, {}});
   }
   return unknown;
 }

@@ -17,8 +17,9 @@ inline constexpr const char* kSettingKeys[] = {
 // (XDG_CONFIG_HOME, ~/.config), then the system's (XDG_CONFIG_DIRS, /etc/xdg).
 QStringList SettingsFiles();
 
-// A key of a settings file that no line of kSettingKeys names: a misspelt key, or a whole section
-// the desk does not know (then `section` names it and `key` is empty).
+// A key of a settings file that no line of kSettingKeys names: a misspelt key (a line with no value
+// is one too), or a whole section the desk does not know (then `section` names it and `key` is
+// empty).
 struct UnknownSetting {
   QString file;
   QString key;

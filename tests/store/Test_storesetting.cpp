@@ -145,6 +145,7 @@ private slots:
     QTest::newRow("a section, named once")  << "[Archiv]\ndays=90\nspace=10G\n"        << none                    << QStringList{"user [Archiv]"};
     QTest::newRow("in the system's file")   << "[General]\ndatabase=a\n"              << "[General]\ndatbase=b\n" << QStringList{"system datbase"};
     QTest::newRow("in both, the user's first") << "[General]\nx=1\n"                   << "[General]\ny=1\n"      << QStringList{"user x", "system y"};
+    QTest::newRow("a key without its value") << "[General]\n; the office's server\ndatabse\n\n" << none         << QStringList{"user databse"};
     // clang-format on
   }
   void unknownKeysAndSectionsAreFound() {
