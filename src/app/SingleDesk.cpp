@@ -62,58 +62,62 @@ void BringMainWindowToFront() {
   main->Show();
 }
 
-// One start's connection: its request read, the main window brought to the front and the answer
-// given. A request read after the start gave up waiting (the desk was busy) is still granted; the
-// answer is then lost. The notifier is disabled before its socket is closed.
-class StartRequest : public QObject {
+// A socket the desk owns, watched for reading: `Readable` runs when it may be read. Its notifier
+// is disabled before the socket is closed, so that Qt never watches a closed descriptor.
+class WatchedSocket : public QObject {
 public:
-  StartRequest(int fd, QObject* parent) : QObject(parent), fd_(fd), readable_(fd, QSocketNotifier::Read) {
-    connect(&readable_, &QSocketNotifier::activated, this, &StartRequest::Take);
+  WatchedSocket(int fd, QObject* parent) : QObject(parent), fd_(fd), readable_(fd, QSocketNotifier::Read) {
+    connect(&readable_, &QSocketNotifier::activated, this, [this] { Readable(); });
   }
-  ~StartRequest() override {
+  ~WatchedSocket() override {
     readable_.setEnabled(false);
     ::close(fd_);
   }
 
-private:
-  void Take() {
-    readable_.setEnabled(false);
-    char text[16];
-    const ssize_t asked = ::read(fd_, text, sizeof text);
-    if (asked > 0 && QByteArrayView(text, asked).startsWith("show")) {
-      BringMainWindowToFront();
-      Send(fd_, "shown\n");
-    }
-    deleteLater();
-  }
+protected:
+  virtual void Readable() = 0;
+  int Fd() const { return fd_; }
+  void StopWatching() { readable_.setEnabled(false); }
 
+private:
   int fd_;
   QSocketNotifier readable_;
 };
 
-// The desk's listening socket, taking this user's starts while it lives.
-class StartListener : public QObject {
+// One start's connection: its request read, the main window brought to the front and the answer
+// given. A request read after the start gave up waiting (the desk was busy) is still granted; the
+// answer is then lost.
+class StartRequest : public WatchedSocket {
 public:
-  StartListener(int fd, QObject* parent) : QObject(parent), fd_(fd), starts_(fd, QSocketNotifier::Read) {
-    connect(&starts_, &QSocketNotifier::activated, this, &StartListener::Accept);
-  }
-  ~StartListener() override {
-    starts_.setEnabled(false);
-    ::close(fd_);
-  }
+  using WatchedSocket::WatchedSocket;
 
 private:
-  void Accept() {
-    const int start = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  void Readable() override {
+    StopWatching();
+    char text[16];
+    const ssize_t asked = ::read(Fd(), text, sizeof text);
+    if (asked > 0 && QByteArrayView(text, asked).startsWith("show")) {
+      BringMainWindowToFront();
+      Send(Fd(), "shown\n");
+    }
+    deleteLater();
+  }
+};
+
+// The desk's listening socket, taking this user's starts while it lives.
+class StartListener : public WatchedSocket {
+public:
+  using WatchedSocket::WatchedSocket;
+
+private:
+  void Readable() override {
+    const int start = ::accept4(Fd(), nullptr, nullptr, SOCK_CLOEXEC);
     if (start < 0) return;
     if (SameUser(start))
       new StartRequest(start, this);
     else
       ::close(start);
   }
-
-  int fd_;
-  QSocketNotifier starts_;
 };
 
 } // namespace
