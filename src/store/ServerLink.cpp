@@ -436,17 +436,13 @@ quint64 ServerLink::SendPrepared(const QString& sql, const QVariantList& paramet
 std::optional<ServerResult> ServerLink::TakeSent(quint64 ticket) {
   if (ticket == 0 || ticket != sent_) return std::nullopt;
   sent_ = 0;
-  ServerResult result(Pq().PQgetResult(conn_));
-  while (PGresult* more = Pq().PQgetResult(conn_))
-    Pq().PQclear(more);
-  return result;
+  return Answer(true);
 }
 
 void ServerLink::Settle() {
   if (sent_ == 0) return;
   sent_ = 0;
-  while (PGresult* result = Pq().PQgetResult(conn_))
-    Pq().PQclear(result);
+  Answer(true);
 }
 
 ServerResult ServerLink::RunScript(const QString& sql) {
