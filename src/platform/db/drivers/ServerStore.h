@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlLink.h"
 #include "Store.h"
+#include "platform/db/sql/SqlLink.h"
 
 #include <map>
 #include <memory>

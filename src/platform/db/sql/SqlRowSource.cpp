@@ -1,6 +1,6 @@
 #include "SqlRowSource.h"
 
-#include "Conversions.h"
+#include "platform/db/Conversions.h"
 #include "store/Layout.h"
 
 #include <QStringList>
