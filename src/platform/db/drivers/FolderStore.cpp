@@ -93,6 +93,8 @@ public:
   CachedQuery& operator=(const CachedQuery&) = delete;
 
   void Bind(int index, const QVariant& value) override;
+  // The rows are read as they are stepped.
+  void Send() override {}
   bool Step() override;
   QVariant Stored(int column) const override;
   bool IsNull(int column) const override { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }

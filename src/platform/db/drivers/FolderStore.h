@@ -55,6 +55,14 @@ public:
   void Begin() override { Exec(QStringLiteral("BEGIN IMMEDIATE")); }
   void Commit() override { Exec(QStringLiteral("COMMIT")); }
   void Rollback() override;
+  // A failed commit never lands.
+  QString TransactionId() override { return {}; }
+  bool Committed(const QString&) override { return false; }
+  bool SendsAhead() const override { return false; }
+  // A write transaction (BEGIN IMMEDIATE) holds the whole file.
+  QString RowLockClause() const override { return {}; }
+  // SQLite counts a table from its pages, without reading the rows.
+  bool CountsTablesCheaply() const override { return true; }
 
 private:
   // A prepared statement, reused across calls; reset when the handle goes.
