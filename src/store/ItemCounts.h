@@ -3,6 +3,8 @@
 #include "Layout.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 struct sqlite3;
 
@@ -20,6 +22,36 @@ struct sqlite3;
 std::vector<QString> CountedNames(const TableLayout& layout);
 // "PISMA COUNTS" (unquoted).
 QString CountsTableName(const TableLayout& layout);
+// "PISMA COUNTS INSERT" (unquoted): the trigger of the table for `event` (INSERT, DELETE, ...).
+QString CountsTriggerName(const TableLayout& layout, const char* event);
+
+// The counts' key, described once for both stores and written in each one's SQL: one column per
+// counted field, the value as text (a blank one as '') for `countedValues`, 1 or 0 for whether a
+// field of `countedBlanks` has a value. The folder's SQLite holds any value in any field (a
+// number field may hold an empty text, which is blank) and joins it as it is; the server's fields
+// hold their own type only, so its numbers are cast to text.
+enum class CountsDialect { Folder, Server };
+class CountsKey {
+public:
+  CountsKey(const TableLayout& layout, CountsDialect dialect);
+  // The key columns' names, quoted for the store.
+  const QStringList& Columns() const { return columns_; }
+  // Each column with its type, for the counts table.
+  QStringList Declarations() const;
+  // The key of the row `row` ("NEW", "OLD", a table or its alias): one expression per column.
+  QStringList Of(const QString& row) const;
+
+private:
+  struct Part {
+    QString field; // quoted
+    bool blank;    // counted by whether it has a value
+    bool text;
+  };
+  CountsDialect dialect_;
+  std::vector<Part> parts_;
+  QStringList columns_;
+};
+
 // The statements creating the counts table and its triggers on an empty table.
 QString CreateCountsSql(const TableLayout& layout);
 // Gives an open table file that lacks them the counts table, filled from the rows, and its

@@ -15,36 +15,6 @@ const char* const kTriggerEvents[] = {"INSERT", "DELETE", "UPDATE", "TRUNCATE"};
 // A table's comment "postdesk layout 2" records the version of its layout.
 const char kVersionComment[] = "postdesk layout";
 
-const StoreField& FieldNamed(const TableLayout& layout, const QString& name) {
-  return *std::find_if(layout.fields.begin(), layout.fields.end(),
-                       [&](const StoreField& field) { return field.name == name; });
-}
-
-QStringList QuotedCountedNames(const TableLayout& layout) {
-  QStringList names;
-  for (const QString& name : CountedNames(layout))
-    names << ServerQuoted(name);
-  return names;
-}
-
-// The key of the row `row`, one expression per counted field.
-QStringList KeyOf(const TableLayout& layout, const QString& row) {
-  QStringList key;
-  for (const QString& name : layout.countedValues) {
-    const QString value = row + '.' + ServerQuoted(name);
-    key << (FieldNamed(layout, name).type == StoreType::Text
-                ? QStringLiteral("coalesce(%1, '')").arg(value)
-                : QStringLiteral("coalesce(%1::text, '')").arg(value));
-  }
-  for (const QString& name : layout.countedBlanks) {
-    const QString value = row + '.' + ServerQuoted(name);
-    key << (FieldNamed(layout, name).type == StoreType::Text
-                ? QStringLiteral("(%1 IS NOT NULL AND %1 <> '')::integer").arg(value)
-                : QStringLiteral("(%1 IS NOT NULL)::integer").arg(value));
-  }
-  return key;
-}
-
 // The counts table, its function and triggers, on an empty table in `schema` (quoted). The
 // triggers are per statement and see the rows a statement inserted, deleted or changed as
 // transition tables, so a statement changes each counts row it affects once, however many rows
@@ -58,16 +28,13 @@ QString CreateCountsSql(const TableLayout& layout, const QString& schema) {
   const QString counts = schema + '.' + ServerQuoted(CountsTableName(layout));
   const QString table = ServerQuoted(layout.name);
   const QString function = schema + '.' + ServerQuoted(CountsTableName(layout));
-  const QStringList fields = QuotedCountedNames(layout);
-  QStringList columns, positions;
-  for (const QString& name : layout.countedValues)
-    columns << ServerQuoted(name) + " TEXT NOT NULL";
-  for (const QString& name : layout.countedBlanks)
-    columns << ServerQuoted(name) + " INTEGER NOT NULL";
+  const CountsKey key(layout, CountsDialect::Server);
+  const QStringList& fields = key.Columns();
+  QStringList positions;
   for (int i = 1; i <= fields.size(); ++i)
     positions << QString::number(i);
-  const QString added = QStringLiteral("SELECT %1, 1 FROM new_rows r").arg(KeyOf(layout, "r").join(", "));
-  const QString removed = QStringLiteral("SELECT %1, -1 FROM old_rows r").arg(KeyOf(layout, "r").join(", "));
+  const QString added = QStringLiteral("SELECT %1, 1 FROM new_rows r").arg(key.Of("r").join(", "));
+  const QString removed = QStringLiteral("SELECT %1, -1 FROM old_rows r").arg(key.Of("r").join(", "));
   // Adds the changes `rows` give, summed per combination, to the counts.
   const auto apply = [&](const QString& rows) {
     return QStringLiteral("INSERT INTO %1 AS c SELECT %2, sum(d) FROM (%3) AS changes (%2, d) GROUP BY %4 "
@@ -76,7 +43,7 @@ QString CreateCountsSql(const TableLayout& layout, const QString& schema) {
         .arg(counts, fields.join(", "), rows, positions.join(", "));
   };
   QString sql = QStringLiteral("CREATE TABLE %1 (%2, \"N\" BIGINT NOT NULL, PRIMARY KEY (%3));\n")
-                    .arg(counts, columns.join(", "), fields.join(", "));
+                    .arg(counts, key.Declarations().join(", "), fields.join(", "));
   sql += QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
                         "BEGIN\n"
                         "  IF TG_OP = 'TRUNCATE' THEN\n"
@@ -92,18 +59,17 @@ QString CreateCountsSql(const TableLayout& layout, const QString& schema) {
                         "END\n"
                         "$body$;\n")
              .arg(function, counts, apply(added), apply(removed), apply(added + " UNION ALL " + removed));
-  const QString name = CountsTableName(layout);
   sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 REFERENCING NEW TABLE AS new_rows "
                         "FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
-             .arg(ServerQuoted(name + " INSERT"), table, function);
+             .arg(ServerQuoted(CountsTriggerName(layout, "INSERT")), table, function);
   sql += QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 REFERENCING OLD TABLE AS old_rows "
                         "FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
-             .arg(ServerQuoted(name + " DELETE"), table, function);
+             .arg(ServerQuoted(CountsTriggerName(layout, "DELETE")), table, function);
   sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 REFERENCING OLD TABLE AS old_rows NEW TABLE AS "
                         "new_rows FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
-             .arg(ServerQuoted(name + " UPDATE"), table, function);
+             .arg(ServerQuoted(CountsTriggerName(layout, "UPDATE")), table, function);
   sql += QStringLiteral("CREATE TRIGGER %1 AFTER TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
-             .arg(ServerQuoted(name + " TRUNCATE"), table, function);
+             .arg(ServerQuoted(CountsTriggerName(layout, "TRUNCATE")), table, function);
   return sql;
 }
 
@@ -308,7 +274,7 @@ bool ServerKeepsCounts(ServerLink& link, const TableLayout& layout) {
   if (CountedNames(layout).empty() || !ServerHasTable(link, CountsTableName(layout))) return false;
   QVariantList parameters{ServerQuoted(layout.name)};
   for (const char* event : kTriggerEvents)
-    parameters << CountsTableName(layout) + ' ' + QLatin1String(event);
+    parameters << CountsTriggerName(layout, event);
   const ServerResult triggers =
       link.Run(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass($1) "
                               "AND tgenabled IN ('O', 'A') AND tgname IN ($2, $3, $4, $5)"),
