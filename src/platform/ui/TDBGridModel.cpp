@@ -2,6 +2,7 @@
 
 #include "TApplication.h"
 
+#include "platform/db/EDatabaseError.h"
 #include "platform/db/TDataSet.h"
 
 #include <QScopedValueRollback>
@@ -36,6 +37,7 @@ QStringList TDBGridModel::FieldNames() const {
 }
 
 void TDBGridModel::Update() {
+  readFailed_ = false;
   const QStringList names = FieldNames();
   const int lines = LineCount();
   // A view is told of inserted or removed lines one by one at a cost that grows with its length;
@@ -77,11 +79,20 @@ int TDBGridModel::FieldIndex(int column) const {
   return field ? field->Index() : -1;
 }
 
+// Qt reads cells while it paints, where an exception must not unwind: a row the store fails to
+// give is painted blank, and why is shown once the paint is over. Once until the rows change, as
+// every paint meanwhile fails alike and each box would bring another paint.
 QVariant TDBGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
   const int field = FieldIndex(index.column());
   if (field < 0) return QString();
-  return dataSet_()->DisplayText(index.row() + 1, field);
+  try {
+    return dataSet_()->DisplayText(index.row() + 1, field);
+  } catch (const EDatabaseError& error) {
+    if (!readFailed_) Application->Post([error] { throw error; });
+    readFailed_ = true;
+    return QString();
+  }
 }
 
 QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -106,10 +117,10 @@ bool TDBGridModel::setData(const QModelIndex& index, const QVariant& value, int 
   if (field < 0) return false;
   TDataSet* dataSet = dataSet_();
   const QString text = value.toString();
-  if (text == dataSet->DisplayText(index.row() + 1, field)) return false;
   bool written = false;
   const QScopedValueRollback guard(writing_, true);
   Application->Invoke([&] {
+    if (text == dataSet->DisplayText(index.row() + 1, field)) return;
     if (dataSet->RecNo() != index.row() + 1) dataSet->SetRecNo(index.row() + 1);
     if (dataSet->State() == TDataSetState::dsBrowse) dataSet->Edit();
     dataSet->Fields(field)->SetAsString(text);

@@ -54,4 +54,6 @@ private:
   QStringList fieldNames_;
   int lines_ = 0;
   bool writing_ = false;
+  // A cell's read failed since the rows last changed, and the failure was shown.
+  mutable bool readFailed_ = false;
 };
