@@ -2,7 +2,6 @@
 
 #include "platform/ui/FileDialogFolder.h"
 #include "store/CreateTables.h"
-#include "store/ServerLink.h"
 #include "store/StoreSetting.h"
 
 #include <QDir>
@@ -58,8 +57,5 @@ QString ArchiveFolder() {
 }
 
 QString StoreInUse() {
-  const StoreChoice store = DeskStore();
-  if (!store.problem.isEmpty()) return QStringLiteral("no store (%1)").arg(store.problem);
-  if (store.kind == StoreKind::Folder) return QStringLiteral("the folder %1").arg(QDir::currentPath());
-  return QStringLiteral("the server %1").arg(RedactedConnectionString(store.server));
+  return StoreNamed(DeskStore());
 }

@@ -116,5 +116,11 @@ bool CheckStore(const QString& folder, const Print& print) {
     print(QStringLiteral("store: %1").arg(store.problem));
     return false;
   }
-  return store.kind == StoreKind::Folder ? CheckFolder(folder, print) : CheckServer(store.server, print);
+  switch (store.kind) {
+  case StoreKind::Folder:
+    return CheckFolder(folder, print);
+  case StoreKind::Server:
+    return CheckServer(store.server, print);
+  }
+  return false;
 }

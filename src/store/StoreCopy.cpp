@@ -89,16 +89,34 @@ QString CopyTable(CopySource& source, CopyTarget& target, const TableLayout& lay
   return target.EndTable();
 }
 
+std::unique_ptr<CopySource> OpenSource(const QString& store, QString& error) {
+  switch (KindNamed(store)) {
+  case StoreKind::Folder:
+    return OpenFolderSource(store, error);
+  case StoreKind::Server:
+    return OpenServerSource(store, error);
+  }
+  return nullptr;
+}
+
+std::unique_ptr<CopyTarget> OpenTarget(const QString& store, QString& error) {
+  switch (KindNamed(store)) {
+  case StoreKind::Folder:
+    return OpenFolderTarget(store, error);
+  case StoreKind::Server:
+    return OpenServerTarget(store, error);
+  }
+  return nullptr;
+}
+
 } // namespace
 
 QString CopyStore(const QString& from, const QString& to) {
   QString error;
-  const std::unique_ptr<CopySource> source =
-      KindNamed(from) == StoreKind::Server ? OpenServerSource(from, error) : OpenFolderSource(from, error);
+  const std::unique_ptr<CopySource> source = OpenSource(from, error);
   if (!source) return error;
   if (error = source->Check(); !error.isEmpty()) return error;
-  const std::unique_ptr<CopyTarget> target =
-      KindNamed(to) == StoreKind::Server ? OpenServerTarget(to, error) : OpenFolderTarget(to, error);
+  const std::unique_ptr<CopyTarget> target = OpenTarget(to, error);
   if (!target) return error;
   for (const TableLayout* layout : {&PismaLayout(), &VreceLayout()})
     if (error = CopyTable(*source, *target, *layout); !error.isEmpty()) return error;

@@ -1,5 +1,7 @@
 #include "StoreSetting.h"
+#include "ServerLink.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
@@ -53,4 +55,15 @@ StoreChoice ChosenStore(const QString& setting) {
 
 StoreChoice DeskStore() {
   return ChosenStore(StoreSettingOnce());
+}
+
+QString StoreNamed(const StoreChoice& store) {
+  if (!store.problem.isEmpty()) return QStringLiteral("no store (%1)").arg(store.problem);
+  switch (store.kind) {
+  case StoreKind::Folder:
+    return QStringLiteral("the folder %1").arg(QDir::currentPath());
+  case StoreKind::Server:
+    return QStringLiteral("the server %1").arg(RedactedConnectionString(store.server));
+  }
+  return {};
 }

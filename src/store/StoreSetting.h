@@ -35,3 +35,6 @@ struct StoreChoice {
 StoreChoice ChosenStore(const QString& setting);
 // The store the desk works on: ChosenStore(StoreSettingOnce()).
 StoreChoice DeskStore();
+// The store for a message: "the folder /srv/desk" (the working folder), "the server host=a
+// dbname=b" (without a password), or "no store (why)".
+QString StoreNamed(const StoreChoice& store);

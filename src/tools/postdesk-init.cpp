@@ -72,9 +72,13 @@ int main(int argc, char** argv) {
   if (!arguments.isEmpty()) WarnOfPasswordOnCommandLine("postdesk-init", store);
   if (grant && KindNamed(store) == StoreKind::Folder)
     return Fail(QStringLiteral("--grant works on a server; %1 is a folder").arg(store));
-  if (KindNamed(store) == StoreKind::Folder) {
+  switch (KindNamed(store)) {
+  case StoreKind::Folder: {
     const QString error = CreateEmptyStore(store);
     return error.isEmpty() ? 0 : Fail(error);
+  }
+  case StoreKind::Server:
+    break;
   }
   ServerLink link(store);
   if (!link.Connected())
