@@ -17,16 +17,15 @@ const QVariant* FindParam(const std::vector<std::pair<QString, QVariant>>& param
 }
 
 QString Placeholder(SqlDialect dialect, int index) {
-  return (dialect == SqlDialect::Postgres ? '$' : '?') + QString::number(index);
+  return QLatin1Char(dialect.placeholder) + QString::number(index);
 }
 
 QString Truth(SqlDialect dialect, bool value) {
-  if (dialect == SqlDialect::Postgres) return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-  return value ? QStringLiteral("1") : QStringLiteral("0");
+  return QLatin1String(dialect.truths[value]);
 }
 
 QString BlankTest(const QString& field, CompareOp op, SqlDialect dialect) {
-  const QString text = dialect == SqlDialect::Postgres ? field + "::text" : field;
+  const QString text = field + QLatin1String(dialect.asText);
   switch (op) {
   case CompareOp::Equal:
   case CompareOp::LessEqual:
@@ -130,7 +129,7 @@ CompiledStatement Compile(const Statement& statement, const std::vector<QString>
   case StatementKind::SelectCount: {
     // Rows whose counted field is blank are not counted.
     const QString counted = QuoteName(statement.countField);
-    const QString countedText = dialect == SqlDialect::Postgres ? counted + "::text" : counted;
+    const QString countedText = counted + QLatin1String(dialect.asText);
     const QString condition = statement.where.empty() ? QString() : compiled.where.sql + " AND ";
     compiled.sql = "SELECT count(*) AS " + QuoteName(statement.countAlias) + " FROM " + compiled.table +
                    " WHERE " + condition + counted + " IS NOT NULL AND " + countedText + " <> ''";

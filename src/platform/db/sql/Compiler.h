@@ -7,10 +7,21 @@
 #include <utility>
 #include <vector>
 
-// The SQL a statement is compiled to: SQLite's, or PostgreSQL's for a server store. The two
-// differ in their placeholders (?1 / $1) and in the blank rule's test of a stored empty text,
-// which PostgreSQL makes on the field's text so that it holds for fields of every type.
-enum class SqlDialect { Sqlite, Postgres };
+// The SQL a statement is compiled to, as a store's driver states it (SqlLink::Dialect): how its
+// SQL spells what differs between stores, as data, so that a store of another SQL needs no code
+// of its own here. SQLite's and PostgreSQL's differ in their placeholders (?1 / $1), their truths,
+// and the blank rule's test of a stored empty text, which PostgreSQL makes on the field's text so
+// that it holds for fields of every type.
+struct SqlDialect {
+  char placeholder;      // before a parameter's 1-based number
+  const char* asText;    // after a field compared with the empty text, where not every field can be
+  const char* truths[2]; // false, true
+
+  static const SqlDialect Sqlite;
+  static const SqlDialect Postgres;
+};
+inline const SqlDialect SqlDialect::Sqlite{'?', "", {"0", "1"}};
+inline const SqlDialect SqlDialect::Postgres{'$', "::text", {"FALSE", "TRUE"}};
 
 // The statement tree compiled to SQL text. Every constant and parameter is a numbered
 // placeholder (?1, ?2, ...) bound from `bindings`; nothing the clerk or a form wrote is spliced
