@@ -10,6 +10,11 @@
 std::shared_ptr<Store> Store::Acquire(const QString& fileName) {
   const StoreChoice store = DeskStore();
   if (!store.problem.isEmpty()) throw EDatabaseError(store.problem);
-  if (store.kind == StoreKind::Folder) return FolderStore::Acquire(fileName);
-  return ServerStore::Acquire(store.server, QFileInfo(fileName).completeBaseName());
+  switch (store.kind) {
+  case StoreKind::Folder:
+    return FolderStore::Acquire(fileName);
+  case StoreKind::Server:
+    return ServerStore::Acquire(store.server, QFileInfo(fileName).completeBaseName());
+  }
+  return nullptr;
 }
