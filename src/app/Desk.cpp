@@ -10,7 +10,7 @@
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
 #include "platform/db/EDatabaseError.h"
-#include "platform/db/Store.h"
+#include "platform/db/drivers/Store.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TApplication.h"
 #include "platform/ui/TForm.h"

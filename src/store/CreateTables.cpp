@@ -2,6 +2,7 @@
 
 #include "Evolution.h"
 #include "ItemCounts.h"
+#include "ItemEvents.h"
 #include "RawSql.h"
 #include "TableMarks.h"
 
@@ -30,6 +31,7 @@ QString CreateTableSql(const TableLayout& layout) {
   for (const QString& field : layout.indexed)
     sql += CreateIndexSql(layout, field);
   if (!CountedNames(layout).empty()) sql += ' ' + CreateCountsSql(layout);
+  if (layout.keepsEvents) sql += ' ' + CreateItemEventsSql();
   return sql + ' ' + CreateMarksSql(layout) +
          QStringLiteral(" PRAGMA user_version = %1;").arg(LayoutVersion(layout));
 }

@@ -3,6 +3,7 @@
 #include "Evolution.h"
 #include "ItemCounts.h"
 #include "ServerArchive.h"
+#include "ServerEvents.h"
 #include "ServerLink.h"
 #include "ServerSetup.h"
 
@@ -118,6 +119,7 @@ QString CreateTableSql(const TableLayout& layout, const QString& schema) {
                .arg(ServerQuoted(layout.name + ' ' + field), schema, ServerQuoted(layout.name),
                     ServerQuoted(field));
   if (!CountedNames(layout).empty()) sql += CreateCountsSql(layout, schema);
+  if (layout.keepsEvents) sql += CreateServerEventsSql(schema);
   return sql + ServerVersionCommentSql(schema + '.' + ServerQuoted(layout.name), LayoutVersion(layout));
 }
 

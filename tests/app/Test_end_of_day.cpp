@@ -2,9 +2,9 @@
 #include "app/Desk.h"
 #include "app/Unit1.h"
 #include "delivery/Unit4.h"
-#include "platform/db/Connection.h"
 #include "platform/db/StoreFields.h"
 #include "platform/db/TTable.h"
+#include "platform/db/drivers/FolderStore.h"
 #include "store/ArchiveTables.h"
 #include "store/Layout.h"
 #include "store/ServerArchive.h"
@@ -210,7 +210,7 @@ struct ProgressProbe {
     sqlite3_result_null(context);
   }
   ProgressProbe() {
-    const std::shared_ptr<Connection> items = Connection::Acquire("PISMA.DB");
+    const std::shared_ptr<FolderStore> items = FolderStore::Acquire("PISMA.DB");
     sqlite3_create_function(items->Handle(), "progress_probe", 0, SQLITE_UTF8, this, &Call, nullptr, nullptr);
     ExecRaw("PISMA.DB", "CREATE TRIGGER progress AFTER DELETE ON PISMA BEGIN SELECT progress_probe(); END");
   }
@@ -301,7 +301,7 @@ private slots:
     QFETCH(bool, fails);
     Day day;
     CursorProbe probe{fails, {}};
-    const std::shared_ptr<Connection> items = Connection::Acquire("PISMA.DB");
+    const std::shared_ptr<FolderStore> items = FolderStore::Acquire("PISMA.DB");
     sqlite3_create_function(items->Handle(), "cursor_probe", 0, SQLITE_UTF8, &probe, &CursorProbe::Call,
                             nullptr, nullptr);
     ExecRaw("PISMA.DB", "CREATE TRIGGER probe AFTER DELETE ON PISMA BEGIN SELECT cursor_probe(); END");

@@ -1,7 +1,7 @@
 // The compiler against its corpus (dialect.corpus): each statement's compiled text and bindings,
 // or its error text.
-#include "platform/db/Compiler.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/sql/Compiler.h"
 
 #include "store/Layout.h"
 #include "store/ServerLink.h"

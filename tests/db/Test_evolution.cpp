@@ -4,9 +4,9 @@
 // reads the field while the kept counts and the ids of new rows stay right.
 #include "Fixture.h"
 #include "platform/db/StoreFields.h"
-#include "platform/db/StoreUpgrade.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
+#include "platform/db/drivers/StoreUpgrade.h"
 #include "store/CreateTables.h"
 #include "store/Layout.h"
 #include "store/RequiredFields.h"

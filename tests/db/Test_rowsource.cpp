@@ -3,9 +3,9 @@
 // without a number; row ids are read from the store, never assumed.
 #include "Fixture.h"
 #include "platform/db/EDatabaseError.h"
-#include "platform/db/RowSource.h"
-#include "platform/db/Store.h"
 #include "platform/db/StoreFields.h"
+#include "platform/db/dataset/RowSource.h"
+#include "platform/db/drivers/Store.h"
 #include "store/Layout.h"
 
 #include <QTest>

@@ -2,8 +2,8 @@
 // of the desk selects, counts or deletes.
 #include "Fixture.h"
 #include "platform/db/EDatabaseError.h"
-#include "platform/db/StatementProgress.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/sql/StatementProgress.h"
 
 #include <QTest>
 

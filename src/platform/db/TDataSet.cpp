@@ -1,6 +1,6 @@
 #include "TDataSet.h"
 
-#include "DataSet_p.h"
+#include "platform/db/dataset/DataSet_p.h"
 
 #include <algorithm>
 

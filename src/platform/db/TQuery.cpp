@@ -1,7 +1,7 @@
 #include "TQuery.h"
 
-#include "DataSet_p.h"
 #include "EDatabaseError.h"
+#include "platform/db/dataset/DataSet_p.h"
 
 TQuery::TQuery(QString name) : TDataSet(std::move(name)), sql_([this] { SqlChanged(); }) {}
 

@@ -1,7 +1,7 @@
 #include "TTable.h"
 
-#include "DataSet_p.h"
 #include "EDatabaseError.h"
+#include "platform/db/dataset/DataSet_p.h"
 
 #include <QFileInfo>
 

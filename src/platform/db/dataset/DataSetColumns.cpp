@@ -1,10 +1,10 @@
 // How a dataset reads its table's columns and values: field definitions from declared types,
 // the values bound to a condition, and the display and stored forms of a value.
 
-#include "Compiler.h"
-#include "Conversions.h"
 #include "DataSet_p.h"
-#include "EDatabaseError.h"
+#include "platform/db/Conversions.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/sql/Compiler.h"
 
 #include <QRegularExpression>
 #include <algorithm>

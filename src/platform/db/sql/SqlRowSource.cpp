@@ -1,6 +1,6 @@
 #include "SqlRowSource.h"
 
-#include "Conversions.h"
+#include "platform/db/Conversions.h"
 #include "store/Layout.h"
 
 #include <QStringList>
@@ -129,10 +129,9 @@ void SqlRowSource::ReadAhead(qint64 after, qint64 upTo, int limit) {
 
 int SqlRowSource::Count(qint64 after, qint64 upTo) {
   constexpr qint64 kWideRange = 10000;
-  if (query_.statement.where.empty() && link_.Dialect() == SqlDialect::Sqlite &&
+  if (query_.statement.where.empty() && link_.CountsTablesCheaply() &&
       (after == kNoRowid || upTo - after > kWideRange)) {
-    // Without a condition SQLite counts a whole table from its pages alone; the rows outside a
-    // wide range are taken off by row-id range.
+    // The rows outside a wide range are taken off the whole table's count by row-id range.
     const std::unique_ptr<SqlLink::Query> count = link_.Prepare(
         QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 WHERE rowid <= ?1) "
                        "- (SELECT count(*) FROM %1 WHERE rowid > ?2)")
@@ -324,9 +323,8 @@ RowSource::WriteResult SqlRowSource::CheckedWrite(const std::vector<QVariant>& a
   try {
     std::vector<Row> now;
     {
-      const std::unique_ptr<SqlLink::Query> row =
-          link_.Prepare("SELECT rowid, * FROM " + compiled_.table + " WHERE rowid = " + P(1) +
-                        (link_.Dialect() == SqlDialect::Postgres ? " FOR UPDATE" : ""));
+      const std::unique_ptr<SqlLink::Query> row = link_.Prepare(
+          "SELECT rowid, * FROM " + compiled_.table + " WHERE rowid = " + P(1) + link_.RowLockClause());
       row->Bind(1, rowid);
       now = ReadRows(*row);
     }

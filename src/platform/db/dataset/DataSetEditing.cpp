@@ -1,8 +1,8 @@
 // The edit buffer and the writing of rows: Insert, Edit, Post, Delete and Refresh.
 
-#include "Conversions.h"
 #include "DataSet_p.h"
-#include "EDatabaseError.h"
+#include "platform/db/Conversions.h"
+#include "platform/db/EDatabaseError.h"
 
 bool TDataSet::Modified() const {
   return cursor_->edit.Modified();

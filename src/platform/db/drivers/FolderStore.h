@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlLink.h"
 #include "Store.h"
+#include "platform/db/sql/SqlLink.h"
 #include "store/LogFiles.h"
 
 #include <QString>
@@ -22,22 +22,22 @@ struct TableLayout;
 // once a dataset or statement has checked its layout and accepted it; a table of an earlier
 // version of its layout gains the later fields first (store/Evolution.h). Its rows are read and
 // written by the SQL row source (SqlRowSource.h). Internal to the database layer.
-class Connection : public Store, public SqlLink {
+class FolderStore : public Store, public SqlLink {
 public:
   // `fileName` as a table object or statement names it ("PISMA.DB", "pisma.DB"), relative to
   // the working directory; matched without regard to case when no file has the exact name.
   // Fails with EDatabaseError naming the file when it does not exist or cannot be read, and the
   // cause (OpenFailure.h); a failed opening leaves no log file it made (store/LogFiles.h).
-  static std::shared_ptr<Connection> Acquire(const QString& fileName);
-  ~Connection() override;
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  static std::shared_ptr<FolderStore> Acquire(const QString& fileName);
+  ~FolderStore() override;
+  FolderStore(const FolderStore&) = delete;
+  FolderStore& operator=(const FolderStore&) = delete;
 
-  const QString& Path() const { return path_; }
   // Makes the file the desk's to write, turning on WAL and synchronous=FULL (store/LogMode.h); once
   // per connection. Called after the file's table and columns have been checked. First refuses,
   // the file still only read, a table lacking a field its layout requires (store/RequiredFields.h).
   void Accept() override;
+  // The SQLite connection, for a test to hook a function into the desk's own statements.
   sqlite3* Handle() const { return db_; }
   // True when the file keeps the counts of its rows (store/ItemCounts.h): when it was accepted,
   // or once the upgrade of a large store made elsewhere has given it them (StoreUpgrade.h).
@@ -55,42 +55,27 @@ public:
   void Begin() override { Exec(QStringLiteral("BEGIN IMMEDIATE")); }
   void Commit() override { Exec(QStringLiteral("COMMIT")); }
   void Rollback() override;
+  // A failed commit never lands.
+  QString TransactionId() override { return {}; }
+  bool Committed(const QString&) override { return false; }
+  bool SendsAhead() const override { return false; }
+  // A write transaction (BEGIN IMMEDIATE) holds the whole file.
+  QString RowLockClause() const override { return {}; }
+  // SQLite counts a table from its pages, without reading the rows.
+  bool CountsTablesCheaply() const override { return true; }
 
+private:
   // A prepared statement, reused across calls; reset when the handle goes.
-  class Query {
-  public:
-    Query(Connection* connection, const QString& sql);
-    ~Query();
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-
-    void Bind(int index, const QVariant& value); // 1-based
-    bool Step();                                 // true while there is a row
-    int ColumnCount() const;
-    bool IsNull(int column) const; // 0-based
-    QString Text(int column) const;
-    double Double(int column) const;
-    qint64 Int64(int column) const;
-    int Type(int column) const; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, ...
-
-  private:
-    Connection* connection_;
-    sqlite3_stmt* stmt_ = nullptr;
-    QString sql_;
-    bool cached_ = false;
-  };
+  class CachedQuery;
 
   // Runs a statement without result rows.
   void Exec(const QString& sql);
-  qint64 LastInsertRowid() const;
-  int Changes() const;
   [[noreturn]] void Fail() const;
   // Copies the log into the file and empties it (a truncating checkpoint), so the log of a
   // bulk deletion does not stay on disk; done after a statement deleted rows and at close.
   void Checkpoint();
 
-private:
-  explicit Connection(QString path);
+  explicit FolderStore(QString path);
   QString path_;
   const TableLayout* layout_; // of the file's table; null for a table of another name
   LogFiles logFiles_;         // as found before the file was opened

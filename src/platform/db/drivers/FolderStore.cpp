@@ -1,10 +1,10 @@
-#include "Connection.h"
+#include "FolderStore.h"
 
-#include "EDatabaseError.h"
 #include "OpenFailure.h"
-#include "SqlRowSource.h"
-#include "StatementProgress.h"
 #include "StoreUpgrade.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/sql/SqlRowSource.h"
+#include "platform/db/sql/StatementProgress.h"
 #include "store/CreateTables.h"
 #include "store/Evolution.h"
 #include "store/ItemCounts.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
-std::map<QString, std::weak_ptr<Connection>>& Registry() {
-  static std::map<QString, std::weak_ptr<Connection>> registry;
+std::map<QString, std::weak_ptr<FolderStore>>& Registry() {
+  static std::map<QString, std::weak_ptr<FolderStore>> registry;
   return registry;
 }
 
@@ -40,11 +40,11 @@ QString ResolveFile(const QString& fileName) {
 
 } // namespace
 
-std::shared_ptr<Connection> Connection::Acquire(const QString& fileName) {
+std::shared_ptr<FolderStore> FolderStore::Acquire(const QString& fileName) {
   const QString path = ResolveFile(fileName);
-  std::weak_ptr<Connection>& slot = Registry()[path];
-  if (std::shared_ptr<Connection> existing = slot.lock()) return existing;
-  std::shared_ptr<Connection> connection(new Connection(path));
+  std::weak_ptr<FolderStore>& slot = Registry()[path];
+  if (std::shared_ptr<FolderStore> existing = slot.lock()) return existing;
+  std::shared_ptr<FolderStore> connection(new FolderStore(path));
   slot = connection;
   return connection;
 }
@@ -85,14 +85,37 @@ void RefuseMissingField(sqlite3* db, const QString& path, const TableLayout& lay
 // Only read until a dataset or statement has accepted the file, so a refused file keeps its
 // bytes: SQLite writes to a file opened for writing only when asked to. One handle serves both,
 // as a second opening would cost every start its time.
-Connection::Connection(QString path)
+class FolderStore::CachedQuery : public SqlLink::Query {
+public:
+  CachedQuery(FolderStore* store, const QString& sql);
+  ~CachedQuery() override;
+  CachedQuery(const CachedQuery&) = delete;
+  CachedQuery& operator=(const CachedQuery&) = delete;
+
+  void Bind(int index, const QVariant& value) override;
+  // The rows are read as they are stepped.
+  void Send() override {}
+  bool Step() override;
+  QVariant Stored(int column) const override;
+  bool IsNull(int column) const override { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+  QString Text(int column) const override;
+  qint64 Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+private:
+  FolderStore* store_;
+  sqlite3_stmt* stmt_ = nullptr;
+  QString sql_;
+  bool cached_ = false;
+};
+
+FolderStore::FolderStore(QString path)
     : path_(std::move(path)), layout_(LayoutNamed(QFileInfo(path_).completeBaseName())), logFiles_(path_) {
   // Only this desk's thread uses the connection (a background upgrade opens its own), so SQLite
   // need not lock it around every call.
   db_ = OpenFile(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, logFiles_);
 }
 
-void Connection::Accept() {
+void FolderStore::Accept() {
   if (accepted_) return;
   const TableLayout* layout = layout_;
   if (layout) RefuseMissingField(db_, path_, *layout);
@@ -121,11 +144,11 @@ void Connection::Accept() {
 }
 
 // Best effort: a reader in another process may hold the log, which is then emptied later.
-void Connection::Checkpoint() {
+void FolderStore::Checkpoint() {
   if (accepted_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-Connection::~Connection() {
+FolderStore::~FolderStore() {
   // Ended first: the closing checkpoint would wait for its transaction.
   upgrade_.reset();
   for (auto& [sql, cached] : statements_)
@@ -141,12 +164,12 @@ Connection::~Connection() {
   if (it != registry.end() && it->second.expired()) registry.erase(it);
 }
 
-void Connection::Fail() const {
+void FolderStore::Fail() const {
   throw EDatabaseError(
       QStringLiteral("%1: %2").arg(QFileInfo(path_).fileName(), QString::fromUtf8(sqlite3_errmsg(db_))));
 }
 
-const std::vector<StoreColumn>& Connection::Columns(const QString& table) {
+const std::vector<StoreColumn>& FolderStore::Columns(const QString& table) {
   const QString key = table.toUpper();
   auto it = columns_.find(key);
   if (it != columns_.end()) return it->second;
@@ -162,7 +185,7 @@ const std::vector<StoreColumn>& Connection::Columns(const QString& table) {
   {
     QString quoted = table;
     quoted.replace('"', QStringLiteral("\"\""));
-    Query info(this, QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted));
+    CachedQuery info(this, QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted));
     while (info.Step())
       columns.push_back({info.Text(1), info.Text(2).toUpper(), false});
   }
@@ -170,22 +193,14 @@ const std::vector<StoreColumn>& Connection::Columns(const QString& table) {
   return columns_.emplace(key, std::move(columns)).first->second;
 }
 
-void Connection::Exec(const QString& sql) {
-  Query query(this, sql);
+void FolderStore::Exec(const QString& sql) {
+  CachedQuery query(this, sql);
   while (query.Step()) {
   }
 }
 
-qint64 Connection::LastInsertRowid() const {
-  return sqlite3_last_insert_rowid(db_);
-}
-
-int Connection::Changes() const {
-  return sqlite3_changes(db_);
-}
-
-Connection::Query::Query(Connection* connection, const QString& sql) : connection_(connection), sql_(sql) {
-  CachedStatement& cached = connection_->statements_[sql];
+FolderStore::CachedQuery::CachedQuery(FolderStore* store, const QString& sql) : store_(store), sql_(sql) {
+  CachedStatement& cached = store_->statements_[sql];
   if (cached.stmt && !cached.busy) {
     stmt_ = cached.stmt;
     cached.busy = true;
@@ -193,10 +208,9 @@ Connection::Query::Query(Connection* connection, const QString& sql) : connectio
     return;
   }
   const QByteArray text = sql.toUtf8();
-  if (sqlite3_prepare_v2(connection_->db_, text.constData(), int(text.size()), &stmt_, nullptr) !=
-      SQLITE_OK) {
-    if (!cached.stmt) connection_->statements_.erase(sql);
-    connection_->Fail();
+  if (sqlite3_prepare_v2(store_->db_, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK) {
+    if (!cached.stmt) store_->statements_.erase(sql);
+    store_->Fail();
   }
   if (!cached.stmt) {
     cached.stmt = stmt_;
@@ -205,17 +219,17 @@ Connection::Query::Query(Connection* connection, const QString& sql) : connectio
   }
 }
 
-Connection::Query::~Query() {
+FolderStore::CachedQuery::~CachedQuery() {
   if (cached_) {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
-    connection_->statements_[sql_].busy = false;
+    store_->statements_[sql_].busy = false;
   } else {
     sqlite3_finalize(stmt_);
   }
 }
 
-void Connection::Query::Bind(int index, const QVariant& value) {
+void FolderStore::CachedQuery::Bind(int index, const QVariant& value) {
   int rc = SQLITE_OK;
   if (!value.isValid() || value.isNull()) {
     rc = sqlite3_bind_null(stmt_, index);
@@ -238,99 +252,63 @@ void Connection::Query::Bind(int index, const QVariant& value) {
     }
     }
   }
-  if (rc != SQLITE_OK) connection_->Fail();
+  if (rc != SQLITE_OK) store_->Fail();
 }
 
-bool Connection::Query::Step() {
+bool FolderStore::CachedQuery::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  connection_->Fail();
+  store_->Fail();
 }
 
-int Connection::Query::ColumnCount() const {
-  return sqlite3_column_count(stmt_);
-}
-
-bool Connection::Query::IsNull(int column) const {
-  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
-
-QString Connection::Query::Text(int column) const {
+QString FolderStore::CachedQuery::Text(int column) const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
   return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)) : QString();
 }
 
-double Connection::Query::Double(int column) const {
-  return sqlite3_column_double(stmt_, column);
-}
-
-qint64 Connection::Query::Int64(int column) const {
-  return sqlite3_column_int64(stmt_, column);
-}
-
-int Connection::Query::Type(int column) const {
-  return sqlite3_column_type(stmt_, column);
-}
-
-namespace {
-
-// A cached statement of the connection, as the row source runs it.
-class SqliteQuery : public SqlLink::Query {
-public:
-  SqliteQuery(Connection* connection, const QString& sql) : query_(connection, sql) {}
-  void Bind(int index, const QVariant& value) override { query_.Bind(index, value); }
-  bool Step() override { return query_.Step(); }
-  QVariant Stored(int column) const override {
-    switch (query_.Type(column)) {
-    case SQLITE_NULL:
-      return {};
-    case SQLITE_INTEGER:
-      return query_.Int64(column);
-    case SQLITE_FLOAT:
-      return query_.Double(column);
-    default:
-      return query_.Text(column);
-    }
+QVariant FolderStore::CachedQuery::Stored(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+  case SQLITE_NULL:
+    return {};
+  case SQLITE_INTEGER:
+    return qint64(sqlite3_column_int64(stmt_, column));
+  case SQLITE_FLOAT:
+    return sqlite3_column_double(stmt_, column);
+  default:
+    return Text(column);
   }
-  bool IsNull(int column) const override { return query_.Type(column) == SQLITE_NULL; }
-  QString Text(int column) const override { return query_.Text(column); }
-
-private:
-  Connection::Query query_;
-};
-
-} // namespace
-
-std::unique_ptr<SqlLink::Query> Connection::Prepare(const QString& sql) {
-  return std::make_unique<SqliteQuery>(this, sql);
 }
 
-std::unique_ptr<RowSource> Connection::OpenRows(const RowQuery& query) {
+std::unique_ptr<SqlLink::Query> FolderStore::Prepare(const QString& sql) {
+  return std::make_unique<CachedQuery>(this, sql);
+}
+
+std::unique_ptr<RowSource> FolderStore::OpenRows(const RowQuery& query) {
   return std::make_unique<SqlRowSource>(*this, query);
 }
 
-void Connection::Rollback() {
+void FolderStore::Rollback() {
   // After a failed statement SQLite may have ended the transaction itself.
   if (!sqlite3_get_autocommit(db_)) Exec(QStringLiteral("ROLLBACK"));
 }
 
 // Where the file keeps its marks, the deletion is counted there in the statement's own
 // transaction, for every desk on the folder to see.
-int Connection::Delete(const Statement& statement, const std::vector<QString>& blankParams,
-                       const std::vector<QVariant>& values) {
+int FolderStore::Delete(const Statement& statement, const std::vector<QString>& blankParams,
+                        const std::vector<QVariant>& values) {
   const CompiledStatement compiled = Compile(statement, blankParams);
   const TableLayout* marked = keepsMarks_ ? layout_ : nullptr;
   if (marked) Begin();
   int deleted = 0;
   try {
     {
-      Query run(this, compiled.sql);
+      CachedQuery run(this, compiled.sql);
       for (size_t i = 0; i < values.size(); ++i)
         run.Bind(int(i) + 1, values[i]);
       run.Step();
     }
-    deleted = Changes();
+    deleted = sqlite3_changes(db_);
     if (marked && deleted > 0) Exec(CountDeletionSql(*marked));
     if (marked) Commit();
   } catch (...) {
@@ -343,14 +321,14 @@ int Connection::Delete(const Statement& statement, const std::vector<QString>& b
   return deleted;
 }
 
-quint64 Connection::Deletions() {
+quint64 FolderStore::Deletions() {
   if (!keepsMarks_) return statementDeletions_;
-  Query marks(this, DeletionsSql(*layout_));
+  CachedQuery marks(this, DeletionsSql(*layout_));
   return marks.Step() ? quint64(marks.Int64(0)) : statementDeletions_;
 }
 
 // Without the marks (a store being upgraded in the background, or a write-protected one) SQLite
 // gives the id.
-QString Connection::NextRowid() const {
+QString FolderStore::NextRowid() const {
   return keepsMarks_ ? NextRowidSql(*layout_) : QString();
 }

@@ -1,7 +1,7 @@
 #include "RowSnapshot.h"
 
-#include "Compiler.h"
-#include "Conversions.h"
+#include "platform/db/Conversions.h"
+#include "platform/db/sql/Compiler.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RowSource.h"
-#include "Statement.h"
+#include "platform/db/dataset/RowSource.h"
+#include "platform/db/sql/Statement.h"
 
 #include <QString>
 #include <QVariant>

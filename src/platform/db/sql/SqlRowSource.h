@@ -1,8 +1,8 @@
 #pragma once
 
 #include "KeptCounts.h"
-#include "RowSource.h"
 #include "SqlLink.h"
+#include "platform/db/dataset/RowSource.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Statement.h"
 
-#include "EDatabaseError.h"
+#include "platform/db/EDatabaseError.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Store.h"
 
-#include "Connection.h"
-#include "EDatabaseError.h"
+#include "FolderStore.h"
 #include "ServerStore.h"
+#include "platform/db/EDatabaseError.h"
 #include "store/StoreSetting.h"
 
 #include <QFileInfo>
@@ -10,6 +10,6 @@
 std::shared_ptr<Store> Store::Acquire(const QString& fileName) {
   const StoreChoice store = DeskStore();
   if (!store.problem.isEmpty()) throw EDatabaseError(store.problem);
-  if (store.kind == StoreKind::Folder) return Connection::Acquire(fileName);
+  if (store.kind == StoreKind::Folder) return FolderStore::Acquire(fileName);
   return ServerStore::Acquire(store.server, QFileInfo(fileName).completeBaseName());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDataSet.h"
+#include "platform/db/TDataSet.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
 // Moving the current row, row numbers, and reading any row for a grid.
 
-#include "Conversions.h"
 #include "DataSet_p.h"
+#include "platform/db/Conversions.h"
 
 void TDataSet::MoveTo(const RowPos& pos, bool bof, bool eof) {
   Cursor& cursor = *cursor_;

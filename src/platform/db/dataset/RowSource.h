@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Statement.h"
-#include "TField.h"
+#include "platform/db/TField.h"
+#include "platform/db/sql/Statement.h"
 
 #include <QString>
 #include <QVariant>

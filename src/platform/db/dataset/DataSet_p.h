@@ -6,10 +6,10 @@
 #include "EditBuffer.h"
 #include "RowSnapshot.h"
 #include "RowSource.h"
-#include "Statement.h"
-#include "Store.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/drivers/Store.h"
+#include "platform/db/sql/Statement.h"
 
 #include <memory>
 

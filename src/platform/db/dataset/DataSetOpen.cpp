@@ -1,7 +1,7 @@
 // The dataset's opening and closing, its fields, and telling data sources of changes.
 
 #include "DataSet_p.h"
-#include "EDatabaseError.h"
+#include "platform/db/EDatabaseError.h"
 
 #include <algorithm>
 

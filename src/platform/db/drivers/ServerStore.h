@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlLink.h"
 #include "Store.h"
+#include "platform/db/sql/SqlLink.h"
 
 #include <map>
 #include <memory>
@@ -44,6 +44,10 @@ public:
   bool KeepsCounts() const override { return keepsCounts_; }
   QString NextRowid() const override { return {}; }
   bool SendsAhead() const override { return true; }
+  // The server's transaction holds only the rows it locked.
+  QString RowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
+  // count(*) reads every row.
+  bool CountsTablesCheaply() const override { return false; }
 
   class Database;
 

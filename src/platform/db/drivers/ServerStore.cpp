@@ -1,7 +1,7 @@
 #include "ServerStore.h"
 
-#include "EDatabaseError.h"
-#include "SqlRowSource.h"
+#include "platform/db/EDatabaseError.h"
+#include "platform/db/sql/SqlRowSource.h"
 #include "store/Layout.h"
 #include "store/ServerArchive.h"
 #include "store/ServerLink.h"
