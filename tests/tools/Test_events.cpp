@@ -57,35 +57,17 @@ struct Event {
                    previousKind = {};
 };
 
-// A store of either kind holding the events table, and a raw writer of its events.
+// An empty store of either kind, as postdesk-init makes it, and a raw writer of its events.
 class EventTable {
 public:
   explicit EventTable(bool server) {
     if (server) {
       schema_ = std::make_unique<ServerSchema>();
       QCOMPARE(CreateServerTables(schema_->Admin()), QString());
-      const ServerResult made = schema_->Admin().RunScript(
-          "CREATE TABLE IF NOT EXISTS \"ITEM EVENTS\" (\"SEQ\" bigint PRIMARY KEY, \"ITEM\" varchar(13), "
-          "\"KIND\" varchar(7), \"EVENT\" varchar(10), \"CODE\" varchar(3), \"OFFICE\" varchar(5), \"STAMP\" "
-          "text, \"COUNTER\" text, \"PREVIOUS ITEM\" varchar(13), \"PREVIOUS KIND\" varchar(7))");
-      QVERIFY2(made.Ok(), qPrintable(made.Error()));
-      // Any text, so that the awkward ones fit whatever the widths.
-      QVERIFY(
-          schema_->Admin()
-              .RunScript("ALTER TABLE \"ITEM EVENTS\" ALTER \"ITEM\" TYPE text, ALTER \"COUNTER\" TYPE text")
-              .Ok());
     } else {
       QCOMPARE(CreateEmptyStore(folder_.path()), QString());
       sqlite3_open(QFile::encodeName(folder_.filePath("PISMA.DB")).constData(), &db_);
       sqlite3_busy_timeout(db_, 5000);
-      QCOMPARE(sqlite3_exec(
-                   db_,
-                   "CREATE TABLE IF NOT EXISTS \"ITEM EVENTS\" (SEQ INTEGER PRIMARY KEY, ITEM VARCHAR(13), "
-                   "KIND VARCHAR(7), EVENT VARCHAR(10), CODE VARCHAR(3), OFFICE VARCHAR(5), STAMP "
-                   "VARCHAR(32), COUNTER VARCHAR(64), \"PREVIOUS ITEM\" VARCHAR(13), \"PREVIOUS KIND\" "
-                   "VARCHAR(7))",
-                   nullptr, nullptr, nullptr),
-               SQLITE_OK);
     }
   }
   ~EventTable() { sqlite3_close(db_); }
