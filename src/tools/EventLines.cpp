@@ -14,7 +14,7 @@ QByteArrayView Utf8(QByteArrayView text, QByteArray& repaired) {
   return repaired;
 }
 
-void AppendJsonString(QByteArray& out, QByteArrayView value) {
+void AppendJsonString(std::string& out, QByteArrayView value) {
   static const char hex[] = "0123456789abcdef";
   QByteArray repaired;
   const QByteArrayView text = Utf8(value, repaired);
@@ -22,7 +22,7 @@ void AppendJsonString(QByteArray& out, QByteArrayView value) {
   const char* run = text.data(); // the start of the characters not yet appended, which need no escape
   const char* const end = text.data() + text.size();
   const auto escape = [&](const char* at, qsizetype length, const char* replacement) {
-    out.append(run, at - run);
+    out.append(run, size_t(at - run));
     out += replacement;
     run = at + length;
   };
@@ -47,7 +47,7 @@ void AppendJsonString(QByteArray& out, QByteArrayView value) {
       at += 2;
     }
   }
-  out.append(run, end - run);
+  out.append(run, size_t(end - run));
   out += '"';
 }
 
@@ -57,11 +57,11 @@ bool NeedsQuotes(QByteArrayView text) {
   return false;
 }
 
-void AppendCsvValue(QByteArray& out, QByteArrayView value) {
+void AppendCsvValue(std::string& out, QByteArrayView value) {
   QByteArray repaired;
   const QByteArrayView text = Utf8(value, repaired);
   if (!NeedsQuotes(text)) {
-    out += text;
+    out.append(text.data(), size_t(text.size()));
     return;
   }
   out += '"';
@@ -74,14 +74,14 @@ void AppendCsvValue(QByteArray& out, QByteArrayView value) {
 
 } // namespace
 
-void AppendJsonLine(QByteArray& out, const EventView& event) {
+void AppendJsonLine(std::string& out, const EventView& event) {
   for (int i = 0; i < kEventFields; ++i) {
     out += i == 0 ? "{\"" : ",\"";
     out += kEventNames[i];
     out += "\":";
     const QByteArrayView value = event.values[size_t(i)];
     if (i == int(EventField::Seq))
-      out += value;
+      out.append(value.data(), size_t(value.size()));
     else if (value.isEmpty())
       out += "null";
     else
@@ -90,7 +90,7 @@ void AppendJsonLine(QByteArray& out, const EventView& event) {
   out += "}\n";
 }
 
-void AppendCsvHeader(QByteArray& out) {
+void AppendCsvHeader(std::string& out) {
   for (int i = 0; i < kEventFields; ++i) {
     if (i) out += ',';
     out += kEventNames[i];
@@ -98,7 +98,7 @@ void AppendCsvHeader(QByteArray& out) {
   out += "\r\n";
 }
 
-void AppendCsvLine(QByteArray& out, const EventView& event) {
+void AppendCsvLine(std::string& out, const EventView& event) {
   for (int i = 0; i < kEventFields; ++i) {
     if (i) out += ',';
     AppendCsvValue(out, event.values[size_t(i)]);

@@ -2,9 +2,10 @@
 
 #include "EventStore.h"
 
-#include <QByteArray>
+#include <string>
 
-// The two forms postdesk-events prints events in, each event appended to `out` as one line:
+// The two forms postdesk-events prints events in, each event appended to `out` as one line (a
+// standard string, which appends several times faster than a QByteArray):
 // - JSON Lines: an object a line, ending with "\n", its members in the order of kEventNames; seq
 //   a number, the others a string, or null for a blank value. Texts are escaped so that every
 //   line is one line whatever they hold: '"', '\', the control characters (also DEL and U+0085)
@@ -20,6 +21,6 @@
 // "previousKind": the names of the fields in EventField's order.
 extern const char* const kEventNames[kEventFields];
 
-void AppendJsonLine(QByteArray& out, const EventView& event);
-void AppendCsvHeader(QByteArray& out);
-void AppendCsvLine(QByteArray& out, const EventView& event);
+void AppendJsonLine(std::string& out, const EventView& event);
+void AppendCsvHeader(std::string& out);
+void AppendCsvLine(std::string& out, const EventView& event);

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -57,22 +58,23 @@ int Usage(const QString& what) {
 // writes nothing more and says why.
 class Output {
 public:
-  explicit Output() { buffer_.reserve(kBlock + 4096); }
+  Output() { buffer_.reserve(kBlock + 4096); }
 
-  QByteArray& Buffer() { return buffer_; }
+  std::string& Buffer() { return buffer_; }
   // Writes the buffer once it holds a block; false once writing failed.
   bool Pass() { return buffer_.size() < kBlock || Flush(); }
   bool Flush() {
-    const char* at = buffer_.constData();
-    qsizetype left = buffer_.size();
+    const char* at = buffer_.data();
+    size_t left = buffer_.size();
     while (left > 0 && error_.isEmpty()) {
-      const ssize_t written = ::write(STDOUT_FILENO, at, size_t(left));
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0)
+      const ssize_t written = ::write(STDOUT_FILENO, at, left);
+      if (written >= 0) {
+        at += written;
+        left -= size_t(written);
+      } else if (errno != EINTR) {
         error_ =
             QStringLiteral("cannot write the events: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-      at += written;
-      left -= written;
+      }
     }
     buffer_.clear();
     return error_.isEmpty();
@@ -80,8 +82,8 @@ public:
   const QString& Error() const { return error_; }
 
 private:
-  static constexpr qsizetype kBlock = 1 << 18;
-  QByteArray buffer_;
+  static constexpr size_t kBlock = 1 << 18;
+  std::string buffer_;
   QString error_;
 };
 
@@ -108,7 +110,7 @@ int History(EventStore& store, const QString& number) {
   std::vector<HistoryEvent> events;
   if (const QString error = ReadItemHistory(store, number, events); !error.isEmpty()) return Fail(error);
   Output out;
-  out.Buffer() = HistoryText(number, events).toUtf8();
+  out.Buffer() = HistoryText(number, events).toStdString();
   return out.Flush() ? 0 : Fail(out.Error());
 }
 
