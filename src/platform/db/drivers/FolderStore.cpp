@@ -369,7 +369,14 @@ void FolderStore::CloseDay(int, int eventDays, const std::function<void()>& dele
   pruneEventDays_ = eventDays;
   try {
     deletions();
+    // A day whose statements left the items alone removes the old events on its own.
+    if (keepsEvents_ && pruneEventDays_ > 0) {
+      Begin();
+      Exec(PruneItemEventsSql(pruneEventDays_));
+      Commit();
+    }
   } catch (...) {
+    Rollback();
     pruneEventDays_ = 0;
     throw;
   }
