@@ -2,6 +2,7 @@
 
 #include "Evolution.h"
 #include "ItemCounts.h"
+#include "ItemEvents.h"
 #include "ServerArchive.h"
 #include "ServerEvents.h"
 #include "ServerLink.h"
@@ -248,9 +249,13 @@ QString CreateServerTablesInTransaction(ServerLink& link) {
     if (const QString error = EvolveServerTable(link, *layout); !error.isEmpty()) return error;
     evolved = true;
   }
-  // A store of the desk made before the day's copies were kept on the server gets their tables.
-  if (missing.empty() && !ServerHasArchive(link) && CheckServerTables(link).isEmpty())
-    return AddServerArchive(link);
+  // A store of the desk made before the day's copies were kept on the server, or before its items'
+  // events were, gets their tables.
+  if (missing.empty() && (!ServerHasArchive(link) || !ServerHasTable(link, ItemEventsName())) &&
+      CheckServerTables(link).isEmpty()) {
+    if (const QString error = AddServerArchive(link); !error.isEmpty()) return error;
+    return AddServerEvents(link);
+  }
   if (evolved) return {};
   if (missing.empty())
     return QStringLiteral("tables \"%1\" and \"%2\" exist already in schema \"%3\"; no table was created")
