@@ -4,9 +4,11 @@
 // item's history reads across its corrections, and what cannot be read fails without a number.
 #include "store/CreateTables.h"
 #include "store/ServerLink.h"
+#include "store/ServerSetup.h"
 #include "store/ServerTables.h"
 #include "support/ServerSchema.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -115,6 +117,16 @@ public:
     }
     sqlite3_finalize(stmt);
     QCOMPARE(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+
+  // Runs statements on the store as another tool would, with no mark of the desk's.
+  void Write(const char* sql) {
+    if (schema_) {
+      const ServerResult written = schema_->Admin().RunScript(sql);
+      QVERIFY2(written.Ok(), qPrintable(written.Error()));
+    } else {
+      QCOMPARE(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
   }
 
 private:
@@ -462,6 +474,76 @@ private slots:
     QCOMPARE(out.code, 0);
     QCOMPARE(out.errors, QString());
     QCOMPARE(QString::fromUtf8(out.printed).split('\n'), lines + QStringList{""});
+  }
+
+  // The events that the store's own writing gives, whoever writes: an item registered, its number
+  // corrected and deleted come out in both forms and as the item's history.
+  void theStoresOwnEventsComeOut_data() {
+    QTest::addColumn<bool>("server");
+    QTest::newRow("folder") << false;
+    QTest::newRow("server") << true;
+  }
+  void theStoresOwnEventsComeOut() {
+    QFETCH(bool, server);
+    if (server) SKIP_WITHOUT_TEST_SERVER();
+    EventTable table(server);
+    table.Write("INSERT INTO \"PISMA\" (\"BROJPOSILJKE\", \"VRSTA\") VALUES ('RR123456758RS', '3-RR')");
+    table.Write("UPDATE \"PISMA\" SET \"BROJPOSILJKE\" = 'RR123456785RS'");
+    table.Write("DELETE FROM \"PISMA\"");
+
+    const Outcome json = Run({table.Store()});
+    QCOMPARE(json.code, 0);
+    const QList<QByteArray> lines = json.printed.split('\n');
+    QCOMPARE(lines.size(), 4);
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+      const QJsonObject event = QJsonDocument::fromJson(lines[i]).object();
+      seen << QStringList{event["item"].toString(), event["event"].toString(), event["office"].toString(),
+                          event["previousItem"].toString()}
+                  .join('|');
+      QVERIFY2(QDateTime::fromString(event["time"].toString(), Qt::ISODate).isValid(), lines[i].constData());
+      QVERIFY(event["time"].toString().contains(QRegularExpression("[+-]\\d\\d:\\d\\d$")));
+    }
+    QCOMPARE(seen,
+             (QStringList{"RR123456758RS|accepted|24680|", "RR123456785RS|corrected|24680|RR123456758RS",
+                          "RR123456785RS|deleted|24680|"}));
+    QCOMPARE(json.errors.trimmed(),
+             QString::number(QJsonDocument::fromJson(lines[2]).object()["seq"].toInteger()));
+
+    const Outcome csv = Run({"--csv", table.Store()});
+    QCOMPARE(csv.code, 0);
+    QCOMPARE(csv.errors, json.errors);
+    QCOMPARE(csv.printed.count("\r\n"), 4);
+
+    const Outcome history = Run({"--item", "RR123456758RS", table.Store()});
+    QCOMPARE(history.code, 0);
+    QStringList said;
+    for (const QString& line : QString::fromUtf8(history.printed).split('\n').mid(3, 3))
+      said << line.section("  ", -1).trimmed();
+    QCOMPARE(said, (QStringList{"accepted at the counter (UPU EMA)",
+                                "number corrected from RR123456758RS to RR123456785RS",
+                                "deleted from the desk's tables as RR123456785RS"}));
+  }
+
+  // On a server, a supervisor's role (postdesk-init --grant --read-only) reads the events, with the
+  // tool or with SQL of its own, and writes none.
+  void aSupervisorsRoleReadsTheEvents() {
+    SKIP_WITHOUT_TEST_SERVER();
+    EventTable table(true);
+    table.Add(Plain(1, 3));
+    const QString role = table.Schema()->Role("tracking");
+    QCOMPARE(GrantServerRights(table.Schema()->Admin(), role, true), QString());
+    const Outcome out = Run({"--after", "1", table.Schema()->ConnectionStringAs(role)});
+    QCOMPARE(out.code, 0);
+    QCOMPARE(SeqsOf(out.printed), (QList<qint64>{2, 3}));
+    QCOMPARE(out.errors, QString("3\n"));
+    ServerLink collector(table.Schema()->ConnectionStringAs(role));
+    const ServerResult read =
+        collector.Run("SELECT \"ITEM\" FROM \"ITEM EVENTS\" WHERE \"SEQ\" > $1 ORDER BY \"SEQ\"", {2});
+    QVERIFY2(read.Ok(), qPrintable(read.Error()));
+    QCOMPARE(read.Rows(), 1);
+    QCOMPARE(read.Text(0, 0), QString("RR000000003RS"));
+    QCOMPARE(collector.Run("DELETE FROM \"ITEM EVENTS\"").SqlState(), QString("42501"));
   }
 
   // Wrong usage ends with 2 and the usage; a store that cannot be read with 1 and the reason on
