@@ -54,8 +54,9 @@ int Usage(const QString& what) {
   return 2;
 }
 
-// Standard output, written in large blocks. Once a write failed (a full disk, a closed pipe), it
-// writes nothing more and says why.
+// Standard output, written in large blocks. Once a write failed (a full disk), it writes nothing
+// more and says why; a reader that closed its pipe ends the process by SIGPIPE, as for any tool,
+// which says no number either.
 class Output {
 public:
   Output() { buffer_.reserve(kBlock + 4096); }
