@@ -6,6 +6,7 @@
 #include "delivery/Unit7.h"
 #include "dispatch/Unit11.h"
 #include "dispatch/Unit3.h"
+#include "platform/db/drivers/EventCause.h"
 #include "platform/db/drivers/Store.h"
 #include "platform/db/sql/StatementProgress.h"
 #include "platform/ui/Design.h"
@@ -136,14 +137,19 @@ void TNAVIGATOR::KRAJDANA1Click() {
                                      .toStdString());
     }
     const StatementProgress pulses([&] { progress.Pulse(); });
-    store->CloseDay(rules.days, [&] {
+    store->CloseDay(rules.days, rules.eventDays, [&] {
       progress.Step("BRISANJE POSILJAKA I VRECA");
       Query1->Close();
       Query2->Close();
-      Query1->ExecSQL();
+      {
+        const EventCause sent("sent");
+        Query1->ExecSQL();
+      }
       Query2->ExecSQL();
       Query3->Close();
       Query3->Params(0)->SetAsDate(Date().addDays(-7));
+      // An incoming item kept past its days goes back to its sender.
+      const EventCause returned("returned");
       Query3->ExecSQL();
     });
     if (!archive.isEmpty()) {

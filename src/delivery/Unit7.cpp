@@ -1,6 +1,7 @@
 #include "Unit7.h"
 
 #include "platform/db/StoreFields.h"
+#include "platform/db/drivers/EventCause.h"
 #include "platform/ui/Design.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Fonts.h"
@@ -150,8 +151,10 @@ void TISPORUKA::Search(const QString& field, const QString& subject, TEdit* edit
 
 void TISPORUKA::BitBtn1Click() {
   if (MessageDlg("DA LI ZAISTA ZELIS DA ISPORUCIS PISMO    " + DBEdit1->Text(), TMsgDlgType::mtConfirmation,
-                 {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == TModalResult::mrYes)
+                 {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == TModalResult::mrYes) {
+    const EventCause delivered("delivered");
     Table1->Delete();
+  }
 }
 
 void TISPORUKA::BitBtn2Click() {

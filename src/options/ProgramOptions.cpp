@@ -60,6 +60,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramUsage& us
   parser.addOption(version);
   for (const QString& flag : usage.flags)
     parser.addOption(QCommandLineOption(flag, {}));
+  for (const QString& option : usage.valueOptions)
+    parser.addOption(QCommandLineOption(option, {}, option.toUpper()));
   if (!parser.parse(arguments)) return Refuse(usage, parser.errorText());
   if (parser.isSet(help)) {
     Print(stdout, usage.text);
@@ -75,5 +77,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramUsage& us
                                                                     : QStringLiteral("Too many arguments."));
   for (const QString& flag : usage.flags)
     if (parser.isSet(flag)) read.flags << flag;
+  for (const QString& option : usage.valueOptions)
+    if (parser.isSet(option)) read.values.insert(option, parser.value(option));
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,11 +19,14 @@ struct ProgramUsage {
   // A window program also takes Qt's own options (-session that a session manager gives when it
   // restores the desktop, -platform, -style, ...): they are left to the application object.
   bool windowProgram = false;
+  // The program's options that take a value (--after SEQ, --after=SEQ), without their dashes.
+  QStringList valueOptions = {};
 };
 
 struct ProgramOptions {
-  QStringList flags;     // the program's own options given, without their dashes
-  QStringList arguments; // the other arguments in order
+  QStringList flags;             // the program's own options given, without their dashes
+  QStringList arguments;         // the other arguments in order
+  QMap<QString, QString> values; // the value options given, by name
 };
 
 // Reads `argc`/`argv` as main got them. Returns the exit code when the program is to end now, having

@@ -7,6 +7,7 @@ namespace {
 
 const QString kDays = QStringLiteral("archive-days");
 const QString kSpace = QStringLiteral("archive-space");
+const QString kEventDays = QStringLiteral("events-days");
 
 // "20G", "500 MB", "750": a size in bytes, 0 when the text is none.
 qint64 Size(const QString& text) {
@@ -32,6 +33,16 @@ ArchiveRules ArchiveSettings(QStringList& problems) {
       problems << QStringLiteral("%1=%2 in %3 is not a number of days; copies are kept for %4 days.")
                       .arg(kDays, days, settings.fileName())
                       .arg(rules.days);
+  }
+  if (const QString days = settings.value(kEventDays).toString(); !days.isEmpty()) {
+    bool ok = false;
+    const int value = days.trimmed().toInt(&ok);
+    if (ok && value > 0)
+      rules.eventDays = value;
+    else
+      problems << QStringLiteral("%1=%2 in %3 is not a number of days; item events are kept for %4 days.")
+                      .arg(kEventDays, days, settings.fileName())
+                      .arg(rules.eventDays);
   }
   if (const QString space = settings.value(kSpace).toString(); !space.isEmpty()) {
     rules.bytes = Size(space);

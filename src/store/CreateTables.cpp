@@ -2,6 +2,7 @@
 
 #include "Evolution.h"
 #include "ItemCounts.h"
+#include "ItemEvents.h"
 #include "RawSql.h"
 #include "TableMarks.h"
 
@@ -30,6 +31,7 @@ QString CreateTableSql(const TableLayout& layout) {
   for (const QString& field : layout.indexed)
     sql += CreateIndexSql(layout, field);
   if (!CountedNames(layout).empty()) sql += ' ' + CreateCountsSql(layout);
+  if (layout.keepsEvents) sql += ' ' + CreateItemEventsSql();
   return sql + ' ' + CreateMarksSql(layout) +
          QStringLiteral(" PRAGMA user_version = %1;").arg(LayoutVersion(layout));
 }
@@ -87,7 +89,9 @@ TableFileAdditions FindAdditions(sqlite3* db, const TableLayout& layout) {
   TableFileAdditions found;
   found.keepsCounts = KeepsCounts(db, layout);
   found.keepsMarks = KeepsMarks(db, layout);
+  found.keepsEvents = layout.keepsEvents && KeepsItemEvents(db);
   found.lacksSome = NeedsEvolving(FileLayoutVersion(db), layout) || !found.keepsMarks ||
+                    found.keepsEvents != layout.keepsEvents ||
                     (!found.keepsCounts && CanKeepCounts(db, layout)) ||
                     std::any_of(layout.indexed.begin(), layout.indexed.end(),
                                 [&](const QString& field) { return LacksIndex(db, layout, field); });
@@ -105,7 +109,8 @@ QString UpgradeTableFile(sqlite3* db, const TableLayout& layout) {
     }
   }
   if (const QString error = AddMissingCounts(db, layout); !error.isEmpty()) return error;
-  return AddMissingMarks(db, layout);
+  if (const QString error = AddMissingMarks(db, layout); !error.isEmpty()) return error;
+  return AddMissingItemEvents(db, layout);
 }
 
 bool HoldsAtLeast(sqlite3* db, const TableLayout& layout, qint64 rows) {

@@ -24,22 +24,23 @@ int FileLayoutVersion(sqlite3* db);
 QString EvolveTableFile(sqlite3* db, const TableLayout& layout);
 
 // What a table file of this version holds beside its table: the indexes of the layout's indexed
-// fields, where the layout counts its rows the kept counts (ItemCounts.h), and the marks of its
-// history (TableMarks.h). A store made
+// fields, where the layout counts its rows the kept counts (ItemCounts.h), the marks of its
+// history (TableMarks.h), and where the layout keeps them the item events (ItemEvents.h). A store made
 // before they were named, or by another tool, lacks some of them; a field the table does not
 // have gets no index, and a table lacking a counted field no counts.
 struct TableFileAdditions {
   bool keepsCounts = false; // KeepsCounts
   bool keepsMarks = false;  // KeepsMarks
+  bool keepsEvents = false; // KeepsItemEvents
   bool lacksSome = false;   // one of them, or a field of a later version, is missing
 };
 // What the open file holds of them, each looked up once.
 TableFileAdditions FindAdditions(sqlite3* db, const TableLayout& layout);
 // Adds what the open file lacks: first the fields of its layout's later versions (EvolveTableFile),
-// then each index in an immediate transaction of its own, then the counts in one and the marks in
-// one, so two processes upgrading the file at once take turns and the second finds nothing to add,
-// and another writer waits for one addition at most. Returns an empty text on success; what was
-// added before a failure stays.
+// then each index in an immediate transaction of its own, then the counts in one, the marks in one
+// and the item events (ItemEvents.h) in one, so two processes upgrading the file at once take turns and the
+// second finds nothing to add, and another writer waits for one addition at most. Returns an empty text on
+// success; what was added before a failure stays.
 QString UpgradeTableFile(sqlite3* db, const TableLayout& layout);
 // True when the table of `layout` in the open file has at least `rows` rows.
 bool HoldsAtLeast(sqlite3* db, const TableLayout& layout, qint64 rows);

@@ -22,7 +22,9 @@ const TableLayout& PismaLayout() {
                                   },
                                   {"VRSTA", "BROJPOSILJKE", "PRIMALAC"},
                                   {"VRSTA", "VAN VRECE"},
-                                  {"BROJPOSILJKE", "PRIMALAC", "PRPOSTA"}};
+                                  {"BROJPOSILJKE", "PRIMALAC", "PRPOSTA"},
+                                  false,
+                                  true};
   return layout;
 }
 

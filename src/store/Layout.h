@@ -33,6 +33,9 @@ struct TableLayout {
   // of those it has: no form declares these fields, so no dataset checks them. The forms that
   // open the items declare their fields, and so check them with types and widths.
   bool fieldsRequired = false;
+  // True for the table whose rows are the items: its changes are journaled as item events
+  // (ItemEvents.h) in the same store.
+  bool keepsEvents = false;
 };
 
 // The version of a layout: the highest of its fields' `since`.

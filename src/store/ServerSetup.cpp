@@ -1,8 +1,10 @@
 #include "ServerSetup.h"
 
 #include "ItemCounts.h"
+#include "ItemEvents.h"
 #include "Layout.h"
 #include "ServerArchive.h"
+#include "ServerEvents.h"
 #include "ServerLink.h"
 #include "ServerTables.h"
 
@@ -26,6 +28,8 @@ std::vector<TableRights> Rights() {
       {ServerArchiveName(PismaLayout()), QStringLiteral("SELECT, INSERT"), QStringLiteral("SELECT")},
       {ServerArchiveName(VreceLayout()), QStringLiteral("SELECT, INSERT"), QStringLiteral("SELECT")},
       {ServerArchiveDaysName(), QStringLiteral("SELECT, INSERT, DELETE"), QStringLiteral("SELECT")},
+      // Written only by the triggers of the items, as their owner: no one else writes them.
+      {ItemEventsName(), QStringLiteral("SELECT"), QStringLiteral("SELECT")},
   };
 }
 
@@ -57,8 +61,9 @@ QString GrantServerRights(ServerLink& link, const QString& role, bool readOnly) 
   ServerTransaction transaction(link);
   if (!transaction.Started().Ok()) return transaction.Started().Error();
   if (const QString error = CheckServerTables(link); !error.isEmpty()) return error;
-  if (!ServerHasArchive(link))
-    return QStringLiteral("the tables lack their archive; run postdesk-init on the server first");
+  if (!ServerHasArchive(link) || !ServerHasTable(link, ItemEventsName()))
+    return QStringLiteral(
+        "the tables lack their archive or their events; run postdesk-init on the server first");
   QString error;
   const QString schema = Single(link, QStringLiteral("SELECT current_schema()"), error);
   const QString database = Single(link, QStringLiteral("SELECT current_database()"), error);
@@ -72,6 +77,10 @@ QString GrantServerRights(ServerLink& link, const QString& role, bool readOnly) 
     sql += QStringLiteral("GRANT %1 ON %2 TO %3;\n")
                .arg(readOnly ? rights.readOnly : rights.counter, table, grantee);
   }
+  // The end of day removes the old events through their function.
+  sql += QStringLiteral("%1 EXECUTE ON FUNCTION %2 %3 %4;\n")
+             .arg(readOnly ? "REVOKE" : "GRANT", ServerPruneEventsFunction(ServerQuoted(schema)),
+                  readOnly ? "FROM" : "TO", grantee);
   sql += QStringLiteral("ALTER ROLE %1 IN DATABASE %2 SET search_path = %3;\n")
              .arg(grantee, ServerQuoted(database), ServerQuoted(schema));
   if (const ServerResult granted = link.RunScript(sql); !granted.Ok()) return granted.Error();

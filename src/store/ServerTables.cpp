@@ -2,7 +2,9 @@
 
 #include "Evolution.h"
 #include "ItemCounts.h"
+#include "ItemEvents.h"
 #include "ServerArchive.h"
+#include "ServerEvents.h"
 #include "ServerLink.h"
 #include "ServerSetup.h"
 
@@ -84,6 +86,7 @@ QString CreateTableSql(const TableLayout& layout, const QString& schema) {
                .arg(ServerQuoted(layout.name + ' ' + field), schema, ServerQuoted(layout.name),
                     ServerQuoted(field));
   if (!CountedNames(layout).empty()) sql += CreateCountsSql(layout, schema);
+  if (layout.keepsEvents) sql += CreateServerEventsSql(schema);
   return sql + ServerVersionCommentSql(schema + '.' + ServerQuoted(layout.name), LayoutVersion(layout));
 }
 
@@ -212,9 +215,13 @@ QString CreateServerTablesInTransaction(ServerLink& link) {
     if (const QString error = EvolveServerTable(link, *layout); !error.isEmpty()) return error;
     evolved = true;
   }
-  // A store of the desk made before the day's copies were kept on the server gets their tables.
-  if (missing.empty() && !ServerHasArchive(link) && CheckServerTables(link).isEmpty())
-    return AddServerArchive(link);
+  // A store of the desk made before the day's copies were kept on the server, or before its items'
+  // events were, gets their tables.
+  if (missing.empty() && (!ServerHasArchive(link) || !ServerHasTable(link, ItemEventsName())) &&
+      CheckServerTables(link).isEmpty()) {
+    if (const QString error = AddServerArchive(link); !error.isEmpty()) return error;
+    return AddServerEvents(link);
+  }
   if (evolved) return {};
   if (missing.empty())
     return QStringLiteral("tables \"%1\" and \"%2\" exist already in schema \"%3\"; no table was created")

@@ -11,6 +11,7 @@ inline constexpr const char* kSettingKeys[] = {
     "database",      // the store: a libpq connection string, or empty for the folder (StoreSetting.h)
     "archive-days",  // how long the end of day keeps its copies (ArchiveSetting.h)
     "archive-space", // within how much space
+    "events-days",   // how long the end of day keeps the item events (ArchiveSetting.h)
 };
 
 // The settings files the desk reads that exist, in the order it reads them: the user's

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// How postdesk-init and postdesk-copy find the server they work on when their command line names
-// none, and what they say of one it names.
+// How the tools (postdesk-init, postdesk-copy, postdesk-events) find the server they work on when their
+// command line names none, and what they say of one it names.
 
 // The connection string POSTDESK_DATABASE or the settings file names (as the desk chooses it,
 // ChosenStore); empty when neither names a server.

@@ -70,7 +70,8 @@ private slots:
       QCOMPARE(dialogs.shown[0].title, QString("Settings"));
       const QString text = dialogs.shown[0].text;
       QVERIFY2(text.startsWith(says.arg(file.Path())), qPrintable(text));
-      QVERIFY2(text.contains("The keys the desk knows: database, archive-days, archive-space."), qPrintable(text));
+      QVERIFY2(text.contains("The keys the desk knows: database, archive-days, archive-space, events-days."),
+               qPrintable(text));
       QVERIFY2(text.endsWith(store), qPrintable(text));
     }
     // The store is seen on the main window without a change to what it shows.

@@ -37,8 +37,8 @@ QString Evolve(const Fixture& store, const TableLayout& layout, Way way) {
     return committed.Ok() ? QString() : committed.Error();
   }
   if (way == Way::InTheBackground) {
-    std::atomic<bool> counts = false, marks = false;
-    { const StoreUpgrade upgrade(store.Path("PISMA.DB"), layout, counts, marks); }
+    std::atomic<bool> counts = false, marks = false, events = false;
+    { const StoreUpgrade upgrade(store.Path("PISMA.DB"), layout, counts, marks, events); }
     return counts && marks ? QString() : QStringLiteral("the upgrade lost the counts or the marks");
   }
   sqlite3* db = nullptr;

@@ -10,10 +10,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/postdesk bin/postdesk-init bin/postdesk-copy libexec/postdesk/make-sample-store share/applications/postdesk.desktop \
+for f in bin/postdesk bin/postdesk-init bin/postdesk-copy bin/postdesk-events libexec/postdesk/make-sample-store share/applications/postdesk.desktop \
          share/icons/hicolor/scalable/apps/postdesk.svg share/icons/hicolor/48x48/apps/postdesk.png \
          share/man/man1/postdesk.1.gz share/man/man1/postdesk-init.1.gz \
-         share/man/man1/postdesk-copy.1.gz share/doc/postdesk/copyright; do
+         share/man/man1/postdesk-copy.1.gz share/man/man1/postdesk-events.1.gz share/doc/postdesk/copyright; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 # Every program in PATH has its manual page; the sample-store tool stays out of PATH.

@@ -2,6 +2,7 @@
 // start-up check, the kept counts under every kind of write and under two writers at once, and
 // the rights a desk's role needs.
 #include "store/Layout.h"
+#include "store/ServerEvents.h"
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
 #include "support/ServerCounts.h"
@@ -85,14 +86,17 @@ private slots:
         Column(link.Run("SELECT relname FROM pg_class WHERE relnamespace = $1::regnamespace AND relkind = "
                         "'i' ORDER BY 1",
                         {schema.Name()})),
-        (QStringList{"ARCHIVE DAYS_pkey", "PISMA ARCHIVE_pkey", "PISMA BROJPOSILJKE", "PISMA COUNTS_pkey",
-                     "PISMA PRIMALAC", "PISMA VRSTA", "PISMA_pkey", "VRECE ARCHIVE_pkey", "VRECE_pkey"}));
+        (QStringList{"ARCHIVE DAYS_pkey", "ITEM EVENTS_pkey", "PISMA ARCHIVE_pkey", "PISMA BROJPOSILJKE",
+                     "PISMA COUNTS_pkey", "PISMA PRIMALAC", "PISMA VRSTA", "PISMA_pkey", "VRECE ARCHIVE_pkey",
+                     "VRECE_pkey"}));
     QCOMPARE(Column(link.Run("SELECT tgname FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN "
                              "(SELECT oid FROM pg_class WHERE relnamespace = $1::regnamespace) ORDER BY 1",
                              {schema.Name()})),
-             (QStringList{"PISMA COUNTS DELETE", "PISMA COUNTS INSERT", "PISMA COUNTS TRUNCATE",
-                          "PISMA COUNTS UPDATE"}));
+             (QStringList{"ITEM EVENTS DELETE", "ITEM EVENTS INSERT", "ITEM EVENTS TRUNCATE",
+                          "ITEM EVENTS UPDATE", "PISMA COUNTS DELETE", "PISMA COUNTS INSERT",
+                          "PISMA COUNTS TRUNCATE", "PISMA COUNTS UPDATE"}));
     QVERIFY(ServerKeepsCounts(link, PismaLayout()));
+    QVERIFY(ServerKeepsEvents(link));
     QVERIFY(!ServerKeepsCounts(link, VreceLayout()));
     QCOMPARE(CheckServerTables(link), QString());
     // psql's spelling works, and a new row gets the next, growing id.

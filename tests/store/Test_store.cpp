@@ -73,17 +73,29 @@ private slots:
   }
 
   // Beside its table a new item file holds the indexes of the desk's lists, the counts it keeps
-  // of its rows with their three triggers, and the marks of its history with their trigger;
-  // the bag-count file holds its table and its marks.
+  // of its rows with their three triggers, the marks of its history with their trigger, and the
+  // items' events with their cause, their host and their three triggers; the bag-count file holds
+  // its table and its marks.
   void schema_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("items") << "PISMA.DB"
-                           << QStringList{"index PISMA BROJPOSILJKE",    "index PISMA PRIMALAC",
-                                          "index PISMA VRSTA",           "table PISMA",
-                                          "table PISMA COUNTS",          "table PISMA MARKS",
-                                          "trigger PISMA COUNTS DELETE", "trigger PISMA COUNTS INSERT",
-                                          "trigger PISMA COUNTS UPDATE", "trigger PISMA MARKS"};
+                           << QStringList{"index PISMA BROJPOSILJKE",
+                                          "index PISMA PRIMALAC",
+                                          "index PISMA VRSTA",
+                                          "table ITEM EVENT CAUSE",
+                                          "table ITEM EVENT HOST",
+                                          "table ITEM EVENTS",
+                                          "table PISMA",
+                                          "table PISMA COUNTS",
+                                          "table PISMA MARKS",
+                                          "trigger ITEM EVENTS DELETE",
+                                          "trigger ITEM EVENTS INSERT",
+                                          "trigger ITEM EVENTS UPDATE",
+                                          "trigger PISMA COUNTS DELETE",
+                                          "trigger PISMA COUNTS INSERT",
+                                          "trigger PISMA COUNTS UPDATE",
+                                          "trigger PISMA MARKS"};
     QTest::newRow("bag counts") << "VRECE.DB"
                                 << QStringList{"table VRECE", "table VRECE MARKS", "trigger VRECE MARKS"};
   }

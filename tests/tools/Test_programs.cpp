@@ -78,7 +78,7 @@ private slots:
     QTest::addColumn<QString>("err");
     const QString version = QString(" %1\n").arg(PROJECT_VERSION);
     // clang-format off
-    for (const QString& program : {desk, QString(INIT_TOOL), QString(COPY_TOOL), QString(SAMPLE_TOOL)}) {
+    for (const QString& program : {desk, QString(INIT_TOOL), QString(COPY_TOOL), QString(EVENTS_TOOL), QString(SAMPLE_TOOL)}) {
       const QString name = QFileInfo(program).fileName();
       const QString usage = "Usage: " + name;
       QTest::addRow("%s --version", qPrintable(name)) << program << QStringList{"--version"} << 0 << name + version << "";

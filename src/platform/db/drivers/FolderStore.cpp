@@ -1,5 +1,6 @@
 #include "FolderStore.h"
 
+#include "EventCause.h"
 #include "OpenFailure.h"
 #include "StoreUpgrade.h"
 #include "platform/db/EDatabaseError.h"
@@ -8,6 +9,7 @@
 #include "store/CreateTables.h"
 #include "store/Evolution.h"
 #include "store/ItemCounts.h"
+#include "store/ItemEvents.h"
 #include "store/LogFiles.h"
 #include "store/LogMode.h"
 #include "store/RequiredFields.h"
@@ -17,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <chrono>
 #include <sqlite3.h>
 
@@ -130,17 +133,53 @@ void FolderStore::Accept() {
   const TableFileAdditions found = layout ? FindAdditions(db, *layout) : TableFileAdditions();
   keepsCounts_ = found.keepsCounts;
   keepsMarks_ = found.keepsMarks;
+  keepsEvents_ = found.keepsEvents;
   if (layout && !sqlite3_db_readonly(db, "main") && found.lacksSome) {
     if (HoldsAtLeast(db, *layout, StoreUpgrade::kBackgroundRows)) {
-      upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_, keepsMarks_);
+      upgrade_ = std::make_unique<StoreUpgrade>(path_, *layout, keepsCounts_, keepsMarks_, keepsEvents_);
     } else if (const QString error = UpgradeTableFile(db, *layout); !error.isEmpty()) {
       throw EDatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path_, error));
     } else {
       keepsCounts_ = ::KeepsCounts(db, *layout);
       keepsMarks_ = KeepsMarks(db, *layout);
+      keepsEvents_ = layout->keepsEvents && KeepsItemEvents(db);
     }
   }
+  if (keepsEvents_ && !sqlite3_db_readonly(db, "main")) RecordHost();
   accepted_ = true;
+}
+
+// Best effort, without waiting: while another process writes, the host named before stays.
+void FolderStore::RecordHost() {
+  const QByteArray host = QSysInfo::machineHostName().toUtf8();
+  const QByteArray sql = QStringLiteral("UPDATE %1 SET HOST = ?1 WHERE HOST IS NOT ?1")
+                             .arg(QuotedName(ItemEventHostName()))
+                             .toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) return;
+  sqlite3_bind_text(stmt, 1, host.constData(), int(host.size()), SQLITE_TRANSIENT);
+  sqlite3_busy_timeout(db_, 0);
+  sqlite3_step(stmt);
+  sqlite3_busy_timeout(db_, int(kBusyTimeout.count()));
+  sqlite3_finalize(stmt);
+}
+
+void FolderStore::Begin() {
+  Exec(QStringLiteral("BEGIN IMMEDIATE"));
+  if (!keepsEvents_ || EventCause::Current().isEmpty()) return;
+  CachedQuery cause(this, QStringLiteral("INSERT INTO %1 VALUES (?1)").arg(QuotedName(ItemEventCauseName())));
+  cause.Bind(1, EventCause::Current());
+  cause.Step();
+  causeWritten_ = true;
+}
+
+// The cause's row goes before the commit: it is never seen outside its transaction.
+void FolderStore::Commit() {
+  if (causeWritten_) {
+    causeWritten_ = false;
+    Exec(QStringLiteral("DELETE FROM %1").arg(QuotedName(ItemEventCauseName())));
+  }
+  Exec(QStringLiteral("COMMIT"));
 }
 
 // Best effort: a reader in another process may hold the log, which is then emptied later.
@@ -289,6 +328,7 @@ std::unique_ptr<RowSource> FolderStore::OpenRows(const RowQuery& query) {
 }
 
 void FolderStore::Rollback() {
+  causeWritten_ = false;
   // After a failed statement SQLite may have ended the transaction itself.
   if (!sqlite3_get_autocommit(db_)) Exec(QStringLiteral("ROLLBACK"));
 }
@@ -299,7 +339,9 @@ int FolderStore::Delete(const Statement& statement, const std::vector<QString>& 
                         const std::vector<QVariant>& values) {
   const CompiledStatement compiled = Compile(statement, blankParams);
   const TableLayout* marked = keepsMarks_ ? layout_ : nullptr;
-  if (marked) Begin();
+  const bool journaled = keepsEvents_ && (!EventCause::Current().isEmpty() || pruneEventDays_ > 0);
+  const bool transaction = marked || journaled;
+  if (transaction) Begin();
   int deleted = 0;
   try {
     {
@@ -310,7 +352,9 @@ int FolderStore::Delete(const Statement& statement, const std::vector<QString>& 
     }
     deleted = sqlite3_changes(db_);
     if (marked && deleted > 0) Exec(CountDeletionSql(*marked));
-    if (marked) Commit();
+    if (journaled && pruneEventDays_ > 0) Exec(PruneItemEventsSql(pruneEventDays_));
+    if (transaction) Commit();
+    if (journaled) pruneEventDays_ = 0;
   } catch (...) {
     Rollback();
     throw;
@@ -319,6 +363,24 @@ int FolderStore::Delete(const Statement& statement, const std::vector<QString>& 
   ++statementDeletions_;
   Checkpoint();
   return deleted;
+}
+
+void FolderStore::CloseDay(int, int eventDays, const std::function<void()>& deletions) {
+  pruneEventDays_ = eventDays;
+  try {
+    deletions();
+    // A day whose statements left the items alone removes the old events on its own.
+    if (keepsEvents_ && pruneEventDays_ > 0) {
+      Begin();
+      Exec(PruneItemEventsSql(pruneEventDays_));
+      Commit();
+    }
+  } catch (...) {
+    Rollback();
+    pruneEventDays_ = 0;
+    throw;
+  }
+  pruneEventDays_ = 0;
 }
 
 quint64 FolderStore::Deletions() {

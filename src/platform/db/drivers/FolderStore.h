@@ -49,11 +49,14 @@ public:
   int Delete(const Statement& statement, const std::vector<QString>& blankParams,
              const std::vector<QVariant>& values) override;
   quint64 Deletions() override;
+  void CloseDay(int keep, int eventDays, const std::function<void()>& deletions) override;
 
   SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
   std::unique_ptr<SqlLink::Query> Prepare(const QString& sql) override;
-  void Begin() override { Exec(QStringLiteral("BEGIN IMMEDIATE")); }
-  void Commit() override { Exec(QStringLiteral("COMMIT")); }
+  // A transaction of the desk carries the step its deletions stand for (EventCause.h) where the
+  // file keeps item events.
+  void Begin() override;
+  void Commit() override;
   void Rollback() override;
   // A failed commit never lands.
   QString TransactionId() override { return {}; }
@@ -74,6 +77,8 @@ private:
   // Copies the log into the file and empties it (a truncating checkpoint), so the log of a
   // bulk deletion does not stay on disk; done after a statement deleted rows and at close.
   void Checkpoint();
+  // Names this machine in the file's events (store/ItemEvents.h), when another was named.
+  void RecordHost();
 
   explicit FolderStore(QString path);
   QString path_;
@@ -83,6 +88,10 @@ private:
   std::atomic<bool> keepsCounts_ = false;
   // store/TableMarks.h; set by the upgrade's thread too, as its counts are.
   std::atomic<bool> keepsMarks_ = false;
+  // store/ItemEvents.h; set by the upgrade's thread too.
+  std::atomic<bool> keepsEvents_ = false;
+  bool causeWritten_ = false; // the open transaction holds its row of the events' cause
+  int pruneEventDays_ = 0;    // within an end of day, until its first statement on the items ran
   std::unique_ptr<StoreUpgrade> upgrade_;
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;

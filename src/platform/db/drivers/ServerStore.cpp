@@ -1,9 +1,12 @@
 #include "ServerStore.h"
 
+#include "EventCause.h"
 #include "platform/db/EDatabaseError.h"
 #include "platform/db/sql/SqlRowSource.h"
+#include "store/ItemEvents.h"
 #include "store/Layout.h"
 #include "store/ServerArchive.h"
+#include "store/ServerEvents.h"
 #include "store/ServerLink.h"
 #include "store/ServerTables.h"
 
@@ -292,6 +295,14 @@ void ServerStore::Begin() {
   const ServerResult result = database_->Link().Begin();
   if (!result.Ok()) database_->Fail(table_, result);
   database_->InTransaction(true);
+  if (!EventCause::Current().isEmpty()) MarkCause();
+}
+
+// For the item events' trigger, in the open transaction alone (store/ServerEvents.h).
+void ServerStore::MarkCause() {
+  const ServerResult marked = database_->Raw().RunPrepared(QStringLiteral("SELECT set_config($1, $2, true)"),
+                                                           {ServerEventSetting(), EventCause::Current()});
+  if (!marked.Ok()) database_->Fail(table_, marked);
 }
 
 void ServerStore::Commit() {
@@ -339,6 +350,8 @@ int ServerStore::Delete(const Statement& statement, const std::vector<QString>& 
   const CompiledStatement compiled = Compile(statement, blankParams, SqlDialect::Postgres);
   ServerLink& link = database_->Link();
   if (std::set<QString>* day = database_->DayDeletions()) {
+    // The day's statements share one transaction: each sets its own cause, none for none.
+    MarkCause();
     const ServerResult result = link.RunPrepared(compiled.sql, QVariantList(values.begin(), values.end()));
     if (!result.Ok()) database_->Fail(table_, result);
     if (result.Affected() > 0) day->insert(table_);
@@ -346,6 +359,7 @@ int ServerStore::Delete(const Statement& statement, const std::vector<QString>& 
   }
   ServerTransaction transaction(link);
   if (!transaction.Started().Ok()) database_->Fail(table_, transaction.Started());
+  if (!EventCause::Current().isEmpty()) MarkCause();
   const ServerResult result = link.RunPrepared(compiled.sql, QVariantList(values.begin(), values.end()));
   if (!result.Ok()) database_->Fail(table_, result);
   const int deleted = int(result.Affected());
@@ -363,7 +377,7 @@ quint64 ServerStore::Deletions() {
   return database_->Deletions(table_);
 }
 
-void ServerStore::CloseDay(int keep, const std::function<void()>& deletions) {
+void ServerStore::CloseDay(int keep, int eventDays, const std::function<void()>& deletions) {
   Begin();
   database_->Day(true);
   std::set<QString> deleted;
@@ -376,6 +390,12 @@ void ServerStore::CloseDay(int keep, const std::function<void()>& deletions) {
     if (const QString error = ArchiveServerDay(database_->Raw(), keep); !error.isEmpty())
       throw EDatabaseError(QStringLiteral("Cannot copy the day into the archive of the server %1: %2")
                                .arg(database_->Raw().Name(), error));
+    if (ServerHasTable(database_->Raw(), ItemEventsName())) {
+      const ServerResult pruned = database_->Raw().Run(
+          QStringLiteral("SELECT %1($1)").arg(ServerQuoted(ItemEventsName() + QStringLiteral(" KEPT"))),
+          {eventDays});
+      if (!pruned.Ok()) database_->Fail(table_, pruned);
+    }
     deletions();
     deleted = *database_->DayDeletions();
     for (const QString& table : deleted) {

@@ -31,7 +31,7 @@ public:
              const std::vector<QVariant>& values) override;
   quint64 Deletions() override;
   bool ArchivesDays() const override { return true; }
-  void CloseDay(int keep, const std::function<void()>& deletions) override;
+  void CloseDay(int keep, int eventDays, const std::function<void()>& deletions) override;
   bool KeptWhenClosed() const override { return true; }
 
   SqlDialect Dialect() const override { return SqlDialect::Postgres; }
@@ -53,6 +53,8 @@ public:
 
 private:
   ServerStore(std::shared_ptr<Database> database, QString table);
+  // Sets the transaction's cause of item events to the one in force (EventCause.h), or to none.
+  void MarkCause();
   std::shared_ptr<Database> database_;
   QString table_; // upper case, as on the server
   std::map<QString, std::vector<StoreColumn>> columns_;

@@ -2,6 +2,7 @@
 
 #include "store/CreateTables.h"
 #include "store/ItemCounts.h"
+#include "store/ItemEvents.h"
 #include "store/Layout.h"
 #include "store/TableMarks.h"
 
@@ -19,9 +20,9 @@ constexpr int kBusySteps = 60000;
 } // namespace
 
 StoreUpgrade::StoreUpgrade(QString path, const TableLayout& layout, std::atomic<bool>& countsKept,
-                           std::atomic<bool>& marksKept)
+                           std::atomic<bool>& marksKept, std::atomic<bool>& eventsKept)
     : path_(std::move(path)), layout_(layout), countsKept_(countsKept), marksKept_(marksKept),
-      thread_([this] { Run(); }) {}
+      eventsKept_(eventsKept), thread_([this] { Run(); }) {}
 
 StoreUpgrade::~StoreUpgrade() {
   closing_ = true;
@@ -44,6 +45,7 @@ void StoreUpgrade::Run() {
         UpgradeTableFile(db, layout_).isEmpty()) {
       marksKept_ = KeepsMarks(db, layout_);
       countsKept_ = KeepsCounts(db, layout_);
+      eventsKept_ = layout_.keepsEvents && KeepsItemEvents(db);
       // The log of the additions goes into the file now, not when the desk closes.
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }

@@ -20,10 +20,10 @@ public:
   // A store with at least this many rows is upgraded in the background, a smaller one at once.
   static constexpr qint64 kBackgroundRows = 20000;
 
-  // Starts upgrading the file at `path`; `marksKept` and `countsKept` are set once the file keeps
-  // its marks (store/TableMarks.h) and its counts, in that order.
+  // Starts upgrading the file at `path`; `marksKept`, `countsKept` and `eventsKept` are set once the
+  // file keeps its marks (store/TableMarks.h), its counts and its item events (store/ItemEvents.h).
   StoreUpgrade(QString path, const TableLayout& layout, std::atomic<bool>& countsKept,
-               std::atomic<bool>& marksKept);
+               std::atomic<bool>& marksKept, std::atomic<bool>& eventsKept);
   // Lets the upgrade end, so that a store is upgraded once however short the session that began
   // it: closing the desk meanwhile takes its windows away at once, and the process ends when
   // the upgrade is done. An upgrade waiting for another process's write gives up instead.
@@ -39,6 +39,7 @@ private:
   const TableLayout& layout_;
   std::atomic<bool>& countsKept_;
   std::atomic<bool>& marksKept_;
+  std::atomic<bool>& eventsKept_;
   std::atomic<bool> closing_ = false;
   std::thread thread_;
 };

@@ -1,0 +1,150 @@
+#include "ServerEvents.h"
+
+#include "ItemEvents.h"
+#include "Layout.h"
+#include "ServerLink.h"
+#include "ServerTables.h"
+
+namespace {
+
+const char* const kTriggerEvents[] = {"INSERT", "DELETE", "UPDATE", "TRUNCATE"};
+
+// The events a statement of kind `op` makes, from its transition tables (before a truncation, from
+// the items themselves), as rows of (rowid, order within the row, item, kind, event, previous item,
+// previous kind).
+QString EventsOf(const QString& op, const QString& items) {
+  const QString blank = QStringLiteral("coalesce(%1.\"PRIMALAC\", '') = ''");
+  if (op == QLatin1String("INSERT"))
+    return QStringLiteral(
+               "SELECT r.rowid, 0, r.\"BROJPOSILJKE\", r.\"VRSTA\", CASE WHEN %1 THEN 'accepted' ELSE "
+               "'received' END, NULL::varchar, NULL::varchar FROM new_rows r")
+        .arg(blank.arg("r"));
+  if (op == QLatin1String("DELETE"))
+    return QStringLiteral("SELECT r.rowid, 0, r.\"BROJPOSILJKE\", r.\"VRSTA\", cause, NULL::varchar, "
+                          "NULL::varchar FROM old_rows r");
+  if (op == QLatin1String("TRUNCATE"))
+    return QStringLiteral("SELECT r.rowid, 0, r.\"BROJPOSILJKE\", r.\"VRSTA\", cause, NULL::varchar, "
+                          "NULL::varchar FROM %1 r")
+        .arg(items);
+  return QStringLiteral(
+             "SELECT r.rowid, 0, r.\"BROJPOSILJKE\", r.\"VRSTA\", 'corrected', o.\"BROJPOSILJKE\", "
+             "o.\"VRSTA\" FROM old_rows o JOIN new_rows r USING (rowid) WHERE r.\"BROJPOSILJKE\" IS "
+             "DISTINCT FROM o.\"BROJPOSILJKE\" OR r.\"VRSTA\" IS DISTINCT FROM o.\"VRSTA\" "
+             "UNION ALL SELECT r.rowid, 1, r.\"BROJPOSILJKE\", r.\"VRSTA\", 'returned', NULL, NULL FROM "
+             "old_rows o JOIN new_rows r USING (rowid) WHERE NOT %1 AND %2")
+      .arg(blank.arg("o"), blank.arg("r"));
+}
+
+} // namespace
+
+QString ServerEventCounterName() {
+  return QStringLiteral("ITEM EVENT COUNTER");
+}
+
+QString ServerPruneEventsFunction(const QString& schema) {
+  return schema + '.' + ServerQuoted(ItemEventsName() + QStringLiteral(" KEPT")) +
+         QStringLiteral("(integer)");
+}
+
+QString ServerEventSetting() {
+  return QStringLiteral("postdesk.event");
+}
+
+QString CreateServerEventsSql(const QString& schema) {
+  const QString events = schema + '.' + ServerQuoted(ItemEventsName());
+  const QString counter = schema + '.' + ServerQuoted(ServerEventCounterName());
+  const QString items = schema + '.' + ServerQuoted(PismaLayout().name);
+  const QString function = schema + '.' + ServerQuoted(ItemEventsName());
+  QString sql =
+      QStringLiteral(
+          "CREATE TABLE %1 (\"SEQ\" bigint PRIMARY KEY, \"ITEM\" varchar(50), \"KIND\" varchar(50), "
+          "\"EVENT\" text NOT NULL, \"CODE\" text NOT NULL, \"OFFICE\" text NOT NULL, \"STAMP\" "
+          "text NOT NULL, \"COUNTER\" text NOT NULL, \"PREVIOUS ITEM\" varchar(50), "
+          "\"PREVIOUS KIND\" varchar(50));\n"
+          "CREATE TABLE %2 (\"LAST\" bigint NOT NULL);\n"
+          "INSERT INTO %2 VALUES (0);\n")
+          .arg(events, counter);
+  // One body for the four triggers. The counter's row is locked only by a statement with events, and
+  // a statement's events are numbered in registration order.
+  QString body;
+  for (const char* op : kTriggerEvents) {
+    const QString rows =
+        QStringLiteral("(%1) AS e (rowid, ord, item, kind, event, previous_item, previous_kind)")
+            .arg(EventsOf(QLatin1String(op), items));
+    body +=
+        QStringLiteral(
+            "  %1 TG_OP = '%2' THEN\n"
+            "    SELECT count(*) INTO n FROM %3;\n"
+            "    IF n > 0 THEN\n"
+            "      SELECT \"LAST\" INTO base FROM %4 FOR UPDATE;\n"
+            "      INSERT INTO %5 SELECT base + row_number() OVER (ORDER BY e.rowid, e.ord), e.item, "
+            "e.kind, e.event, %6, '%7', stamp, session_user, e.previous_item, e.previous_kind FROM "
+            "%3;\n"
+            "      UPDATE %4 SET \"LAST\" = base + n;\n"
+            "    END IF;\n")
+            .arg(op == kTriggerEvents[0] ? QStringLiteral("IF") : QStringLiteral("ELSIF"), QLatin1String(op),
+                 rows, counter, events, ItemEventCodeSql("e.event"), ServedOfficeCode());
+  }
+  sql += QStringLiteral(
+             "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = "
+             "pg_catalog, pg_temp AS $body$\n"
+             "DECLARE\n"
+             "  cause text := coalesce(nullif(current_setting('%2', true), ''), 'deleted');\n"
+             "  stamp text := to_char(clock_timestamp(), 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM');\n"
+             "  base bigint;\n"
+             "  n bigint;\n"
+             "BEGIN\n"
+             "%3"
+             "  END IF;\n"
+             "  RETURN NULL;\n"
+             "END\n"
+             "$body$;\n")
+             .arg(function, ServerEventSetting(), body);
+  const QString name = ItemEventsName();
+  sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 REFERENCING NEW TABLE AS new_rows "
+                        "FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
+             .arg(ServerQuoted(name + " INSERT"), items, function);
+  sql += QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 REFERENCING OLD TABLE AS old_rows "
+                        "FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
+             .arg(ServerQuoted(name + " DELETE"), items, function);
+  sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 REFERENCING OLD TABLE AS old_rows NEW TABLE AS "
+                        "new_rows FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
+             .arg(ServerQuoted(name + " UPDATE"), items, function);
+  sql += QStringLiteral("CREATE TRIGGER %1 BEFORE TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
+             .arg(ServerQuoted(name + " TRUNCATE"), items, function);
+  // Numbers follow time, so the events to remove are those before the first one to keep: found from
+  // the lowest number up, the search reads only what it removes.
+  const QString prune = ServerPruneEventsFunction(schema);
+  sql += QStringLiteral(
+             "CREATE FUNCTION %1 RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path = "
+             "pg_catalog, pg_temp AS $body$\n"
+             "DELETE FROM %2 WHERE \"SEQ\" < coalesce((SELECT \"SEQ\" FROM %2 WHERE \"STAMP\"::timestamptz "
+             ">= now() - make_interval(days => greatest($1, 1)) ORDER BY \"SEQ\" LIMIT 1), (SELECT "
+             "max(\"SEQ\") + 1 FROM %2))\n"
+             "$body$;\n"
+             "REVOKE ALL ON FUNCTION %1 FROM PUBLIC;\n")
+             .arg(prune, events);
+  return sql;
+}
+
+bool ServerKeepsEvents(ServerLink& link) {
+  if (!ServerHasTable(link, ItemEventsName()) || !ServerHasTable(link, ServerEventCounterName()))
+    return false;
+  QVariantList parameters{ServerQuoted(PismaLayout().name)};
+  for (const char* event : kTriggerEvents)
+    parameters << ItemEventsName() + ' ' + QLatin1String(event);
+  const ServerResult triggers =
+      link.Run(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass($1) "
+                              "AND tgenabled IN ('O', 'A') AND tgname IN ($2, $3, $4, $5)"),
+               parameters);
+  return triggers.Ok() && triggers.Text(0, 0) == QLatin1String("4");
+}
+
+QString AddServerEvents(ServerLink& link) {
+  if (ServerHasTable(link, ItemEventsName())) return {};
+  const ServerResult schema = link.Run(QStringLiteral("SELECT current_schema()"));
+  if (!schema.Ok()) return schema.Error();
+  if (schema.IsNull(0, 0)) return QStringLiteral("no schema of the connection's search path exists");
+  const ServerResult created = link.RunScript(CreateServerEventsSql(ServerQuoted(schema.Text(0, 0))));
+  return created.Ok() ? QString() : created.Error();
+}

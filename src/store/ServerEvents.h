@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class ServerLink;
+
+// The item events (ItemEvents.h) on a server. Beside "ITEM EVENTS" (its columns upper case in
+// double quotes, SEQ bigint primary key), the one-row table "ITEM EVENT COUNTER" holds in "LAST"
+// the last number handed out: a writer takes its numbers by locking that row, and holds it until
+// it commits or rolls back, so numbers are taken in commit order and a collector reading
+// "SEQ > last" never meets a lower number committed later. Writers of events wait for each other
+// from their first event to their commit.
+//
+// The function "ITEM EVENTS" and its statement triggers "ITEM EVENTS INSERT" / "DELETE" / "UPDATE"
+// on the items (and "ITEM EVENTS TRUNCATE" before a truncation, a deleted event for each row)
+// write them: security definer, so a counter's role writes events only through its writes of
+// items and needs no right on the events; the role is named by session_user. A desk marks its
+// transaction with the step its deletions stand for in the transaction's setting
+// "postdesk.event" (set_config(..., true)); without one a deletion is "deleted". The function
+// "ITEM EVENTS KEPT"(days) removes the events older than that many days (at least one), for the
+// end of day; a counter is granted it.
+
+// "ITEM EVENT COUNTER".
+QString ServerEventCounterName();
+// "ITEM EVENTS KEPT(integer)" as a function is named in GRANT, with `schema` (quoted).
+QString ServerPruneEventsFunction(const QString& schema);
+// The setting a desk's transaction carries its step in.
+QString ServerEventSetting();
+// The statements creating the events, the counter, the functions and the triggers in `schema`
+// (quoted), on the items there.
+QString CreateServerEventsSql(const QString& schema);
+// Whether the search path shows the events with their counter and all four triggers on the items,
+// each firing in an ordinary session.
+bool ServerKeepsEvents(ServerLink& link);
+// Creates the events the search path's schema lacks, inside the caller's transaction (a store made
+// before they existed), for the rows written from then on. Returns an empty text on success.
+QString AddServerEvents(ServerLink& link);
