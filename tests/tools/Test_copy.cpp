@@ -134,8 +134,7 @@ private slots:
     const Outcome first = Run(INIT_TOOL, {schema.ConnectionString()});
     QVERIFY2(first.code == 0, qPrintable(first.errors));
     QCOMPARE(TablesOf(schema),
-             QString("ARCHIVE DAYS,ITEM EVENT COUNTER,ITEM EVENTS,PISMA,PISMA ARCHIVE,PISMA "
-                     "COUNTS,VRECE,VRECE ARCHIVE"));
+             QString("ARCHIVE DAYS,ITEM EVENTS,PISMA,PISMA ARCHIVE,PISMA COUNTS,VRECE,VRECE ARCHIVE"));
     QCOMPARE(CheckServerTables(schema.Admin()), QString());
     QVERIFY(schema.Admin().RunScript("INSERT INTO \"VRECE\" (\"VVRECE\") VALUES (1)").Ok());
     const Outcome second = Run(INIT_TOOL, {schema.ConnectionString()});
