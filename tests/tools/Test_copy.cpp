@@ -398,7 +398,8 @@ private slots:
   }
 
   // The rights postdesk-init --grant gives: a counter registers, corrects, deletes and closes the day
-  // with its copy; a supervisor reads everything and writes nothing, even after having been a counter.
+  // with its copy; a supervisor reads everything and writes nothing, even after having been a counter;
+  // both read the item events, which neither writes but through the items.
   void grantGivesACounterOrASupervisorItsRights_data() {
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("rights");
@@ -427,7 +428,17 @@ private slots:
         "INSERT INTO \"PISMA\" (\"BROJPOSILJKE\", \"VRSTA\") VALUES ('RR1RS', '3-RR') RETURNING rowid");
     QCOMPARE(registered.Ok(), !readOnly);
     if (readOnly) QCOMPARE(registered.SqlState(), QString("42501"));
-    QVERIFY(desk.Run("SELECT * FROM \"PISMA\", \"VRECE\", \"PISMA COUNTS\", \"PISMA ARCHIVE\"").Ok());
+    QVERIFY(
+        desk.Run("SELECT * FROM \"PISMA\", \"VRECE\", \"PISMA COUNTS\", \"PISMA ARCHIVE\", \"ITEM EVENTS\"")
+            .Ok());
+    // The events are written by the items' triggers alone, in the writer's name.
+    QCOMPARE(desk.Run("INSERT INTO \"ITEM EVENTS\" VALUES (99, 'RR1RS', '3-RR', 'delivered', 'EMI', '24680', "
+                      "'2027-01-02T19:07:03+01:00', 'desk', NULL, NULL)")
+                 .SqlState(),
+             QString("42501"));
+    QCOMPARE(desk.Run("DELETE FROM \"ITEM EVENTS\"").SqlState(), QString("42501"));
+    if (!readOnly)
+      QCOMPARE(Scalar(desk, "SELECT \"COUNTER\" FROM \"ITEM EVENTS\" WHERE \"ITEM\" = 'RR1RS'"), role);
     ServerTransaction day(desk);
     QCOMPARE(ArchiveServerDay(desk, 1).isEmpty(), !readOnly);
     if (!readOnly) {
