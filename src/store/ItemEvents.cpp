@@ -60,12 +60,6 @@ QString ServedOfficeCode() {
   return QStringLiteral("24680");
 }
 
-QString ItemEventCode(const QString& event) {
-  const auto it = std::find_if(std::begin(kCodes), std::end(kCodes),
-                               [&](const EventCode& code) { return event == QLatin1String(code.event); });
-  return it == std::end(kCodes) ? QString() : QString::fromLatin1(it->code);
-}
-
 QString ItemEventCodeSql(const QString& expression) {
   QString sql = QStringLiteral("CASE %1").arg(expression);
   for (const EventCode& code : kCodes)
