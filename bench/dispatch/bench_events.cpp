@@ -9,7 +9,7 @@
 // of their items. The server commits as an office's does, waiting for its disk (fsync on), as the
 // folder's store waits for its own.
 //
-//   build-release/bench/dispatch/bench_events [--runs R] [sizes...]   default: 7 rounds, 100000 items
+//   build-release/bench/dispatch/bench_events [--runs R] [sizes...]   default: 21 rounds, 100000 items
 
 #include "app/Desk.h"
 #include "dispatch/Unit3.h"
@@ -30,7 +30,7 @@
 namespace {
 
 const char* const kTriggers[] = {"INSERT", "DELETE", "UPDATE"};
-constexpr int kUnosPerRound = 32;
+constexpr int kUnosPerRound = 12;
 
 // Where one side's desk works: a folder, or a server's connection string beside an empty folder.
 struct Side {
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   SilentDialogs dialogs;
   SetDialogs(&dialogs);
-  const int rounds = RunsFrom(argc, argv, 7);
+  const int rounds = RunsFrom(argc, argv, 21);
   const std::vector<int> sizes = SizesFrom(argc, argv, {100000});
   BenchServer server;
   if (!server.Started()) return 1;
