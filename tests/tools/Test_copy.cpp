@@ -457,6 +457,8 @@ private slots:
     QTest::newRow("a folder with tables")      << "folder"        << 0 << "rights: read and write";
     QTest::newRow("a folder without tables")   << "empty folder"  << 1 << "tables: PISMA.DB is missing";
     QTest::newRow("a counter on the server")   << "counter"       << 0 << "rights: a counter's";
+    QTest::newRow("a server keeping events")   << "counter"       << 0 << "events: \"ITEM EVENTS\" is written with every change of the items";
+    QTest::newRow("a server without events")   << "no events"     << 0 << "events: the items' events are not kept; postdesk-init on the server adds them";
     QTest::newRow("a supervisor on the server") << "supervisor"   << 0 << "rights: read only";
     QTest::newRow("a role without rights")     << "no rights"     << 1 << "rights: missing USAGE on schema";
     QTest::newRow("a role that may only use the schema") << "usage only" << 1 << "rights: missing SELECT on \"PISMA\"";
@@ -477,6 +479,8 @@ private slots:
       SKIP_WITHOUT_TEST_SERVER();
       schema = std::make_unique<ServerSchema>();
       if (store != "no tables") QCOMPARE(CreateServerTables(schema->Admin()), QString());
+      if (store == "no events")
+        QVERIFY(schema->Admin().RunScript("DROP FUNCTION \"ITEM EVENTS\"() CASCADE").Ok());
       server = schema->ConnectionString();
     }
     if (store == "counter" || store == "supervisor" || store == "no rights" || store == "usage only") {
