@@ -60,12 +60,6 @@ QString ServedOfficeCode() {
   return QStringLiteral("24680");
 }
 
-QString ItemEventCode(const QString& event) {
-  const auto it = std::find_if(std::begin(kCodes), std::end(kCodes),
-                               [&](const EventCode& code) { return event == QLatin1String(code.event); });
-  return it == std::end(kCodes) ? QString() : QString::fromLatin1(it->code);
-}
-
 QString ItemEventCodeSql(const QString& expression) {
   QString sql = QStringLiteral("CASE %1").arg(expression);
   for (const EventCode& code : kCodes)
@@ -76,16 +70,16 @@ QString ItemEventCodeSql(const QString& expression) {
 QString CreateItemEventsSql() {
   const QString items = QuotedName(PismaLayout().name);
   const QString cause = QuotedName(ItemEventCauseName()), host = QuotedName(ItemEventHostName());
-  // AUTOINCREMENT: a number is never handed out twice, not even after the last events were removed.
-  QString sql =
-      QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (SEQ INTEGER PRIMARY KEY AUTOINCREMENT, ITEM TEXT, "
-                     "KIND TEXT, EVENT TEXT NOT NULL, CODE TEXT NOT NULL, OFFICE TEXT NOT NULL, "
-                     "STAMP TEXT NOT NULL, COUNTER TEXT NOT NULL, \"PREVIOUS ITEM\" TEXT, "
-                     "\"PREVIOUS KIND\" TEXT); "
-                     "CREATE TABLE IF NOT EXISTS %2 (EVENT TEXT NOT NULL); "
-                     "CREATE TABLE IF NOT EXISTS %3 (HOST TEXT NOT NULL); "
-                     "INSERT INTO %3 SELECT '' WHERE NOT EXISTS (SELECT 1 FROM %3); ")
-          .arg(QuotedName(ItemEventsName()), cause, host);
+  // The next number is one above the highest there is, and the newest event is never removed
+  // (PruneItemEventsSql), so no number is handed out twice.
+  QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (SEQ INTEGER PRIMARY KEY, ITEM TEXT, "
+                               "KIND TEXT, EVENT TEXT NOT NULL, CODE TEXT NOT NULL, OFFICE TEXT NOT NULL, "
+                               "STAMP TEXT NOT NULL, COUNTER TEXT NOT NULL, \"PREVIOUS ITEM\" TEXT, "
+                               "\"PREVIOUS KIND\" TEXT); "
+                               "CREATE TABLE IF NOT EXISTS %2 (EVENT TEXT NOT NULL); "
+                               "CREATE TABLE IF NOT EXISTS %3 (HOST TEXT NOT NULL); "
+                               "INSERT INTO %3 SELECT '' WHERE NOT EXISTS (SELECT 1 FROM %3); ")
+                    .arg(QuotedName(ItemEventsName()), cause, host);
   const QString blank = QStringLiteral("coalesce(%1.PRIMALAC, '') = ''");
   sql +=
       QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END; ")
@@ -133,10 +127,11 @@ QString AddMissingItemEvents(sqlite3* db, const TableLayout& layout) {
 
 QString PruneItemEventsSql(int days) {
   // Numbers follow time, so the events to remove are those before the first one to keep: found from
-  // the lowest number up, the search reads only what it removes.
+  // the lowest number up, the search reads only what it removes. The newest is kept whatever its
+  // age: it holds the last number handed out.
   const QString events = QuotedName(ItemEventsName());
   return QStringLiteral("DELETE FROM %1 WHERE SEQ < coalesce((SELECT SEQ FROM %1 WHERE julianday(STAMP) >= "
-                        "julianday('now', '-%2 days') ORDER BY SEQ LIMIT 1), (SELECT max(SEQ) + 1 FROM %1))")
+                        "julianday('now', '-%2 days') ORDER BY SEQ LIMIT 1), (SELECT max(SEQ) FROM %1))")
       .arg(events)
       .arg(std::max(days, 1));
 }

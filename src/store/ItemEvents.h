@@ -37,9 +37,8 @@ QString ItemEventCauseName();
 QString ItemEventHostName();
 // The served office, "24680".
 QString ServedOfficeCode();
-// The UPU item-event code of an event ("accepted": "EMA"); empty where none fits.
-QString ItemEventCode(const QString& event);
-// The same as an SQL expression over the event `expression`, for either store.
+// The UPU item-event code of the event `expression` ("accepted": "EMA", empty where none fits), as
+// an SQL expression for either store.
 QString ItemEventCodeSql(const QString& expression);
 
 // The statements creating the table of events, the mark, the host and the triggers on the items

@@ -8,6 +8,8 @@
 namespace {
 
 const char* const kTriggerEvents[] = {"INSERT", "DELETE", "UPDATE", "TRUNCATE"};
+// The first key of the lock of the numbers, the second being the events table's oid.
+const int kNumbersLock = 24680;
 
 // The events a statement of kind `op` makes, from its transition tables (before a truncation, from
 // the items themselves), as rows of (rowid, order within the row, item, kind, event, previous item,
@@ -61,29 +63,32 @@ QString CreateServerEventsSql(const QString& schema) {
           "\"EVENT\" text NOT NULL, \"CODE\" text NOT NULL, \"OFFICE\" text NOT NULL, \"STAMP\" "
           "text NOT NULL, \"COUNTER\" text NOT NULL, \"PREVIOUS ITEM\" varchar(50), "
           "\"PREVIOUS KIND\" varchar(50));\n"
-          "CREATE TABLE %2 (\"LAST\" bigint NOT NULL);\n"
-          "INSERT INTO %2 VALUES (0);\n")
+          "CREATE SEQUENCE %2 AS bigint;\n")
           .arg(events, counter);
-  // One body for the four triggers. The counter's row is locked only by a statement with events, and
-  // a statement's events are numbered in registration order.
+  // One body for the four triggers. A statement that may have events takes the lock of the numbers
+  // first, then numbers its events in registration order.
+  const QString lock = QStringLiteral("pg_advisory_xact_lock(%1, '%2'::regclass::oid::integer)")
+                           .arg(kNumbersLock)
+                           .arg(QString(events).replace('\'', QStringLiteral("''")));
   QString body;
   for (const char* op : kTriggerEvents) {
     const QString rows =
-        QStringLiteral("(%1) AS e (rowid, ord, item, kind, event, previous_item, previous_kind)")
+        QStringLiteral("(SELECT * FROM (%1) AS x (rowid, ord, item, kind, event, previous_item, "
+                       "previous_kind) ORDER BY rowid, ord) AS e")
             .arg(EventsOf(QLatin1String(op), items));
+    const QString write =
+        QStringLiteral("PERFORM %1;\n"
+                       "    INSERT INTO %2 SELECT nextval('%3'), e.item, e.kind, e.event, %4, '%5', "
+                       "stamp, session_user, e.previous_item, e.previous_kind FROM %6;\n")
+            .arg(lock, events, QString(counter).replace('\'', QStringLiteral("''")),
+                 ItemEventCodeSql("e.event"), ServedOfficeCode(), rows);
+    // An update writes events only where it changed a number, a kind or a recipient.
+    const bool some = QLatin1String(op) == QLatin1String("UPDATE");
     body +=
-        QStringLiteral(
-            "  %1 TG_OP = '%2' THEN\n"
-            "    SELECT count(*) INTO n FROM %3;\n"
-            "    IF n > 0 THEN\n"
-            "      SELECT \"LAST\" INTO base FROM %4 FOR UPDATE;\n"
-            "      INSERT INTO %5 SELECT base + row_number() OVER (ORDER BY e.rowid, e.ord), e.item, "
-            "e.kind, e.event, %6, '%7', stamp, session_user, e.previous_item, e.previous_kind FROM "
-            "%3;\n"
-            "      UPDATE %4 SET \"LAST\" = base + n;\n"
-            "    END IF;\n")
+        QStringLiteral("  %1 TG_OP = '%2' THEN\n    %3%4%5")
             .arg(op == kTriggerEvents[0] ? QStringLiteral("IF") : QStringLiteral("ELSIF"), QLatin1String(op),
-                 rows, counter, events, ItemEventCodeSql("e.event"), ServedOfficeCode());
+                 some ? QStringLiteral("IF EXISTS (SELECT 1 FROM %1) THEN\n    ").arg(rows) : QString(),
+                 write, some ? QStringLiteral("    END IF;\n") : QString());
   }
   sql += QStringLiteral(
              "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = "
@@ -91,8 +96,6 @@ QString CreateServerEventsSql(const QString& schema) {
              "DECLARE\n"
              "  cause text := coalesce(nullif(current_setting('%2', true), ''), 'deleted');\n"
              "  stamp text := to_char(clock_timestamp(), 'YYYY-MM-DD\"T\"HH24:MI:SSTZH:TZM');\n"
-             "  base bigint;\n"
-             "  n bigint;\n"
              "BEGIN\n"
              "%3"
              "  END IF;\n"

@@ -4,12 +4,13 @@
 
 class ServerLink;
 
-// The item events (ItemEvents.h) on a server. Beside "ITEM EVENTS" (its columns upper case in
-// double quotes, SEQ bigint primary key), the one-row table "ITEM EVENT COUNTER" holds in "LAST"
-// the last number handed out: a writer takes its numbers by locking that row, and holds it until
-// it commits or rolls back, so numbers are taken in commit order and a collector reading
-// "SEQ > last" never meets a lower number committed later. Writers of events wait for each other
-// from their first event to their commit.
+// The item events (ItemEvents.h) on a server. "ITEM EVENTS" has its columns upper case in double
+// quotes, SEQ bigint primary key. A writer takes its numbers from the sequence "ITEM EVENT COUNTER"
+// only once it holds the transaction's advisory lock (24680, the oid of "ITEM EVENTS"), which it
+// keeps until it has committed or rolled back: a number is taken only after every writer that took
+// a lower one has ended, so numbers follow commit order and a collector reading "SEQ > last" never
+// meets a lower number committed later. Writers of events wait for each other from their first
+// event to their end; a number of a writer that rolled back is never used.
 //
 // The function "ITEM EVENTS" and its statement triggers "ITEM EVENTS INSERT" / "DELETE" / "UPDATE"
 // on the items (and "ITEM EVENTS TRUNCATE" before a truncation, a deleted event for each row)

@@ -3,6 +3,7 @@
 #include "Layout.h"
 #include "RequiredFields.h"
 #include "ServerArchive.h"
+#include "ServerEvents.h"
 #include "ServerLink.h"
 #include "ServerSetup.h"
 #include "ServerTables.h"
@@ -55,6 +56,11 @@ bool CheckServer(const QString& server, const Print& print) {
     return false;
   }
   print(QStringLiteral("tables: \"PISMA\", \"VRECE\" and their archive are there with every field"));
+  // A desk works without them, telling no collector of its items' steps.
+  print(
+      ServerKeepsEvents(link)
+          ? QStringLiteral("events: \"ITEM EVENTS\" is written with every change of the items")
+          : QStringLiteral("events: the items' events are not kept; postdesk-init on the server adds them"));
   QStringList missing;
   const QString rights = ServerRoleRights(link, missing);
   if (rights == QLatin1String("counter")) {

@@ -92,6 +92,9 @@ private slots:
         << QStringList{"RR000000001RS|1-VV|delivered|EMI"};
     QTest::newRow("OTPREMI POSILJAOCU: returned") << QStringList{incoming} << "send back"
         << QStringList{"RR000000001RS|1-VV|returned|EMH"};
+    QTest::newRow("a number corrected in the counter's grid: corrected")
+        << QStringList{incoming, Item("RR000000005RS", "1-VV", "2024-03-02", "ANA")} << "correct"
+        << QStringList{"RR000000009RS|1-VV|corrected|"};
     QTest::newRow("BRISI: deleted") << QStringList{outgoing} << "delete"
         << QStringList{"RR000000002RS|1-VV|deleted|"};
     QTest::newRow("KRAJ DANA: sent, and an R UPS item past its days returned")
@@ -118,6 +121,10 @@ private slots:
       OpenCounter();
       desk.dialogs.Answer(TModalResult::mrYes);
       Click(step == "hand out" ? ISPORUKA->BitBtn1 : ISPORUKA->BitBtn2);
+    } else if (step == "correct") {
+      OpenCounter();
+      Type("RR000000009RS");
+      Press(Qt::Key_Down);
     } else if (step == "delete") {
       ChooseForDispatch("1-VV");
       ClickCell(KARTOVANJE->DBGrid1, 0, 0);

@@ -293,7 +293,8 @@ private slots:
   }
 
   // On a server a number is taken in commit order: a writer waits for the one that took the last
-  // number until it ends, so a collector that read "SEQ > last" never meets a lower one later.
+  // number until it ends, so a collector that read "SEQ > last" never meets a lower one later; the
+  // number of one that rolled back is never used.
   void theServerNumbersEventsInCommitOrder_data() {
     QTest::addColumn<bool>("firstCommits");
     QTest::newRow("the first commits") << true;
@@ -316,7 +317,7 @@ private slots:
     QCOMPARE(store.Sql("SELECT count(*) FROM \"ITEM EVENTS\""), QStringList{"0"});
     QVERIFY((firstCommits ? first.Commit() : first.Rollback()).Ok());
     QVERIFY(later.get());
-    const QStringList numbered = firstCommits ? QStringList{"1 FIRST", "2 SECOND"} : QStringList{"1 SECOND"};
+    const QStringList numbered = firstCommits ? QStringList{"1 FIRST", "2 SECOND"} : QStringList{"2 SECOND"};
     QCOMPARE(store.Sql("SELECT \"SEQ\" || ' ' || \"ITEM\" FROM \"ITEM EVENTS\" ORDER BY \"SEQ\""), numbered);
   }
 
@@ -327,9 +328,9 @@ private slots:
     if (TestStore::OnServer()) {
       ServerLink admin(store.Store().Server());
       QVERIFY(admin
-                  .RunScript(
-                      "DROP TABLE \"ITEM EVENTS\", \"ITEM EVENT COUNTER\"; DROP FUNCTION \"ITEM EVENTS\"() "
-                      "CASCADE; DROP FUNCTION \"ITEM EVENTS KEPT\"(integer)")
+                  .RunScript("DROP TABLE \"ITEM EVENTS\"; DROP SEQUENCE \"ITEM EVENT COUNTER\"; DROP "
+                             "FUNCTION \"ITEM EVENTS\"() "
+                             "CASCADE; DROP FUNCTION \"ITEM EVENTS KEPT\"(integer)")
                   .Ok());
       QVERIFY(!ServerKeepsEvents(admin));
       store.Item("RR0", "1-VV", Fixture::Null()); // before: no event

@@ -134,8 +134,7 @@ private slots:
     const Outcome first = Run(INIT_TOOL, {schema.ConnectionString()});
     QVERIFY2(first.code == 0, qPrintable(first.errors));
     QCOMPARE(TablesOf(schema),
-             QString("ARCHIVE DAYS,ITEM EVENT COUNTER,ITEM EVENTS,PISMA,PISMA ARCHIVE,PISMA "
-                     "COUNTS,VRECE,VRECE ARCHIVE"));
+             QString("ARCHIVE DAYS,ITEM EVENTS,PISMA,PISMA ARCHIVE,PISMA COUNTS,VRECE,VRECE ARCHIVE"));
     QCOMPARE(CheckServerTables(schema.Admin()), QString());
     QVERIFY(schema.Admin().RunScript("INSERT INTO \"VRECE\" (\"VVRECE\") VALUES (1)").Ok());
     const Outcome second = Run(INIT_TOOL, {schema.ConnectionString()});
@@ -399,7 +398,8 @@ private slots:
   }
 
   // The rights postdesk-init --grant gives: a counter registers, corrects, deletes and closes the day
-  // with its copy; a supervisor reads everything and writes nothing, even after having been a counter.
+  // with its copy; a supervisor reads everything and writes nothing, even after having been a counter;
+  // both read the item events, which neither writes but through the items.
   void grantGivesACounterOrASupervisorItsRights_data() {
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QString>("rights");
@@ -428,7 +428,17 @@ private slots:
         "INSERT INTO \"PISMA\" (\"BROJPOSILJKE\", \"VRSTA\") VALUES ('RR1RS', '3-RR') RETURNING rowid");
     QCOMPARE(registered.Ok(), !readOnly);
     if (readOnly) QCOMPARE(registered.SqlState(), QString("42501"));
-    QVERIFY(desk.Run("SELECT * FROM \"PISMA\", \"VRECE\", \"PISMA COUNTS\", \"PISMA ARCHIVE\"").Ok());
+    QVERIFY(
+        desk.Run("SELECT * FROM \"PISMA\", \"VRECE\", \"PISMA COUNTS\", \"PISMA ARCHIVE\", \"ITEM EVENTS\"")
+            .Ok());
+    // The events are written by the items' triggers alone, in the writer's name.
+    QCOMPARE(desk.Run("INSERT INTO \"ITEM EVENTS\" VALUES (99, 'RR1RS', '3-RR', 'delivered', 'EMI', '24680', "
+                      "'2027-01-02T19:07:03+01:00', 'desk', NULL, NULL)")
+                 .SqlState(),
+             QString("42501"));
+    QCOMPARE(desk.Run("DELETE FROM \"ITEM EVENTS\"").SqlState(), QString("42501"));
+    if (!readOnly)
+      QCOMPARE(Scalar(desk, "SELECT \"COUNTER\" FROM \"ITEM EVENTS\" WHERE \"ITEM\" = 'RR1RS'"), role);
     ServerTransaction day(desk);
     QCOMPARE(ArchiveServerDay(desk, 1).isEmpty(), !readOnly);
     if (!readOnly) {
@@ -447,6 +457,8 @@ private slots:
     QTest::newRow("a folder with tables")      << "folder"        << 0 << "rights: read and write";
     QTest::newRow("a folder without tables")   << "empty folder"  << 1 << "tables: PISMA.DB is missing";
     QTest::newRow("a counter on the server")   << "counter"       << 0 << "rights: a counter's";
+    QTest::newRow("a server keeping events")   << "counter"       << 0 << "events: \"ITEM EVENTS\" is written with every change of the items";
+    QTest::newRow("a server without events")   << "no events"     << 0 << "events: the items' events are not kept; postdesk-init on the server adds them";
     QTest::newRow("a supervisor on the server") << "supervisor"   << 0 << "rights: read only";
     QTest::newRow("a role without rights")     << "no rights"     << 1 << "rights: missing USAGE on schema";
     QTest::newRow("a role that may only use the schema") << "usage only" << 1 << "rights: missing SELECT on \"PISMA\"";
@@ -467,6 +479,8 @@ private slots:
       SKIP_WITHOUT_TEST_SERVER();
       schema = std::make_unique<ServerSchema>();
       if (store != "no tables") QCOMPARE(CreateServerTables(schema->Admin()), QString());
+      if (store == "no events")
+        QVERIFY(schema->Admin().RunScript("DROP FUNCTION \"ITEM EVENTS\"() CASCADE").Ok());
       server = schema->ConnectionString();
     }
     if (store == "counter" || store == "supervisor" || store == "no rights" || store == "usage only") {
