@@ -9,7 +9,7 @@
 // of their items. The server commits as an office's does, waiting for its disk (fsync on), as the
 // folder's store waits for its own.
 //
-//   build-release/bench/dispatch/bench_events [--runs R] [sizes...]   default: 21 rounds, 100000 items
+//   build-release/bench/dispatch/bench_unos_events [--runs R] [sizes...]   default: 21 rounds, 100000 items
 
 #include "app/Desk.h"
 #include "dispatch/Unit3.h"
