@@ -6,7 +6,7 @@
 #include "delivery/Unit7.h"
 #include "dispatch/Unit11.h"
 #include "dispatch/Unit3.h"
-#include "platform/db/drivers/EventCause.h"
+#include "platform/db/EventCause.h"
 #include "platform/db/drivers/Store.h"
 #include "platform/db/sql/StatementProgress.h"
 #include "platform/ui/Design.h"

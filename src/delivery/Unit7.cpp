@@ -1,7 +1,7 @@
 #include "Unit7.h"
 
+#include "platform/db/EventCause.h"
 #include "platform/db/StoreFields.h"
-#include "platform/db/drivers/EventCause.h"
 #include "platform/ui/Design.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Fonts.h"

@@ -1,9 +1,9 @@
 #include "FolderStore.h"
 
-#include "EventCause.h"
 #include "OpenFailure.h"
 #include "StoreUpgrade.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/EventCause.h"
 #include "platform/db/sql/SqlRowSource.h"
 #include "platform/db/sql/StatementProgress.h"
 #include "store/CreateTables.h"

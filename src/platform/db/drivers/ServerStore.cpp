@@ -1,7 +1,7 @@
 #include "ServerStore.h"
 
-#include "EventCause.h"
 #include "platform/db/EDatabaseError.h"
+#include "platform/db/EventCause.h"
 #include "platform/db/sql/SqlRowSource.h"
 #include "store/ItemEvents.h"
 #include "store/Layout.h"
