@@ -13,6 +13,7 @@
 #include "store/StoreSetting.h"
 #include "support/DeskTest.h"
 #include "support/ServerCounts.h"
+#include "support/SettingsKey.h"
 #include "support/TestStore.h"
 
 #include <QApplication>
@@ -142,17 +143,6 @@ qint64 CopySize() {
     size += file.size();
   return size;
 }
-
-// A key of the settings file set for the object's life; the empty value sets nothing.
-struct Setting {
-  const QString key;
-  Setting(QString name, const QString& value) : key(std::move(name)) {
-    QSettings settings(QSettings::UserScope, "postdesk", "postdesk");
-    if (!value.isEmpty()) settings.setValue(key, value);
-  }
-  ~Setting() { QSettings(QSettings::UserScope, "postdesk", "postdesk").remove(key); }
-  QString File() const { return QSettings(QSettings::UserScope, "postdesk", "postdesk").fileName(); }
-};
 
 // A disk of `bytes` mounted on `folder` for the object's life, in a mount namespace of the test's own.
 struct SmallDisk {

@@ -1,4 +1,6 @@
+#include "support/Choosers.h"
 #include "support/DeskDrive.h"
+#include "support/SettingsKey.h"
 
 #include "delivery/Unit2.h"
 #include "delivery/Unit4.h"
@@ -29,24 +31,6 @@ QStringList Fixture(QStringList rows) {
   return rows << "DELETE FROM \"ITEM EVENTS\"";
 }
 
-void ChooseForDispatch(const QString& kind) {
-  NAVIGATOR->UNOS2->trigger();
-  QVERIFY(QTest::qWaitForWindowActive(KARTOVANJEUNOS));
-  Settle();
-  Pick(KARTOVANJEUNOS->ComboBox1, kind);
-  QVERIFY(QTest::qWaitForWindowActive(KARTOVANJE));
-  Settle();
-}
-
-void ChooseForDelivery(const QString& kind) {
-  NAVIGATOR->UNOS1->trigger();
-  QVERIFY(QTest::qWaitForWindowActive(DOSTAVAUNOS));
-  Settle();
-  Pick(DOSTAVAUNOS->ComboBox1, kind);
-  QVERIFY(QTest::qWaitForWindowActive(PISMADOSTAVA));
-  Settle();
-}
-
 void OpenCounter() {
   NAVIGATOR->ISPORUCI1->trigger();
   QVERIFY(QTest::qWaitForWindowActive(ISPORUKA));
@@ -54,16 +38,6 @@ void OpenCounter() {
   ClickCell(ISPORUKA->DBGrid1, 0, 4);
   Settle();
 }
-
-struct Setting {
-  const QString key;
-  Setting(QString name, const QString& value) : key(std::move(name)) {
-    QSettings settings(QSettings::UserScope, "postdesk", "postdesk");
-    if (!value.isEmpty()) settings.setValue(key, value);
-  }
-  ~Setting() { QSettings(QSettings::UserScope, "postdesk", "postdesk").remove(key); }
-  QString File() const { return QSettings(QSettings::UserScope, "postdesk", "postdesk").fileName(); }
-};
 
 // A moment `days` back, as an event's stamp.
 QString DaysAgo(int days) {

@@ -1,3 +1,4 @@
+#include "support/Choosers.h"
 #include "support/DeskDrive.h"
 
 #include "app/Unit1.h"
@@ -15,16 +16,6 @@ namespace {
 const QString refused = "NIJE UPISAN ILI JE BROJ NEKOREKTAN";
 const QString allFields =
     "VRSTAR, BROJPOSILJKE, PRPOSTA, PRIMALAC, VREDNOST, OTKUPNINA, ZADUZENJE, DATUM, VRSTA";
-
-// The clerk opens the delivery chooser from the menu and picks a kind from its list.
-void ChooseKind(const QString& kind) {
-  NAVIGATOR->UNOS1->trigger();
-  QVERIFY(QTest::qWaitForWindowActive(DOSTAVAUNOS));
-  Settle();
-  Pick(DOSTAVAUNOS->ComboBox1, kind);
-  QVERIFY(QTest::qWaitForWindowActive(PISMADOSTAVA));
-  Settle();
-}
 
 // Each text typed into the field that has the focus, then '+' to the next one.
 void TypeFields(const QStringList& texts) {
@@ -128,7 +119,7 @@ private slots:
     QFETCH(bool, rUps);
     QFETCH(QStringList, order);
     Desk desk;
-    ChooseKind("5-R UPS");
+    ChooseForDelivery("5-R UPS");
     TPISMADOSTAVA* w = PISMADOSTAVA;
     if (rUps) Pick(w->DBComboBox1, "R");
     const std::map<QWidget*, QString> names{
@@ -158,7 +149,7 @@ private slots:
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("CC2", "2-CC", "2023-01-02", "BOB"),
                Insert("", "2-CC", "2024-03-15", "CEDA"), Insert("CC4", "2-CC", "2024-03-15", ""),
                Insert("VV1", "1-VV", "2024-03-15", "ANA")});
-    ChooseKind(kind);
+    ChooseForDelivery(kind);
     QCOMPARE(PISMADOSTAVA->Caption(), caption);
     QTEST(ListShown(), "listed");
     QTEST(PISMADOSTAVA->DBEdit3->Text(), "count");
@@ -190,7 +181,7 @@ private slots:
 
   void plusWalksEveryFieldAndEnterStoresTheItem() {
     Desk desk;
-    ChooseKind("3-RR");
+    ChooseForDelivery("3-RR");
     Type("+");
     QCOMPARE(Focused(), PISMADOSTAVA->DBEdit4);
     TypeFields({"rr123456789rs", "11000", "petar petrovic", "1500", "200", "35"});
@@ -214,7 +205,7 @@ private slots:
 
   void aBurstOfScannedItemsLandsFieldByField() {
     Desk desk;
-    ChooseKind("2-CC");
+    ChooseForDelivery("2-CC");
     Burst("+CC0000000001X+11000+ANA\rCC0000000002X++BOB\r");
     QCOMPARE(Items("BROJPOSILJKE, PRPOSTA, PRIMALAC"),
              (QStringList{"CC0000000001X|11000.0|ANA", "CC0000000002X|<null>|BOB"}));
@@ -223,7 +214,7 @@ private slots:
 
   void rUpsModeTakesAnyNumberAndStaysUntilTheSubKindChanges() {
     Desk desk;
-    ChooseKind("5-R UPS");
+    ChooseForDelivery("5-R UPS");
     Pick(PISMADOSTAVA->DBComboBox1, "AR");
     QCOMPARE(Focused(), PISMADOSTAVA->DBEdit4);
     QVERIFY(!PISMADOSTAVA->BitBtn1->isEnabled());
@@ -272,7 +263,7 @@ private slots:
     QFETCH(QString, number);
     QFETCH(bool, stored);
     Desk desk;
-    ChooseKind("5-R UPS");
+    ChooseForDelivery("5-R UPS");
     if (!subKind.isEmpty()) Pick(PISMADOSTAVA->DBComboBox1, subKind);
     PISMADOSTAVA->DBEdit4->setFocus();
     Type(number);
@@ -292,7 +283,7 @@ private slots:
 
   void numericFieldsRefuseLettersAndTextIsCutToItsWidth() {
     Desk desk;
-    ChooseKind("1-VV");
+    ChooseForDelivery("1-VV");
     PISMADOSTAVA->DBEdit4->setFocus();
     TypeFields({"RR123456789RS", "a1b2", QString(40, u'x')});
     Type("12.5");
@@ -337,7 +328,7 @@ private slots:
     const TestLocale typedUnder(locale);
     QVERIFY2(typedUnder.Installed(), "locale missing: run scripts/install-deps");
     Desk desk;
-    ChooseKind("1-VV");
+    ChooseForDelivery("1-VV");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("RR123456789RS");
     PISMADOSTAVA->DBEdit7->setFocus();
@@ -366,7 +357,7 @@ private slots:
 
   void aDateTypedIntoTheChooserAppliesUntilTheChooserIsActivatedAgain() {
     Desk desk;
-    ChooseKind("1-VV");
+    ChooseForDelivery("1-VV");
     DOSTAVAUNOS->Edit1->SetText("01.03.2024");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("RR000000001RS++ANA");
@@ -383,7 +374,7 @@ private slots:
 
   void aDateThatIsNoDateStoresNothingAndKeepsTheRow() {
     Desk desk;
-    ChooseKind("1-VV");
+    ChooseForDelivery("1-VV");
     DOSTAVAUNOS->Edit1->SetText("32.13.2024");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("RR000000001RS++ANA");
@@ -400,7 +391,7 @@ private slots:
   void brisiDeletesTheSelectedItemAndGivesTheFocusToTheNumber() {
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("CC2", "2-CC", "2024-03-15", "BOB"),
                Insert("CC3", "2-CC", "2024-03-15", "")});
-    ChooseKind("2-CC");
+    ChooseForDelivery("2-CC");
     ClickCell(PISMADOSTAVA->DBGrid1, 1, 2);
     Click(PISMADOSTAVA->BitBtn2);
     QCOMPARE(Items("BROJPOSILJKE"), (QStringList{"CC1", "CC3"}));
@@ -412,7 +403,7 @@ private slots:
 
   void brisiOnAnEmptyListIsRefused() {
     Desk desk({Insert("CC3", "2-CC", "2024-03-15", "")});
-    ChooseKind("2-CC");
+    ChooseForDelivery("2-CC");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("RR0000");
     Click(PISMADOSTAVA->BitBtn2);
@@ -423,7 +414,7 @@ private slots:
 
   void aHalfTypedItemStaysBeingEnteredAcrossActivations() {
     Desk desk;
-    ChooseKind("1-VV");
+    ChooseForDelivery("1-VV");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("RR12345+");
     Type("+ANA");
@@ -441,7 +432,7 @@ private slots:
 
   void aRowHoldingOnlyThePresetDateAndKindIsDropped() {
     Desk desk;
-    ChooseKind("1-VV");
+    ChooseForDelivery("1-VV");
     Activate(DOSTAVAUNOS);
     Activate(PISMADOSTAVA);
     Pick(DOSTAVAUNOS->ComboBox1, "2-CC");
@@ -458,7 +449,7 @@ private slots:
     CapturingPreview preview;
     bool hiddenWhileOpen = false;
     preview.whileOpen = [&](TQuickRep&) { hiddenWhileOpen = !PISMADOSTAVA->isVisible(); };
-    ChooseKind("2-CC");
+    ChooseForDelivery("2-CC");
     DOSTAVAUNOS->Edit1->SetText("14.03.2024");
     PISMADOSTAVA->DBEdit4->setFocus();
     Type("HALF");
@@ -510,7 +501,7 @@ private slots:
                "ZADUZENJE, VRSTA, DATUM) VALUES ('12', 'AR', 'CC1', 11000, 'ANA', 1500.5, 200, 35, '2-CC', "
                "'2024-03-15')"});
     CapturingPreview preview;
-    ChooseKind("2-CC");
+    ChooseForDelivery("2-CC");
     Click(PISMADOSTAVA->BitBtn3);
     const TPreparedDocument& book = preview.documents.at(0);
     // Bands from the top margin: title, column header, then the item, each 10.6 mm high.
@@ -534,7 +525,7 @@ private slots:
   void eachBookListsOnlyItsKindAndAnEmptyOneShowsTheMoment() {
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA"), Insert("VV1", "1-VV", "2024-03-15", "BOB")});
     CapturingPreview preview;
-    ChooseKind("2-CC");
+    ChooseForDelivery("2-CC");
     Click(PISMADOSTAVA->BitBtn3);
     desk.clock.Set(QDateTime(Today(), QTime(10, 5, 7)));
     Pick(DOSTAVAUNOS->ComboBox1, "1-VV");
@@ -554,7 +545,7 @@ private slots:
 
   void anItemRegisteredHereIsHandedOutOrSentBackAtTheCounter() {
     Desk desk;
-    ChooseKind("1-VV");
+    ChooseForDelivery("1-VV");
     Type("+RR000000001RS+24680+ANA");
     Press(Qt::Key_Return);
     Type("RR000000002RS+24680+BOB");
@@ -572,7 +563,7 @@ private slots:
     QCOMPARE(Items("BROJPOSILJKE, PRIMALAC, VRSTA"), QStringList{"RR000000002RS|<null>|1-VV"});
     QCOMPARE(ISPORUKA->DBGrid1->model()->rowCount(), 0);
     // The intake window lists what it read at its last pick, UNOS or BRISI.
-    ChooseKind("1-VV");
+    ChooseForDelivery("1-VV");
     QCOMPARE(ListShown(), QStringList());
     QCOMPARE(PISMADOSTAVA->DBEdit3->Text(), QString("0"));
     // Sent back, it is an outgoing value letter in the dispatch window's list and count.
@@ -616,7 +607,7 @@ private slots:
   void stampaWithAnInvalidDateOpensNoPreview() {
     Desk desk({Insert("CC1", "2-CC", "2024-03-15", "ANA")});
     CapturingPreview preview;
-    ChooseKind("2-CC");
+    ChooseForDelivery("2-CC");
     DOSTAVAUNOS->Edit1->SetText("15.3.");
     Click(PISMADOSTAVA->BitBtn3);
     Settle();

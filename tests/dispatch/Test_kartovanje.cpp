@@ -1,3 +1,4 @@
+#include "support/Choosers.h"
 #include "support/DeskDrive.h"
 
 #include "app/Unit1.h"
@@ -16,16 +17,6 @@
 namespace {
 
 const QString refused = "NIJE UPISAN ILI JE BROJ NEKOREKTAN";
-
-// The clerk opens the chooser from the menu and picks a kind from its list.
-void Choose(const QString& kind) {
-  NAVIGATOR->UNOS2->trigger();
-  QVERIFY(QTest::qWaitForWindowActive(KARTOVANJEUNOS));
-  Settle();
-  Pick(KARTOVANJEUNOS->ComboBox1, kind);
-  QVERIFY(QTest::qWaitForWindowActive(KARTOVANJE));
-  Settle();
-}
 
 // Every key of the text ('\r' is Enter) queued in the window system's queue, each for the window
 // that has the focus when it is handled, then handled.
@@ -92,7 +83,7 @@ private slots:
         {"Label2", KARTOVANJE->Label2},           {"DBEdit2", KARTOVANJE->DBEdit2}};
     QWidget* widget = controls.at(control);
     QCOMPARE(widget->geometry(), Scaled(bounds));
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     QCOMPARE(widget->isVisible(), visible);
   }
 
@@ -119,7 +110,7 @@ private slots:
 
   void aBurstOfScannedNumbersLandsFieldByField() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Burst("RR000000001RS\r\r\rRR000000002RS\r\r\rRR000000003RS\r\r\r");
     QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"),
              (QStringList{"RR000000001RS|24680.0", "RR000000002RS|24680.0", "RR000000003RS|24680.0"}));
@@ -141,7 +132,7 @@ private slots:
     QFETCH(QString, keys);
     QFETCH(QStringList, stored);
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Burst(keys);
     QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"), stored);
     QCOMPARE(desk.dialogs.Texts(), stored.isEmpty() ? QStringList{refused} : QStringList{});
@@ -152,7 +143,7 @@ private slots:
   // (other events of the window system are taken at once), so a key handled after that goes to it.
   void keysTypedAheadNeverAnswerTheRefusalBox() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     SetDialogs(nullptr);
     QWindowSystemInterface::setSynchronousWindowSystemEvents(true);
     const auto asBefore =
@@ -201,7 +192,7 @@ private slots:
 
   void pickingTheKindAlreadyShownBringsTheWindowBack() {
     Desk desk;
-    Choose("2-CC");
+    ChooseForDispatch("2-CC");
     KARTOVANJE->Close();
     Settle();
     QCOMPARE(Application->ActiveForm(), KARTOVANJEUNOS);
@@ -228,7 +219,7 @@ private slots:
     QFETCH(QString, kind);
     QFETCH(QString, caption);
     Desk desk;
-    Choose(kind);
+    ChooseForDispatch(kind);
     QCOMPARE(KARTOVANJEUNOS->Edit1->Text(), QString("15.03.2024"));
     QCOMPARE(KARTOVANJEUNOS->Label2->Caption(), QString("15.03.2024"));
     QCOMPARE(KARTOVANJE->Caption(), caption);
@@ -239,7 +230,7 @@ private slots:
 
   void numberEnterEnterEnterRegistersOneItem() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Type("RR123456789RS");
     Press(Qt::Key_Return);
     QCOMPARE(Focused(), KARTOVANJE->DBEdit5);
@@ -274,7 +265,7 @@ private slots:
     QFETCH(QString, number);
     QFETCH(bool, stored);
     Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '2-CC', 24680)"});
-    Choose("2-CC");
+    ChooseForDispatch("2-CC");
     Register(number);
     QCOMPARE(desk.dialogs.Texts(), stored ? QStringList() : QStringList{refused});
     QStringList expected{"RR000000001RS|2-CC"};
@@ -291,7 +282,7 @@ private slots:
 
   void smallLettersAreStoredInCapitals() {
     Desk desk;
-    Choose("3-RR");
+    ChooseForDispatch("3-RR");
     Type("rr123456789rs");
     QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("RR123456789RS"));
     Press(Qt::Key_Return);
@@ -302,7 +293,7 @@ private slots:
 
   void enteringTheOfficeFieldPutsTheServedOfficeBack() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Type("RR123456789RS");
     Press(Qt::Key_Return);
     Type("11a000");
@@ -322,7 +313,7 @@ private slots:
 
   void anItemWithoutOfficeCodeIsCountedButNotListed() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Type("RR123456789RS");
     Click(KARTOVANJE->BitBtn1);
     QCOMPARE(Items("BROJPOSILJKE, PRPOSTA"), QStringList{"RR123456789RS|<null>"});
@@ -341,7 +332,7 @@ private slots:
     QFETCH(int, clicks);
     QFETCH(QString, stored);
     Desk desk;
-    Choose("4-PE");
+    ChooseForDispatch("4-PE");
     QVERIFY(KARTOVANJE->DBCheckBox1->isVisible());
     QCOMPARE(KARTOVANJE->DBCheckBox1->checkState(), Qt::Unchecked);
     Type("EE123456789RS");
@@ -372,11 +363,11 @@ private slots:
     QFETCH(int, shown);
     QFETCH(QString, stored);
     Desk desk;
-    Choose("4-PE");
+    ChooseForDispatch("4-PE");
     Type("EE123456789RS");
     for (int i = 0; i < clicks; ++i)
       Click(KARTOVANJE->DBCheckBox1);
-    Choose("4-PE");
+    ChooseForDispatch("4-PE");
     QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("EE123456789RS"));
     QCOMPARE(int(KARTOVANJE->DBCheckBox1->checkState()), shown);
     Press(Qt::Key_Return);
@@ -387,8 +378,8 @@ private slots:
 
   void theMarkStaysOnScreenUntilTheWindowIsClosed() {
     Desk desk;
-    Choose("4-PE");
-    Choose("1-VV");
+    ChooseForDispatch("4-PE");
+    ChooseForDispatch("1-VV");
     QVERIFY(KARTOVANJE->DBCheckBox1->isVisible());
     Press(Qt::Key_Tab);
     Press(Qt::Key_Tab);
@@ -403,13 +394,13 @@ private slots:
     QCOMPARE(Items("VRSTA, \"VAN VRECE\""), QStringList{"1-VV|DA"});
     KARTOVANJE->Close();
     Settle();
-    Choose("2-CC");
+    ChooseForDispatch("2-CC");
     QVERIFY(!KARTOVANJE->DBCheckBox1->isVisible());
   }
 
   void theClerkMeetsTheStoredTabOrder() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     const std::map<QWidget*, QString> names{
         {KARTOVANJE->DBGrid1, "DBGrid1"}, {KARTOVANJE->DBEdit4, "DBEdit4"}, {KARTOVANJE->DBEdit5, "DBEdit5"},
         {KARTOVANJE->BitBtn1, "BitBtn1"}, {KARTOVANJE->BitBtn2, "BitBtn2"}, {KARTOVANJE->DBEdit3, "DBEdit3"}};
@@ -420,7 +411,7 @@ private slots:
 
   void aDateTypedIntoTheChooserAppliesUntilTheChooserIsActivatedAgain() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Activate(KARTOVANJEUNOS);
     KARTOVANJEUNOS->Edit1->selectAll();
     KARTOVANJEUNOS->Edit1->setFocus();
@@ -440,7 +431,7 @@ private slots:
 
   void aDateThatIsNoDateKeepsTheRowBeingEntered() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     KARTOVANJEUNOS->Edit1->SetText("32.13.2024");
     Register("RR000000001RS");
     QCOMPARE(desk.dialogs.Errors(), QStringList{"'32.13.2024' is not a valid date"});
@@ -458,7 +449,7 @@ private slots:
   void aLockedTableFailsTheRegistrationWithABoxAndPostingAgainStoresOnce() {
     if (!TestStore::OnServer()) QSKIP("a lock another session holds on a server table");
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     ServerLink holder(CurrentTestStore()->Server());
     QVERIFY(holder.Begin().Ok());
     QVERIFY(holder.RunScript("LOCK \"PISMA\"").Ok());
@@ -491,7 +482,7 @@ private slots:
 
   void aKindTextThatIsNoCodeChangesNothingUntilAnItemIsStored() {
     Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '1-VV', 24680)"});
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Activate(KARTOVANJEUNOS);
     KARTOVANJEUNOS->ComboBox1->lineEdit()->selectAll();
     KARTOVANJEUNOS->ComboBox1->setFocus();
@@ -511,7 +502,7 @@ private slots:
 
   void brisiDeletesTheSelectedRow() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Register("RR000000001RS");
     Register("RR000000002RS");
     Register("RR000000003RS");
@@ -531,7 +522,7 @@ private slots:
   // asked for the empty kind, show it.
   void anItemStoredWithAnEmptyKindIsListedAndCounted() {
     Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '1-VV', 24680)"});
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Activate(KARTOVANJEUNOS);
     KARTOVANJEUNOS->ComboBox1->lineEdit()->selectAll();
     KARTOVANJEUNOS->ComboBox1->setFocus();
@@ -549,7 +540,7 @@ private slots:
   // list shows what is stored.
   void brisiOnAnItemReplacedElsewhereDeletesNothing() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Register("RR000000001RS");
     Register("RR000000002RS");
     ExecRaw("PISMA.DB", "DELETE FROM PISMA WHERE BROJPOSILJKE = 'RR000000002RS'");
@@ -564,7 +555,7 @@ private slots:
 
   void theListIsReadAgainAfterTheEndOfDay() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Register("RR000000001RS");
     EndOfDay(desk);
     Activate(KARTOVANJE);
@@ -574,7 +565,7 @@ private slots:
 
   void brisiLeavesTheRowBeingEnteredAlone() {
     Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '1-VV', 24680)"});
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Type("RR000000002RS");
     Click(KARTOVANJE->BitBtn2);
     QCOMPARE(Items("BROJPOSILJKE"), QStringList());
@@ -584,7 +575,7 @@ private slots:
 
   void brisiOnAnEmptyListIsRefused() {
     Desk desk({"INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('RR000000001RS', '2-CC', 24680)"});
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Click(KARTOVANJE->BitBtn2);
     QCOMPARE(desk.dialogs.Errors(), QStringList{"Cannot perform this operation on an empty dataset"});
     QCOMPARE(Items("BROJPOSILJKE"), QStringList{"RR000000001RS"});
@@ -599,7 +590,7 @@ private slots:
   void anUnconfirmedRowWasStoredWithoutDateAndKindOnReturningToTheWindow() {
     QFETCH(bool, throughOffice);
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Type("RR123456789RS");
     if (throughOffice) Press(Qt::Key_Return);
     Activate(KARTOVANJEUNOS);
@@ -617,7 +608,7 @@ private slots:
 
   void anUnconfirmedShortNumberIsStillRefusedAfterReturning() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Type("RR1");
     Activate(NAVIGATOR);
     Activate(KARTOVANJE);
@@ -629,7 +620,7 @@ private slots:
 
   void anUntouchedRowIsReplacedOnReturning() {
     Desk desk;
-    Choose("1-VV");
+    ChooseForDispatch("1-VV");
     Activate(KARTOVANJEUNOS);
     Activate(KARTOVANJE);
     QCOMPARE(Items(), QStringList());
@@ -639,7 +630,7 @@ private slots:
 
   void closingKeepsTheRowAndTheChooserTakesTodayAgain() {
     Desk desk;
-    Choose("2-CC");
+    ChooseForDispatch("2-CC");
     Activate(KARTOVANJEUNOS);
     KARTOVANJEUNOS->Edit1->SetText("01.03.2024");
     Activate(KARTOVANJE);
@@ -648,7 +639,7 @@ private slots:
     Settle();
     QCOMPARE(Application->ActiveForm(), KARTOVANJEUNOS);
     QCOMPARE(KARTOVANJEUNOS->Edit1->Text(), QString("15.03.2024"));
-    Choose("3-RR");
+    ChooseForDispatch("3-RR");
     QCOMPARE(KARTOVANJE->DBEdit4->Text(), QString("CC123456789RS"));
     QCOMPARE(KARTOVANJE->Caption(), QString("R INO"));
     QCOMPARE(Items(), QStringList());
