@@ -723,6 +723,49 @@ private slots:
     QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N25000"));
   }
 
+  // A row written through the view shows what was written, wherever the view reached it from
+  // (its first pages, a located row, the end), while its page is kept and once it was let go.
+  void aWrittenRowShowsWhatWasWritten_data() {
+    QTest::addColumn<QString>("reached"); // how the written row was reached
+    QTest::addColumn<int>("recNo");
+    QTest::newRow("first page") << "first" << 2;
+    QTest::newRow("located") << "locate" << 12000;
+    QTest::newRow("the end") << "last" << 25000;
+  }
+  void aWrittenRowShowsWhatWasWritten() {
+    QFETCH(QString, reached);
+    QFETCH(int, recNo);
+    Fixture store;
+    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000) "
+              "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) SELECT 'N' || i, '1-VV', i FROM n");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    if (reached == "first") table.Next();
+    if (reached == "locate") QVERIFY(table.Locate("BROJPOSILJKE", "N12000"));
+    if (reached == "last") table.Last();
+    table.Edit();
+    Set(table, "PRIMALAC", "MARKOVIC");
+    Set(table, "PRPOSTA", "11000");
+    table.Post();
+    const int recipient = table.FieldByName("PRIMALAC")->Index();
+    const int office = table.FieldByName("PRPOSTA")->Index();
+    const auto shown = [&] {
+      return QStringList{table.DisplayText(recNo, recipient), table.DisplayText(recNo, office),
+                         table.DisplayText(recNo - 1, recipient), table.DisplayText(recNo - 1, office)};
+    };
+    const QStringList written{"MARKOVIC", "11000", "", QString::number(recNo - 1)};
+    QCOMPARE(shown(), written);
+    QCOMPARE(Get(table, "PRIMALAC"), QString("MARKOVIC"));
+    int rows = 0;
+    for (table.First(); !table.Eof(); table.Next())
+      ++rows;
+    QCOMPARE(rows, 25000);
+    QCOMPARE(shown(), written); // the first pages let go and read again, the last ones kept
+    table.SetRecNo(recNo);
+    QCOMPARE(Get(table, "PRIMALAC"), QString("MARKOVIC"));
+  }
+
   // Going through a view, the next page is asked for before it is reached: a row the desk
   // deletes meanwhile is not shown when that page is.
   void aRowDeletedBeforeItsPageIsReachedIsNotShown() {

@@ -18,8 +18,9 @@ void RowSnapshot::Use(RowSource* source, int fieldCount) {
 
 void RowSnapshot::Clear() {
   rowids_.clear();
-  values_.clear();
-  cacheOrder_.clear();
+  cached_.clear();
+  pages_.clear();
+  pagedRows_ = 0;
   own_.clear();
   far_.clear();
   farBefore_.reset();
@@ -44,37 +45,57 @@ void RowSnapshot::Start() {
   LoadPage();
 }
 
-void RowSnapshot::CacheRow(qint64 rowid, std::vector<QVariant> values) {
-  while (values_.size() >= kCacheLimit && !cacheOrder_.empty()) {
-    values_.erase(cacheOrder_.front());
-    cacheOrder_.pop_front();
+void RowSnapshot::CachePage(std::unique_ptr<RowPage> page) {
+  while (!pages_.empty() && pagedRows_ + page->Size() > kCacheLimit) {
+    const RowPage* oldest = pages_.front().get();
+    // Its rows that a later page holds stay found there.
+    for (int row = 0; row < oldest->Size(); ++row)
+      if (const auto it = cached_.find(oldest->Rowid(row)); it != cached_.end() && it->page == oldest)
+        cached_.erase(it);
+    pagedRows_ -= oldest->Size();
+    pages_.pop_front();
   }
-  values_.insert_or_assign(rowid, std::move(values));
-  cacheOrder_.push_back(rowid);
+  for (int row = 0; row < page->Size(); ++row)
+    cached_.insert(page->Rowid(row), {page.get(), row});
+  pagedRows_ += page->Size();
+  pages_.push_back(std::move(page));
 }
 
-int RowSnapshot::Keep(std::vector<Row> rows, std::vector<qint64>& into) {
-  for (Row& row : rows) {
-    into.push_back(row.rowid);
-    CacheRow(row.rowid, std::move(row.values));
-  }
-  return int(rows.size());
+void RowSnapshot::CacheRow(qint64 rowid, std::vector<QVariant> values) {
+  auto page = std::make_unique<ConvertedPage>(fieldCount_);
+  std::move(values.begin(), values.end(), page->Add(rowid));
+  CachePage(std::move(page));
+}
+
+int RowSnapshot::Keep(std::unique_ptr<RowPage> page, std::vector<qint64>& into) {
+  const int size = page->Size();
+  for (int row = 0; row < size; ++row)
+    into.push_back(page->Rowid(row));
+  CachePage(std::move(page));
+  return size;
 }
 
 int RowSnapshot::ReadPage(qint64 after, int limit, std::vector<qint64>& into) {
   return Keep(source_->Read(after, BelowTail(), limit, false), into);
 }
 
+int RowSnapshot::NextPageSize() const {
+  return rowids_.empty() ? kFirstPageSize : std::clamp(int(rowids_.size()), kPageSize, kLongPageSize);
+}
+
+void RowSnapshot::SendAhead() {
+  if (!snapshotDone_ && far_.empty()) source_->ReadAhead(LastRead(), BelowTail(), NextPageSize());
+}
+
 bool RowSnapshot::LoadPage() {
   if (snapshotDone_) return false;
   const bool first = rowids_.empty();
-  const int limit = first ? kFirstPageSize : std::clamp(int(rowids_.size()), kPageSize, kLongPageSize);
+  const int limit = NextPageSize();
   const int read = ReadPage(LastRead(), limit, rowids_);
   if (read < limit) JoinTail();
   // A reader past the first page (a grid's rows) goes on through the view, as a list does: the
   // next page is asked for before this one is gone through.
-  if (!first && read == limit && far_.empty())
-    source_->ReadAhead(LastRead(), BelowTail(), std::clamp(int(rowids_.size()), kPageSize, kLongPageSize));
+  if (!first) SendAhead();
   if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();
   return read > 0;
 }
@@ -152,11 +173,14 @@ int RowSnapshot::ReadCount() {
   return snapshotDone_ ? Count() : int(rowids_.size());
 }
 
-const std::vector<QVariant>& RowSnapshot::ValuesOfRowid(qint64 rowid) {
-  if (auto it = values_.find(rowid); it != values_.end()) return it->second;
-  std::vector<Row> rows = source_->RowsBetween(rowid, rowid);
-  CacheRow(rowid, rows.empty() ? Blank() : std::move(rows.front().values));
-  return values_.at(rowid);
+RowSnapshot::Cached RowSnapshot::RowOfRowid(qint64 rowid) {
+  if (const auto it = cached_.constFind(rowid); it != cached_.cend()) return *it;
+  std::unique_ptr<RowPage> rows = source_->RowsBetween(rowid, rowid);
+  if (rows->Size() == 0)
+    CacheRow(rowid, Blank());
+  else
+    CachePage(std::move(rows));
+  return cached_.value(rowid);
 }
 
 bool RowSnapshot::LoadTail(int limit) {
@@ -178,23 +202,16 @@ void RowSnapshot::JoinTail() {
   snapshotTotal_ = int(rowids_.size());
 }
 
-const std::vector<QVariant>& RowSnapshot::SnapshotValues(int index) {
+RowSnapshot::Cached RowSnapshot::SnapshotRow(int index) {
   const qint64 rowid = rowids_[index];
-  if (auto it = values_.find(rowid); it != values_.end()) return it->second;
+  if (const auto it = cached_.constFind(rowid); it != cached_.cend()) return *it;
   // Evicted: read its page again by row-id range. A row deleted meanwhile shows blank.
   const int first = index - index % kPageSize;
   const int last = std::min(first + kPageSize, int(rowids_.size())) - 1;
-  std::vector<Row> rows = source_->RowsBetween(rowids_[first], rowids_[last]);
-  auto wanted = rowids_.begin() + first;
-  const auto end = rowids_.begin() + last + 1;
-  for (auto row = rows.begin(); row != rows.end() && wanted != end; ++row) {
-    while (wanted != end && *wanted < row->rowid)
-      CacheRow(*wanted++, Blank());
-    if (wanted != end && *wanted == row->rowid) CacheRow(*wanted++, std::move(row->values));
-  }
-  while (wanted != end)
-    CacheRow(*wanted++, Blank());
-  return values_.at(rowid);
+  CachePage(source_->RowsBetween(rowids_[first], rowids_[last]));
+  for (int i = first; i <= last; ++i)
+    if (!cached_.contains(rowids_[i])) CacheRow(rowids_[i], Blank());
+  return cached_.value(rowid);
 }
 
 RowSnapshot::Pos RowSnapshot::First() {
@@ -287,20 +304,31 @@ int RowSnapshot::RecNoOf(Pos pos) {
   return 0;
 }
 
-const std::vector<QVariant>* RowSnapshot::ValuesAt(Pos pos) {
+RowSnapshot::Cached RowSnapshot::RowAt(Pos pos) {
   switch (pos.seg) {
   case Pos::Snapshot:
-    return &SnapshotValues(pos.index);
+    return SnapshotRow(pos.index);
   case Pos::Far:
-    return &ValuesOfRowid(far_[pos.index]);
+    return RowOfRowid(far_[pos.index]);
   case Pos::Tail:
-    return &ValuesOfRowid(tail_[pos.index]);
+    return RowOfRowid(tail_[pos.index]);
   case Pos::Own:
-    return &own_[pos.index].values;
   case Pos::None:
     break;
   }
-  return nullptr;
+  return {};
+}
+
+QVariant RowSnapshot::ValueAt(Pos pos, int field) {
+  if (pos.seg == Pos::Own) return own_[pos.index].values[field];
+  const Cached row = RowAt(pos);
+  return row.page ? row.page->Value(row.row, field) : QVariant();
+}
+
+std::vector<QVariant> RowSnapshot::ValuesAt(Pos pos) {
+  if (pos.seg == Pos::Own) return own_[pos.index].values;
+  const Cached row = RowAt(pos);
+  return row.page ? row.page->Values(row.row, fieldCount_) : Blank();
 }
 
 qint64 RowSnapshot::RowidAt(Pos pos) const {
@@ -322,7 +350,7 @@ qint64 RowSnapshot::RowidAt(Pos pos) const {
 void RowSnapshot::Remove(Pos pos) {
   Pos& current = *current_;
   if (pos.seg == Pos::Snapshot) {
-    values_.erase(rowids_[pos.index]);
+    cached_.remove(rowids_[pos.index]);
     rowids_.erase(rowids_.begin() + pos.index);
     if (snapshotTotal_) --*snapshotTotal_;
     if (HasSnapshotRow(pos.index))
@@ -334,7 +362,7 @@ void RowSnapshot::Remove(Pos pos) {
     if (farBefore_) --*farBefore_;
   } else if (pos.seg == Pos::Far) {
     const qint64 removed = far_[pos.index];
-    values_.erase(removed);
+    cached_.remove(removed);
     far_.erase(far_.begin() + pos.index);
     if (snapshotTotal_) --*snapshotTotal_;
     if (pos.index < int(far_.size()) || LoadFar(removed, kFirstPageSize))
@@ -346,7 +374,7 @@ void RowSnapshot::Remove(Pos pos) {
     else
       current = Last(); // the removed row was the last of the view
   } else if (pos.seg == Pos::Tail) {
-    values_.erase(tail_[pos.index]);
+    cached_.remove(tail_[pos.index]);
     tail_.erase(tail_.begin() + pos.index);
     if (snapshotTotal_) --*snapshotTotal_;
     if (pos.index > 0)
@@ -373,14 +401,20 @@ RowSnapshot::Pos RowSnapshot::AddOwn(Row row) {
 }
 
 void RowSnapshot::Written(Pos pos, const std::vector<int>& fields, const std::vector<QVariant>& values) {
-  std::vector<QVariant>* cached = nullptr;
-  if (pos.seg == Pos::Own)
-    cached = &own_[pos.index].values;
-  else if (auto it = values_.find(RowidAt(pos)); it != values_.end())
-    cached = &it->second;
-  if (cached)
+  const auto write = [&](std::vector<QVariant>& row) {
     for (size_t k = 0; k < fields.size(); ++k)
-      (*cached)[fields[k]] = values[k];
+      row[fields[k]] = values[k];
+  };
+  if (pos.seg == Pos::Own) {
+    write(own_[pos.index].values);
+    return;
+  }
+  const qint64 rowid = RowidAt(pos);
+  const auto it = cached_.constFind(rowid);
+  if (it == cached_.cend()) return;
+  std::vector<QVariant> row = it->page->Values(it->row, fieldCount_);
+  write(row);
+  CacheRow(rowid, std::move(row));
 }
 
 RowSnapshot::Pos RowSnapshot::FindOwn(int field, const QString& text) const {
