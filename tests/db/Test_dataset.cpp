@@ -768,23 +768,34 @@ private slots:
 
   // Going through a view, the next page is asked for before it is reached: a row the desk
   // deletes meanwhile is not shown when that page is.
+  void aRowDeletedBeforeItsPageIsReachedIsNotShown_data() {
+    QTest::addColumn<int>("from"); // the row the reader is on when the row is deleted
+    QTest::addColumn<QString>("deleted");
+    // clang-format off
+    QTest::newRow("on from the first row") << 2  << "N100"; // rows 41 to 240 asked for
+    QTest::newRow("past the first page")   << 41 << "N300"; // rows 41 to 240 read, 241 to 480 asked for
+    // clang-format on
+  }
   void aRowDeletedBeforeItsPageIsReachedIsNotShown() {
+    QFETCH(int, from);
+    QFETCH(QString, deleted);
     Fixture store;
     store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
               "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) SELECT 'N' || i, '1-VV' FROM n");
     TQuery list("Query1");
     list.SQL()->Add("SELECT * FROM PISMA");
     list.Open();
-    list.SetRecNo(41); // past the first page: rows 41 to 240 read, 241 to 480 asked for
+    while (list.RecNo() < from)
+      list.Next();
     TQuery deletion("Query2");
-    deletion.SQL()->Add("DELETE FROM PISMA WHERE BROJPOSILJKE = 'N300'");
+    deletion.SQL()->Add("DELETE FROM PISMA WHERE BROJPOSILJKE = '" + deleted + "'");
     deletion.ExecSQL();
     QStringList shown;
     for (; !list.Eof(); list.Next())
       shown << Get(list, "BROJPOSILJKE");
-    QCOMPARE(shown.size(), 959); // rows 41 to 1000 but the one deleted
-    QCOMPARE(shown.first(), QString("N41"));
-    QVERIFY(!shown.contains("N300"));
+    QCOMPARE(shown.size(), 1000 - from); // the rows from there on but the one deleted
+    QCOMPARE(shown.first(), QString("N%1").arg(from));
+    QVERIFY(!shown.contains(deleted));
   }
 
   // Last and the rows near the end are read backwards from the end; walking back from there

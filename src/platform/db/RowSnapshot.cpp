@@ -222,6 +222,9 @@ RowSnapshot::Pos RowSnapshot::First() {
 
 RowSnapshot::Pos RowSnapshot::Next(Pos pos) {
   if (pos.seg == Pos::Snapshot) {
+    // A reader going on from the first row walks the view (a list): the second page is asked
+    // for while the first is gone through.
+    if (pos.index == 0 && int(rowids_.size()) == kFirstPageSize) SendAhead();
     if (HasSnapshotRow(pos.index + 1)) return {Pos::Snapshot, pos.index + 1};
     return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
   }
