@@ -730,13 +730,13 @@ private slots:
     QTest::addColumn<int>("recNo");
     QTest::newRow("first page") << "first" << 2;
     QTest::newRow("located") << "locate" << 12000;
-    QTest::newRow("the end") << "last" << 25000;
+    QTest::newRow("the end") << "last" << 45000;
   }
   void aWrittenRowShowsWhatWasWritten() {
     QFETCH(QString, reached);
     QFETCH(int, recNo);
     Fixture store;
-    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000) "
+    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45000) "
               "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) SELECT 'N' || i, '1-VV', i FROM n");
     TTable table("Table1");
     table.SetTableName("PISMA.DB");
@@ -760,8 +760,8 @@ private slots:
     int rows = 0;
     for (table.First(); !table.Eof(); table.Next())
       ++rows;
-    QCOMPARE(rows, 25000);
-    QCOMPARE(shown(), written); // the first pages let go and read again, the last ones kept
+    QCOMPARE(rows, 45000);
+    QCOMPARE(shown(), written); // the pages let go (more than the cache holds) read again
     table.SetRecNo(recNo);
     QCOMPARE(Get(table, "PRIMALAC"), QString("MARKOVIC"));
   }

@@ -21,6 +21,7 @@ void RowSnapshot::Clear() {
   cached_.clear();
   pages_.clear();
   pagedRows_ = 0;
+  firstSerial_ = 0;
   own_.clear();
   far_.clear();
   farBefore_.reset();
@@ -47,18 +48,24 @@ void RowSnapshot::Start() {
 
 void RowSnapshot::CachePage(std::unique_ptr<RowPage> page) {
   while (!pages_.empty() && pagedRows_ + page->Size() > kCacheLimit) {
-    const RowPage* oldest = pages_.front().get();
-    // Its rows that a later page holds stay found there.
-    for (int row = 0; row < oldest->Size(); ++row)
-      if (const auto it = cached_.find(oldest->Rowid(row)); it != cached_.end() && it->page == oldest)
-        cached_.erase(it);
-    pagedRows_ -= oldest->Size();
+    pagedRows_ -= pages_.front()->Size();
     pages_.pop_front();
+    ++firstSerial_;
   }
+  // The rows of the pages let go are no longer found; their entries go once they are as many as
+  // the kept ones, rather than row by row.
+  if (size_t(cached_.size()) >= 2 * kCacheLimit)
+    cached_.removeIf([&](QHash<qint64, Cached>::iterator entry) { return entry->serial < firstSerial_; });
+  const quint64 serial = firstSerial_ + pages_.size();
   for (int row = 0; row < page->Size(); ++row)
-    cached_.insert(page->Rowid(row), {page.get(), row});
+    cached_.insert(page->Rowid(row), {page.get(), row, serial});
   pagedRows_ += page->Size();
   pages_.push_back(std::move(page));
+}
+
+const RowSnapshot::Cached* RowSnapshot::Kept(qint64 rowid) const {
+  const auto it = cached_.constFind(rowid);
+  return it != cached_.cend() && it->serial >= firstSerial_ ? &*it : nullptr;
 }
 
 void RowSnapshot::CacheRow(qint64 rowid, std::vector<QVariant> values) {
@@ -174,13 +181,13 @@ int RowSnapshot::ReadCount() {
 }
 
 RowSnapshot::Cached RowSnapshot::RowOfRowid(qint64 rowid) {
-  if (const auto it = cached_.constFind(rowid); it != cached_.cend()) return *it;
+  if (const Cached* kept = Kept(rowid)) return *kept;
   std::unique_ptr<RowPage> rows = source_->RowsBetween(rowid, rowid);
   if (rows->Size() == 0)
     CacheRow(rowid, Blank());
   else
     CachePage(std::move(rows));
-  return cached_.value(rowid);
+  return *Kept(rowid);
 }
 
 bool RowSnapshot::LoadTail(int limit) {
@@ -204,14 +211,14 @@ void RowSnapshot::JoinTail() {
 
 RowSnapshot::Cached RowSnapshot::SnapshotRow(int index) {
   const qint64 rowid = rowids_[index];
-  if (const auto it = cached_.constFind(rowid); it != cached_.cend()) return *it;
+  if (const Cached* kept = Kept(rowid)) return *kept;
   // Evicted: read its page again by row-id range. A row deleted meanwhile shows blank.
   const int first = index - index % kPageSize;
   const int last = std::min(first + kPageSize, int(rowids_.size())) - 1;
   CachePage(source_->RowsBetween(rowids_[first], rowids_[last]));
   for (int i = first; i <= last; ++i)
-    if (!cached_.contains(rowids_[i])) CacheRow(rowids_[i], Blank());
-  return cached_.value(rowid);
+    if (!Kept(rowids_[i])) CacheRow(rowids_[i], Blank());
+  return *Kept(rowid);
 }
 
 RowSnapshot::Pos RowSnapshot::First() {
@@ -413,9 +420,9 @@ void RowSnapshot::Written(Pos pos, const std::vector<int>& fields, const std::ve
     return;
   }
   const qint64 rowid = RowidAt(pos);
-  const auto it = cached_.constFind(rowid);
-  if (it == cached_.cend()) return;
-  std::vector<QVariant> row = it->page->Values(it->row, fieldCount_);
+  const Cached* kept = Kept(rowid);
+  if (!kept) return;
+  std::vector<QVariant> row = kept->page->Values(kept->row, fieldCount_);
   write(row);
   CacheRow(rowid, std::move(row));
 }

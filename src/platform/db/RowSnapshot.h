@@ -13,7 +13,7 @@
 // when it last read (row id up to `snapshotMax_`), in row-id order, followed by the rows it
 // wrote itself since. Snapshot rows are read a page at a time as they are reached: `rowids_`
 // holds the row ids read so far, `pages_` a bounded cache of the pages read (`cached_` finds a
-// row's page), re-read by row-id range when evicted. A row whose values the dataset wrote is
+// row's page while it is kept), re-read by row-id range when evicted. A row whose values the dataset wrote is
 // kept as a page of its own.
 //
 // A position is a segment and an index: a snapshot row (rowids_[i]), a far row (far_[i]), a
@@ -89,7 +89,10 @@ private:
   struct Cached {
     const RowPage* page = nullptr;
     int row = 0;
+    quint64 serial = 0; // the page's: pages are numbered as they are kept
   };
+  // The row's place in a page still kept; null when it is in none.
+  const Cached* Kept(qint64 rowid) const;
   Cached RowAt(Pos pos);
   Cached SnapshotRow(int index);
   // A row found by its row id (far and tail rows); blank for one deleted meanwhile.
@@ -123,6 +126,7 @@ private:
   QHash<qint64, Cached> cached_;
   std::deque<std::unique_ptr<RowPage>> pages_; // the first kept first
   size_t pagedRows_ = 0;                       // the rows of the pages kept
+  quint64 firstSerial_ = 0;                    // of pages_.front()
   std::vector<qint64> far_;
   std::optional<int> farBefore_; // snapshot rows before far_[0], once counted
   std::vector<qint64> tail_;     // the last rows of the snapshot, from the last one backwards
