@@ -47,7 +47,11 @@ public:
 // A page whose values were converted as they were read: one flat list of values, row after row.
 class ConvertedPage : public RowPage {
 public:
-  explicit ConvertedPage(int fieldCount) : fieldCount_(fieldCount) {}
+  // Room is made for `rows` rows at once: a page's values are not moved as it grows.
+  explicit ConvertedPage(int fieldCount, int rows = 1) : fieldCount_(fieldCount) {
+    rowids_.reserve(rows);
+    values_.reserve(size_t(rows) * fieldCount);
+  }
   // A new row, its fields blank: the place of its first value, the others after it.
   QVariant* Add(qint64 rowid) {
     rowids_.push_back(rowid);

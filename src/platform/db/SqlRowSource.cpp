@@ -96,7 +96,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<RowPage> SqlRowSource::ReadRows(std::unique_ptr<SqlLink::Query> query) const {
+std::unique_ptr<RowPage> SqlRowSource::ReadRows(std::unique_ptr<SqlLink::Query> query, int rows) const {
   const int fieldCount = int(places_->size());
   bool more = query->Step();
   std::vector<qint64> rowids;
@@ -106,7 +106,7 @@ std::unique_ptr<RowPage> SqlRowSource::ReadRows(std::unique_ptr<SqlLink::Query> 
       rowids.push_back(query->Stored(0).toLongLong());
     return std::make_unique<KeptPage>(std::move(query), std::move(rowids), places_);
   }
-  auto page = std::make_unique<ConvertedPage>(fieldCount);
+  auto page = std::make_unique<ConvertedPage>(fieldCount, rows);
   for (; more; more = query->Step()) {
     QVariant* values = page->Add(query->Stored(0).toLongLong());
     for (int i = 0; i < fieldCount; ++i)
@@ -134,13 +134,13 @@ RowSource::Moment SqlRowSource::Begin() {
 std::unique_ptr<RowPage> SqlRowSource::Read(qint64 after, qint64 upTo, int limit, bool backwards) {
   if (std::optional<Ahead> ahead = std::exchange(ahead_, std::nullopt);
       ahead && !backwards && ahead->after == after && ahead->upTo == upTo && ahead->limit == limit)
-    return ReadRows(std::move(ahead->page));
+    return ReadRows(std::move(ahead->page), limit);
   const int n = int(query_.bound.size());
   std::unique_ptr<SqlLink::Query> page = link_.Prepare(
       backwards ? RangeSql("SELECT rowid, *", "ORDER BY rowid DESC LIMIT " + P(n + 3)) : compiled_.sql);
   BindRange(*page, after, upTo);
   page->Bind(n + 3, limit);
-  return ReadRows(std::move(page));
+  return ReadRows(std::move(page), limit);
 }
 
 // Where statements run on the other side of a connection, the next page is worked out by the
@@ -182,7 +182,7 @@ std::unique_ptr<RowPage> SqlRowSource::RowsBetween(qint64 from, qint64 to) {
                     " AND rowid <= " + P(2) + " ORDER BY rowid");
   range->Bind(1, from);
   range->Bind(2, to);
-  return ReadRows(std::move(range));
+  return ReadRows(std::move(range), int(std::clamp<qint64>(to - from + 1, 1, kLongPageSize)));
 }
 
 std::optional<RowSource::Row> SqlRowSource::Find(int field, const QVariant& value, qint64 upTo) {

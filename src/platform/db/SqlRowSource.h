@@ -46,8 +46,8 @@ private:
   QString RangeSql(const QString& select, const QString& rest = {}) const;
   void BindRange(SqlLink::Query& query, qint64 low, qint64 high) const;
   // The rows of a query as a page: converted as they are read where the store keeps no answer,
-  // else as each value is asked for.
-  std::unique_ptr<RowPage> ReadRows(std::unique_ptr<SqlLink::Query> query) const;
+  // else as each value is asked for; `rows` is how many it holds at most.
+  std::unique_ptr<RowPage> ReadRows(std::unique_ptr<SqlLink::Query> query, int rows = 1) const;
   // The count of the view's rows (empty `countField`) or of a COUNT from the store's kept
   // counts, when they answer it.
   std::optional<KeptCount> KeptCountOf(const QString& countField) const;
