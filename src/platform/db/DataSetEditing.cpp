@@ -25,7 +25,8 @@ QVariant TDataSet::CurrentValue(int fieldIndex) const {
 QString TDataSet::CurrentText(int fieldIndex) const {
   if (!Active()) return {};
   if (const std::optional<QString>& given = cursor_->edit.Given(fieldIndex)) return *given;
-  return DisplayOf(CurrentStored(fieldIndex));
+  if (cursor_->edit.State() == TDataSetState::dsInsert) return {};
+  return rows_->snapshot.TextAt(cursor_->current, fieldIndex);
 }
 
 QVariant TDataSet::CurrentStored(int fieldIndex) const {

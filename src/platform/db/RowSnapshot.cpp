@@ -22,6 +22,7 @@ void RowSnapshot::Clear() {
   pages_.clear();
   pagedRows_ = 0;
   firstSerial_ = 0;
+  lastRowid_ = kNoRowid;
   own_.clear();
   far_.clear();
   farBefore_.reset();
@@ -47,6 +48,7 @@ void RowSnapshot::Start() {
 }
 
 void RowSnapshot::CachePage(std::unique_ptr<RowPage> page) {
+  lastRowid_ = kNoRowid; // the page may go, or hold the row anew
   while (!pages_.empty() && pagedRows_ + page->Size() > kCacheLimit) {
     pagedRows_ -= pages_.front()->Size();
     pages_.pop_front();
@@ -63,9 +65,18 @@ void RowSnapshot::CachePage(std::unique_ptr<RowPage> page) {
   pages_.push_back(std::move(page));
 }
 
-const RowSnapshot::Cached* RowSnapshot::Kept(qint64 rowid) const {
+const RowSnapshot::Cached* RowSnapshot::Kept(qint64 rowid) {
+  if (rowid == lastRowid_) return &last_;
   const auto it = cached_.constFind(rowid);
-  return it != cached_.cend() && it->serial >= firstSerial_ ? &*it : nullptr;
+  if (it == cached_.cend() || it->serial < firstSerial_) return nullptr;
+  lastRowid_ = rowid;
+  last_ = *it;
+  return &last_;
+}
+
+void RowSnapshot::Forget(qint64 rowid) {
+  cached_.remove(rowid);
+  lastRowid_ = kNoRowid;
 }
 
 void RowSnapshot::CacheRow(qint64 rowid, std::vector<QVariant> values) {
@@ -335,6 +346,12 @@ QVariant RowSnapshot::ValueAt(Pos pos, int field) {
   return row.page ? row.page->Value(row.row, field) : QVariant();
 }
 
+QString RowSnapshot::TextAt(Pos pos, int field) {
+  if (pos.seg == Pos::Own) return DisplayOf(own_[pos.index].values[field]);
+  const Cached row = RowAt(pos);
+  return row.page ? row.page->Text(row.row, field) : QString();
+}
+
 std::vector<QVariant> RowSnapshot::ValuesAt(Pos pos) {
   if (pos.seg == Pos::Own) return own_[pos.index].values;
   const Cached row = RowAt(pos);
@@ -360,7 +377,7 @@ qint64 RowSnapshot::RowidAt(Pos pos) const {
 void RowSnapshot::Remove(Pos pos) {
   Pos& current = *current_;
   if (pos.seg == Pos::Snapshot) {
-    cached_.remove(rowids_[pos.index]);
+    Forget(rowids_[pos.index]);
     rowids_.erase(rowids_.begin() + pos.index);
     if (snapshotTotal_) --*snapshotTotal_;
     if (HasSnapshotRow(pos.index))
@@ -372,7 +389,7 @@ void RowSnapshot::Remove(Pos pos) {
     if (farBefore_) --*farBefore_;
   } else if (pos.seg == Pos::Far) {
     const qint64 removed = far_[pos.index];
-    cached_.remove(removed);
+    Forget(removed);
     far_.erase(far_.begin() + pos.index);
     if (snapshotTotal_) --*snapshotTotal_;
     if (pos.index < int(far_.size()) || LoadFar(removed, kFirstPageSize))
@@ -384,7 +401,7 @@ void RowSnapshot::Remove(Pos pos) {
     else
       current = Last(); // the removed row was the last of the view
   } else if (pos.seg == Pos::Tail) {
-    cached_.remove(tail_[pos.index]);
+    Forget(tail_[pos.index]);
     tail_.erase(tail_.begin() + pos.index);
     if (snapshotTotal_) --*snapshotTotal_;
     if (pos.index > 0)

@@ -54,6 +54,8 @@ public:
   int RecNoOf(Pos pos);
   // The value of a field of the row at `pos`, and every field of it; blank without a row.
   QVariant ValueAt(Pos pos, int field);
+  // The field's value as it is shown (DisplayOf); empty without a row.
+  QString TextAt(Pos pos, int field);
   std::vector<QVariant> ValuesAt(Pos pos);
   qint64 RowidAt(Pos pos) const;
   // Takes a row out of the view; the following row (or the new last row) becomes current.
@@ -91,8 +93,11 @@ private:
     int row = 0;
     quint64 serial = 0; // the page's: pages are numbered as they are kept
   };
-  // The row's place in a page still kept; null when it is in none.
-  const Cached* Kept(qint64 rowid) const;
+  // The row's place in a page still kept; null when it is in none. The row last found is
+  // remembered, as its fields are read one after the other.
+  const Cached* Kept(qint64 rowid);
+  // Takes a row out of the cache.
+  void Forget(qint64 rowid);
   Cached RowAt(Pos pos);
   Cached SnapshotRow(int index);
   // A row found by its row id (far and tail rows); blank for one deleted meanwhile.
@@ -127,6 +132,8 @@ private:
   std::deque<std::unique_ptr<RowPage>> pages_; // the first kept first
   size_t pagedRows_ = 0;                       // the rows of the pages kept
   quint64 firstSerial_ = 0;                    // of pages_.front()
+  qint64 lastRowid_ = kNoRowid;                // the row last found, and where
+  Cached last_;
   std::vector<qint64> far_;
   std::optional<int> farBefore_; // snapshot rows before far_[0], once counted
   std::vector<qint64> tail_;     // the last rows of the snapshot, from the last one backwards

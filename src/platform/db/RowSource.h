@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Conversions.h"
 #include "Statement.h"
 #include "TField.h"
 
@@ -35,6 +36,8 @@ public:
   virtual qint64 Rowid(int row) const = 0;
   // The value of a field of a row; invalid for a blank field.
   virtual QVariant Value(int row, int field) const = 0;
+  // The value as the field shows it (DisplayOf).
+  virtual QString Text(int row, int field) const { return DisplayOf(Value(row, field)); }
   // Every field of a row, in field order.
   std::vector<QVariant> Values(int row, int fieldCount) const {
     std::vector<QVariant> values(fieldCount);
@@ -61,6 +64,9 @@ public:
   int Size() const override { return int(rowids_.size()); }
   qint64 Rowid(int row) const override { return rowids_[row]; }
   QVariant Value(int row, int field) const override { return values_[size_t(row) * fieldCount_ + field]; }
+  QString Text(int row, int field) const override {
+    return DisplayOf(values_[size_t(row) * fieldCount_ + field]);
+  }
 
 private:
   int fieldCount_;

@@ -49,28 +49,35 @@ std::optional<KeptCount> SqlRowSource::KeptCountOf(const QString& countField) co
 
 namespace {
 
-// A field's value as the view converts the stored column of the query's current row.
-QVariant ViewValue(const SqlLink::Query& query, TFieldType type, int column) {
-  if (query.IsNull(column)) return {};
+// A field's value as the view converts the stored column of the query's current row, written
+// into `value` (blank before), as a page of thousands of rows is filled in place.
+void ViewValue(const SqlLink::Query& query, TFieldType type, int column, QVariant& value) {
+  if (query.IsNull(column)) return;
   QVariant stored = query.Stored(column);
   const int storedType = stored.typeId();
   const QString* text =
       storedType == QMetaType::QString ? static_cast<const QString*>(stored.constData()) : nullptr;
-  if (text && text->isEmpty()) return {}; // a stored empty text is blank
+  if (text && text->isEmpty()) return; // a stored empty text is blank
   switch (type) {
   case TFieldType::ftString:
-    return text ? std::move(stored) : QVariant(query.Text(column));
+    value = text ? std::move(stored) : QVariant(query.Text(column));
+    return;
   case TFieldType::ftDate:
     if (const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate(); date.isValid())
-      return date;
-    return query.Text(column);
+      value = date;
+    else
+      value = query.Text(column);
+    return;
   case TFieldType::ftFloat:
   case TFieldType::ftInteger:
-    if (storedType == QMetaType::LongLong && type == TFieldType::ftInteger) return stored;
-    if (!text) return stored.toDouble();
-    return stored;
+    if (storedType == QMetaType::LongLong && type == TFieldType::ftInteger)
+      value = std::move(stored);
+    else if (!text)
+      value = stored.toDouble();
+    else
+      value = std::move(stored);
+    return;
   }
-  return {};
 }
 
 // The rows of a store that keeps a statement's answer: each value is converted from it when it is
@@ -85,7 +92,9 @@ public:
   QVariant Value(int row, int field) const override {
     query_->Seek(row);
     const SqlRowSource::Place& place = (*places_)[field];
-    return ViewValue(*query_, place.type, place.column);
+    QVariant value;
+    ViewValue(*query_, place.type, place.column, value);
+    return value;
   }
 
 private:
@@ -110,7 +119,7 @@ std::unique_ptr<RowPage> SqlRowSource::ReadRows(std::unique_ptr<SqlLink::Query> 
   for (; more; more = query->Step()) {
     QVariant* values = page->Add(query->Stored(0).toLongLong());
     for (int i = 0; i < fieldCount; ++i)
-      values[i] = ViewValue(*query, (*places_)[i].type, (*places_)[i].column);
+      ViewValue(*query, (*places_)[i].type, (*places_)[i].column, values[i]);
   }
   return page;
 }
