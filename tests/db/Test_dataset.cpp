@@ -723,25 +723,79 @@ private slots:
     QCOMPARE(Get(table, "BROJPOSILJKE"), QString("N25000"));
   }
 
+  // A row written through the view shows what was written, wherever the view reached it from
+  // (its first pages, a located row, the end), while its page is kept and once it was let go.
+  void aWrittenRowShowsWhatWasWritten_data() {
+    QTest::addColumn<QString>("reached"); // how the written row was reached
+    QTest::addColumn<int>("recNo");
+    QTest::newRow("first page") << "first" << 2;
+    QTest::newRow("located") << "locate" << 12000;
+    QTest::newRow("the end") << "last" << 45000;
+  }
+  void aWrittenRowShowsWhatWasWritten() {
+    QFETCH(QString, reached);
+    QFETCH(int, recNo);
+    Fixture store;
+    store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45000) "
+              "INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) SELECT 'N' || i, '1-VV', i FROM n");
+    TTable table("Table1");
+    table.SetTableName("PISMA.DB");
+    table.Open();
+    if (reached == "first") table.Next();
+    if (reached == "locate") QVERIFY(table.Locate("BROJPOSILJKE", "N12000"));
+    if (reached == "last") table.Last();
+    table.Edit();
+    Set(table, "PRIMALAC", "MARKOVIC");
+    Set(table, "PRPOSTA", "11000");
+    table.Post();
+    const int recipient = table.FieldByName("PRIMALAC")->Index();
+    const int office = table.FieldByName("PRPOSTA")->Index();
+    const auto shown = [&] {
+      return QStringList{table.DisplayText(recNo, recipient), table.DisplayText(recNo, office),
+                         table.DisplayText(recNo - 1, recipient), table.DisplayText(recNo - 1, office)};
+    };
+    const QStringList written{"MARKOVIC", "11000", "", QString::number(recNo - 1)};
+    QCOMPARE(shown(), written);
+    QCOMPARE(Get(table, "PRIMALAC"), QString("MARKOVIC"));
+    int rows = 0;
+    for (table.First(); !table.Eof(); table.Next())
+      ++rows;
+    QCOMPARE(rows, 45000);
+    QCOMPARE(shown(), written); // the pages let go (more than the cache holds) read again
+    table.SetRecNo(recNo);
+    QCOMPARE(Get(table, "PRIMALAC"), QString("MARKOVIC"));
+  }
+
   // Going through a view, the next page is asked for before it is reached: a row the desk
   // deletes meanwhile is not shown when that page is.
+  void aRowDeletedBeforeItsPageIsReachedIsNotShown_data() {
+    QTest::addColumn<int>("from"); // the row the reader is on when the row is deleted
+    QTest::addColumn<QString>("deleted");
+    // clang-format off
+    QTest::newRow("on from the first row") << 2  << "N100"; // rows 41 to 240 asked for
+    QTest::newRow("past the first page")   << 41 << "N300"; // rows 41 to 240 read, 241 to 480 asked for
+    // clang-format on
+  }
   void aRowDeletedBeforeItsPageIsReachedIsNotShown() {
+    QFETCH(int, from);
+    QFETCH(QString, deleted);
     Fixture store;
     store.Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
               "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) SELECT 'N' || i, '1-VV' FROM n");
     TQuery list("Query1");
     list.SQL()->Add("SELECT * FROM PISMA");
     list.Open();
-    list.SetRecNo(41); // past the first page: rows 41 to 240 read, 241 to 480 asked for
+    while (list.RecNo() < from)
+      list.Next();
     TQuery deletion("Query2");
-    deletion.SQL()->Add("DELETE FROM PISMA WHERE BROJPOSILJKE = 'N300'");
+    deletion.SQL()->Add("DELETE FROM PISMA WHERE BROJPOSILJKE = '" + deleted + "'");
     deletion.ExecSQL();
     QStringList shown;
     for (; !list.Eof(); list.Next())
       shown << Get(list, "BROJPOSILJKE");
-    QCOMPARE(shown.size(), 959); // rows 41 to 1000 but the one deleted
-    QCOMPARE(shown.first(), QString("N41"));
-    QVERIFY(!shown.contains("N300"));
+    QCOMPARE(shown.size(), 1000 - from); // the rows from there on but the one deleted
+    QCOMPARE(shown.first(), QString("N%1").arg(from));
+    QVERIFY(!shown.contains(deleted));
   }
 
   // Last and the rows near the end are read backwards from the end; walking back from there

@@ -29,11 +29,21 @@ RowQuery Query(const Condition& where = {}, const std::vector<QVariant>& bound =
 }
 
 // The items' numbers, "-" for a blank one.
-QStringList Numbers(const std::vector<RowSource::Row>& rows) {
+QStringList Numbers(const RowPage& rows) {
   QStringList numbers;
-  for (const RowSource::Row& row : rows)
-    numbers << (row.values[0].isValid() ? row.values[0].toString() : "-");
+  for (int row = 0; row < rows.Size(); ++row)
+    numbers << (rows.Value(row, 0).isValid() ? rows.Value(row, 0).toString() : "-");
   return numbers;
+}
+
+QStringList Numbers(const std::unique_ptr<RowPage>& rows) {
+  return Numbers(*rows);
+}
+
+QStringList Numbers(const RowSource::Row& row) {
+  ConvertedPage page(int(row.values.size()));
+  std::copy(row.values.begin(), row.values.end(), page.Add(row.rowid));
+  return Numbers(page);
 }
 
 } // namespace
@@ -55,8 +65,9 @@ private slots:
     items->Columns("PISMA");
     items->Accept();
     const std::unique_ptr<RowSource> all = items->OpenRows(Query());
-    for (const RowSource::Row& row : all->Read(kNoRowid, all->Begin().lastRowid, 100, false))
-      rowids.push_back(row.rowid);
+    const std::unique_ptr<RowPage> rows = all->Read(kNoRowid, all->Begin().lastRowid, 100, false);
+    for (int row = 0; row < rows->Size(); ++row)
+      rowids.push_back(rows->Rowid(row));
     QCOMPARE(rowids.size(), size_t(10));
   }
   void cleanup() {
@@ -77,13 +88,13 @@ private slots:
     QCOMPARE(all->Count(kNoRowid, last), 10);
     QCOMPARE(all->Count(rowids[2], rowids[6]), 4);
     QCOMPARE(Numbers(all->RowsBetween(rowids[3], rowids[4])), (QStringList{"-", "N5"}));
-    QCOMPARE(Numbers({*all->Find(0, QString("N7"), last)}),      QStringList{"N7"});
-    QCOMPARE(Numbers({*all->Find(0, QVariant(), last)}),         QStringList{"-"}); // a blank number
+    QCOMPARE(Numbers(*all->Find(0, QString("N7"), last)),        QStringList{"N7"});
+    QCOMPARE(Numbers(*all->Find(0, QVariant(), last)),           QStringList{"-"}); // a blank number
     QVERIFY(!all->Find(0, QString("N7"), rowids[5]));                              // beyond the range
     // clang-format on
-    const RowSource::Row first = all->Read(kNoRowid, last, 1, false).front();
-    QCOMPARE(first.values[3], QVariant(QDate(2026, 3, 5)));
-    QCOMPARE(first.values[4], QVariant(24680.0));
+    const std::unique_ptr<RowPage> first = all->Read(kNoRowid, last, 1, false);
+    QCOMPARE(first->Value(0, 3), QVariant(QDate(2026, 3, 5)));
+    QCOMPARE(first->Value(0, 4), QVariant(24680.0));
   }
 
   void aConditionNarrowsEveryRead() {
@@ -117,7 +128,8 @@ private slots:
     QFETCH(bool, deleting);
     QFETCH(int, result);
     const std::unique_ptr<RowSource> all = items->OpenRows(Query());
-    const RowSource::Row read = all->RowsBetween(rowids[4], rowids[4]).front();
+    const std::unique_ptr<RowPage> page = all->RowsBetween(rowids[4], rowids[4]);
+    const RowSource::Row read{page->Rowid(0), page->Values(0, int(PismaLayout().fields.size()))};
     if (elsewhere == "changed") store->Sql("UPDATE PISMA SET PRIMALAC = 'ILIC' WHERE BROJPOSILJKE = 'N5'");
     if (elsewhere == "deleted") store->Sql("DELETE FROM PISMA WHERE BROJPOSILJKE = 'N5'");
     const RowSource::WriteResult written =

@@ -168,8 +168,8 @@ private:
   // the texts given to it.
   QVariant CurrentValue(int fieldIndex) const;
   QString CurrentText(int fieldIndex) const;
-  // The value of the current stored row as read (not the row being entered); null without one.
-  const QVariant* CurrentStored(int fieldIndex) const;
+  // The value of the current stored row as read (not the row being entered); blank without one.
+  QVariant CurrentStored(int fieldIndex) const;
   void Notify(TDataEvent event) const;
   // Tells the data sources when the state is no longer `before`.
   void StateChanged(TDataSetState before) const;

@@ -19,21 +19,19 @@ QString TDataSet::FieldText(int fieldIndex) {
 QVariant TDataSet::CurrentValue(int fieldIndex) const {
   if (!Active()) return {};
   if (const std::optional<QString>& given = cursor_->edit.Given(fieldIndex)) return *given;
-  const QVariant* stored = CurrentStored(fieldIndex);
-  return stored ? *stored : QVariant();
+  return CurrentStored(fieldIndex);
 }
 
 QString TDataSet::CurrentText(int fieldIndex) const {
   if (!Active()) return {};
   if (const std::optional<QString>& given = cursor_->edit.Given(fieldIndex)) return *given;
-  const QVariant* stored = CurrentStored(fieldIndex);
-  return stored ? DisplayOf(*stored) : QString();
+  if (cursor_->edit.State() == TDataSetState::dsInsert) return {};
+  return rows_->snapshot.TextAt(cursor_->current, fieldIndex);
 }
 
-const QVariant* TDataSet::CurrentStored(int fieldIndex) const {
-  if (cursor_->edit.State() == TDataSetState::dsInsert) return nullptr;
-  const std::vector<QVariant>* values = rows_->snapshot.ValuesAt(cursor_->current);
-  return values ? &(*values)[fieldIndex] : nullptr;
+QVariant TDataSet::CurrentStored(int fieldIndex) const {
+  if (cursor_->edit.State() == TDataSetState::dsInsert) return {};
+  return rows_->snapshot.ValueAt(cursor_->current, fieldIndex);
 }
 
 void TDataSet::SetFieldText(int fieldIndex, const QString& text) {
@@ -156,7 +154,7 @@ void TDataSet::Edit() {
     Insert();
     return;
   }
-  cursor_->edit.Edit(*rows_->snapshot.ValuesAt(cursor_->current));
+  cursor_->edit.Edit(rows_->snapshot.ValuesAt(cursor_->current));
   StateChanged(TDataSetState::dsBrowse);
 }
 
@@ -178,7 +176,7 @@ void TDataSet::Delete() {
   RowSnapshot& snapshot = rows_->snapshot;
   const qint64 rowid = snapshot.RowidAt(cursor.current);
   const bool editing = cursor.edit.State() == TDataSetState::dsEdit;
-  const std::vector<QVariant> read = editing ? cursor.edit.AsRead() : *snapshot.ValuesAt(cursor.current);
+  const std::vector<QVariant> read = editing ? cursor.edit.AsRead() : snapshot.ValuesAt(cursor.current);
   if (editing) DropEdit();
   const RowSource::WriteResult result = rows_->rows->Delete(rowid, read);
   if (result != RowSource::WriteResult::Written)

@@ -90,8 +90,7 @@ void TDataSet::SetRecNo(int recNo) {
 QString TDataSet::DisplayText(int recNo, int fieldIndex) const {
   if (!Active() || fieldIndex < 0 || fieldIndex >= int(rows_->defs.size())) return {};
   if (State() != TDataSetState::dsBrowse && recNo == RecNo()) return CurrentText(fieldIndex);
-  const std::vector<QVariant>* values = rows_->snapshot.ValuesAt(rows_->snapshot.OfRecNo(recNo));
-  return values ? DisplayOf((*values)[fieldIndex]) : QString();
+  return rows_->snapshot.TextAt(rows_->snapshot.OfRecNo(recNo), fieldIndex);
 }
 
 bool TDataSet::Locate(const QString& fieldName, const QString& value) {

@@ -18,8 +18,11 @@ void RowSnapshot::Use(RowSource* source, int fieldCount) {
 
 void RowSnapshot::Clear() {
   rowids_.clear();
-  values_.clear();
-  cacheOrder_.clear();
+  cached_.clear();
+  pages_.clear();
+  pagedRows_ = 0;
+  firstSerial_ = 0;
+  lastRowid_ = kNoRowid;
   own_.clear();
   far_.clear();
   farBefore_.reset();
@@ -44,37 +47,73 @@ void RowSnapshot::Start() {
   LoadPage();
 }
 
-void RowSnapshot::CacheRow(qint64 rowid, std::vector<QVariant> values) {
-  while (values_.size() >= kCacheLimit && !cacheOrder_.empty()) {
-    values_.erase(cacheOrder_.front());
-    cacheOrder_.pop_front();
+void RowSnapshot::CachePage(std::unique_ptr<RowPage> page) {
+  lastRowid_ = kNoRowid; // the page may go, or hold the row anew
+  while (!pages_.empty() && pagedRows_ + page->Size() > kCacheLimit) {
+    pagedRows_ -= pages_.front()->Size();
+    pages_.pop_front();
+    ++firstSerial_;
   }
-  values_.insert_or_assign(rowid, std::move(values));
-  cacheOrder_.push_back(rowid);
+  // The rows of the pages let go are no longer found; their entries go once they are as many as
+  // the kept ones, rather than row by row.
+  if (size_t(cached_.size()) >= 2 * kCacheLimit)
+    cached_.removeIf([&](QHash<qint64, Cached>::iterator entry) { return entry->serial < firstSerial_; });
+  const quint64 serial = firstSerial_ + pages_.size();
+  for (int row = 0; row < page->Size(); ++row)
+    cached_.insert(page->Rowid(row), {page.get(), row, serial});
+  pagedRows_ += page->Size();
+  pages_.push_back(std::move(page));
 }
 
-int RowSnapshot::Keep(std::vector<Row> rows, std::vector<qint64>& into) {
-  for (Row& row : rows) {
-    into.push_back(row.rowid);
-    CacheRow(row.rowid, std::move(row.values));
-  }
-  return int(rows.size());
+const RowSnapshot::Cached* RowSnapshot::Kept(qint64 rowid) {
+  if (rowid == lastRowid_) return &last_;
+  const auto it = cached_.constFind(rowid);
+  if (it == cached_.cend() || it->serial < firstSerial_) return nullptr;
+  lastRowid_ = rowid;
+  last_ = *it;
+  return &last_;
+}
+
+void RowSnapshot::Forget(qint64 rowid) {
+  cached_.remove(rowid);
+  lastRowid_ = kNoRowid;
+}
+
+void RowSnapshot::CacheRow(qint64 rowid, std::vector<QVariant> values) {
+  auto page = std::make_unique<ConvertedPage>(fieldCount_);
+  std::move(values.begin(), values.end(), page->Add(rowid));
+  CachePage(std::move(page));
+}
+
+int RowSnapshot::Keep(std::unique_ptr<RowPage> page, std::vector<qint64>& into) {
+  const int size = page->Size();
+  for (int row = 0; row < size; ++row)
+    into.push_back(page->Rowid(row));
+  CachePage(std::move(page));
+  return size;
 }
 
 int RowSnapshot::ReadPage(qint64 after, int limit, std::vector<qint64>& into) {
   return Keep(source_->Read(after, BelowTail(), limit, false), into);
 }
 
+int RowSnapshot::NextPageSize() const {
+  return rowids_.empty() ? kFirstPageSize : std::clamp(int(rowids_.size()), kPageSize, kLongPageSize);
+}
+
+void RowSnapshot::SendAhead() {
+  if (!snapshotDone_ && far_.empty()) source_->ReadAhead(LastRead(), BelowTail(), NextPageSize());
+}
+
 bool RowSnapshot::LoadPage() {
   if (snapshotDone_) return false;
   const bool first = rowids_.empty();
-  const int limit = first ? kFirstPageSize : std::clamp(int(rowids_.size()), kPageSize, kLongPageSize);
+  const int limit = NextPageSize();
   const int read = ReadPage(LastRead(), limit, rowids_);
   if (read < limit) JoinTail();
   // A reader past the first page (a grid's rows) goes on through the view, as a list does: the
   // next page is asked for before this one is gone through.
-  if (!first && read == limit && far_.empty())
-    source_->ReadAhead(LastRead(), BelowTail(), std::clamp(int(rowids_.size()), kPageSize, kLongPageSize));
+  if (!first) SendAhead();
   if (!far_.empty() && (snapshotDone_ || rowids_.back() >= far_.front())) MergeFar();
   return read > 0;
 }
@@ -152,11 +191,14 @@ int RowSnapshot::ReadCount() {
   return snapshotDone_ ? Count() : int(rowids_.size());
 }
 
-const std::vector<QVariant>& RowSnapshot::ValuesOfRowid(qint64 rowid) {
-  if (auto it = values_.find(rowid); it != values_.end()) return it->second;
-  std::vector<Row> rows = source_->RowsBetween(rowid, rowid);
-  CacheRow(rowid, rows.empty() ? Blank() : std::move(rows.front().values));
-  return values_.at(rowid);
+RowSnapshot::Cached RowSnapshot::RowOfRowid(qint64 rowid) {
+  if (const Cached* kept = Kept(rowid)) return *kept;
+  std::unique_ptr<RowPage> rows = source_->RowsBetween(rowid, rowid);
+  if (rows->Size() == 0)
+    CacheRow(rowid, Blank());
+  else
+    CachePage(std::move(rows));
+  return *Kept(rowid);
 }
 
 bool RowSnapshot::LoadTail(int limit) {
@@ -178,23 +220,16 @@ void RowSnapshot::JoinTail() {
   snapshotTotal_ = int(rowids_.size());
 }
 
-const std::vector<QVariant>& RowSnapshot::SnapshotValues(int index) {
+RowSnapshot::Cached RowSnapshot::SnapshotRow(int index) {
   const qint64 rowid = rowids_[index];
-  if (auto it = values_.find(rowid); it != values_.end()) return it->second;
+  if (const Cached* kept = Kept(rowid)) return *kept;
   // Evicted: read its page again by row-id range. A row deleted meanwhile shows blank.
   const int first = index - index % kPageSize;
   const int last = std::min(first + kPageSize, int(rowids_.size())) - 1;
-  std::vector<Row> rows = source_->RowsBetween(rowids_[first], rowids_[last]);
-  auto wanted = rowids_.begin() + first;
-  const auto end = rowids_.begin() + last + 1;
-  for (auto row = rows.begin(); row != rows.end() && wanted != end; ++row) {
-    while (wanted != end && *wanted < row->rowid)
-      CacheRow(*wanted++, Blank());
-    if (wanted != end && *wanted == row->rowid) CacheRow(*wanted++, std::move(row->values));
-  }
-  while (wanted != end)
-    CacheRow(*wanted++, Blank());
-  return values_.at(rowid);
+  CachePage(source_->RowsBetween(rowids_[first], rowids_[last]));
+  for (int i = first; i <= last; ++i)
+    if (!Kept(rowids_[i])) CacheRow(rowids_[i], Blank());
+  return *Kept(rowid);
 }
 
 RowSnapshot::Pos RowSnapshot::First() {
@@ -205,6 +240,9 @@ RowSnapshot::Pos RowSnapshot::First() {
 
 RowSnapshot::Pos RowSnapshot::Next(Pos pos) {
   if (pos.seg == Pos::Snapshot) {
+    // A reader going on from the first row walks the view (a list): the second page is asked
+    // for while the first is gone through.
+    if (pos.index == 0 && int(rowids_.size()) == kFirstPageSize) SendAhead();
     if (HasSnapshotRow(pos.index + 1)) return {Pos::Snapshot, pos.index + 1};
     return own_.empty() ? Pos{} : Pos{Pos::Own, 0};
   }
@@ -287,20 +325,37 @@ int RowSnapshot::RecNoOf(Pos pos) {
   return 0;
 }
 
-const std::vector<QVariant>* RowSnapshot::ValuesAt(Pos pos) {
+RowSnapshot::Cached RowSnapshot::RowAt(Pos pos) {
   switch (pos.seg) {
   case Pos::Snapshot:
-    return &SnapshotValues(pos.index);
+    return SnapshotRow(pos.index);
   case Pos::Far:
-    return &ValuesOfRowid(far_[pos.index]);
+    return RowOfRowid(far_[pos.index]);
   case Pos::Tail:
-    return &ValuesOfRowid(tail_[pos.index]);
+    return RowOfRowid(tail_[pos.index]);
   case Pos::Own:
-    return &own_[pos.index].values;
   case Pos::None:
     break;
   }
-  return nullptr;
+  return {};
+}
+
+QVariant RowSnapshot::ValueAt(Pos pos, int field) {
+  if (pos.seg == Pos::Own) return own_[pos.index].values[field];
+  const Cached row = RowAt(pos);
+  return row.page ? row.page->Value(row.row, field) : QVariant();
+}
+
+QString RowSnapshot::TextAt(Pos pos, int field) {
+  if (pos.seg == Pos::Own) return DisplayOf(own_[pos.index].values[field]);
+  const Cached row = RowAt(pos);
+  return row.page ? row.page->Text(row.row, field) : QString();
+}
+
+std::vector<QVariant> RowSnapshot::ValuesAt(Pos pos) {
+  if (pos.seg == Pos::Own) return own_[pos.index].values;
+  const Cached row = RowAt(pos);
+  return row.page ? row.page->Values(row.row, fieldCount_) : Blank();
 }
 
 qint64 RowSnapshot::RowidAt(Pos pos) const {
@@ -322,7 +377,7 @@ qint64 RowSnapshot::RowidAt(Pos pos) const {
 void RowSnapshot::Remove(Pos pos) {
   Pos& current = *current_;
   if (pos.seg == Pos::Snapshot) {
-    values_.erase(rowids_[pos.index]);
+    Forget(rowids_[pos.index]);
     rowids_.erase(rowids_.begin() + pos.index);
     if (snapshotTotal_) --*snapshotTotal_;
     if (HasSnapshotRow(pos.index))
@@ -334,7 +389,7 @@ void RowSnapshot::Remove(Pos pos) {
     if (farBefore_) --*farBefore_;
   } else if (pos.seg == Pos::Far) {
     const qint64 removed = far_[pos.index];
-    values_.erase(removed);
+    Forget(removed);
     far_.erase(far_.begin() + pos.index);
     if (snapshotTotal_) --*snapshotTotal_;
     if (pos.index < int(far_.size()) || LoadFar(removed, kFirstPageSize))
@@ -346,7 +401,7 @@ void RowSnapshot::Remove(Pos pos) {
     else
       current = Last(); // the removed row was the last of the view
   } else if (pos.seg == Pos::Tail) {
-    values_.erase(tail_[pos.index]);
+    Forget(tail_[pos.index]);
     tail_.erase(tail_.begin() + pos.index);
     if (snapshotTotal_) --*snapshotTotal_;
     if (pos.index > 0)
@@ -373,14 +428,20 @@ RowSnapshot::Pos RowSnapshot::AddOwn(Row row) {
 }
 
 void RowSnapshot::Written(Pos pos, const std::vector<int>& fields, const std::vector<QVariant>& values) {
-  std::vector<QVariant>* cached = nullptr;
-  if (pos.seg == Pos::Own)
-    cached = &own_[pos.index].values;
-  else if (auto it = values_.find(RowidAt(pos)); it != values_.end())
-    cached = &it->second;
-  if (cached)
+  const auto write = [&](std::vector<QVariant>& row) {
     for (size_t k = 0; k < fields.size(); ++k)
-      (*cached)[fields[k]] = values[k];
+      row[fields[k]] = values[k];
+  };
+  if (pos.seg == Pos::Own) {
+    write(own_[pos.index].values);
+    return;
+  }
+  const qint64 rowid = RowidAt(pos);
+  const Cached* kept = Kept(rowid);
+  if (!kept) return;
+  std::vector<QVariant> row = kept->page->Values(kept->row, fieldCount_);
+  write(row);
+  CacheRow(rowid, std::move(row));
 }
 
 RowSnapshot::Pos RowSnapshot::FindOwn(int field, const QString& text) const {

@@ -3,16 +3,18 @@
 #include "EditBuffer.h"
 #include "RowSource.h"
 
+#include <QHash>
 #include <deque>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 // The rows a dataset shows, read from its row source: the rows of its statement that existed
 // when it last read (row id up to `snapshotMax_`), in row-id order, followed by the rows it
 // wrote itself since. Snapshot rows are read a page at a time as they are reached: `rowids_`
-// holds the row ids read so far, `values_` a bounded cache of their values, re-read by row-id
-// range when evicted.
+// holds the row ids read so far, `pages_` a bounded cache of the pages read (`cached_` finds a
+// row's page while it is kept), re-read by row-id range when evicted. A row whose values the dataset wrote is
+// kept as a page of its own.
 //
 // A position is a segment and an index: a snapshot row (rowids_[i]), a far row (far_[i]), a
 // tail row (tail_[i]) or an own row (own_[i]). Far rows are snapshot rows beyond the part read
@@ -50,7 +52,11 @@ public:
   // reading the rows before it; `row` holds its values when the caller read them.
   Pos OfRowid(qint64 rowid, bool exact, const Row* row = nullptr);
   int RecNoOf(Pos pos);
-  const std::vector<QVariant>* ValuesAt(Pos pos);
+  // The value of a field of the row at `pos`, and every field of it; blank without a row.
+  QVariant ValueAt(Pos pos, int field);
+  // The field's value as it is shown (DisplayOf); empty without a row.
+  QString TextAt(Pos pos, int field);
+  std::vector<QVariant> ValuesAt(Pos pos);
   qint64 RowidAt(Pos pos) const;
   // Takes a row out of the view; the following row (or the new last row) becomes current.
   void Remove(Pos pos);
@@ -70,16 +76,32 @@ public:
 
 private:
   bool LoadPage();
+  // The length of the next page read from the start, which grows with the rows read so far.
+  int NextPageSize() const;
+  // Asks the store for the next page from the start, to be read next.
+  void SendAhead();
   // Up to `limit` rows of the view after `after` and below the tail, appended to `into`.
   int ReadPage(qint64 after, int limit, std::vector<qint64>& into);
-  int Keep(std::vector<Row> rows, std::vector<qint64>& into);
+  int Keep(std::unique_ptr<RowPage> page, std::vector<qint64>& into);
   // The last row id read from the start, or kNoRowid.
   qint64 LastRead() const { return rowids_.empty() ? kNoRowid : rowids_.back(); }
   bool HasSnapshotRow(int index);
   int SnapshotCount();
-  const std::vector<QVariant>& SnapshotValues(int index);
-  // The values of a row found by its row id (far and tail rows); blank for one deleted meanwhile.
-  const std::vector<QVariant>& ValuesOfRowid(qint64 rowid);
+  // Where a row's values are: a page of the cache and the row in it; no page for no row.
+  struct Cached {
+    const RowPage* page = nullptr;
+    int row = 0;
+    quint64 serial = 0; // the page's: pages are numbered as they are kept
+  };
+  // The row's place in a page still kept; null when it is in none. The row last found is
+  // remembered, as its fields are read one after the other.
+  const Cached* Kept(qint64 rowid);
+  // Takes a row out of the cache.
+  void Forget(qint64 rowid);
+  Cached RowAt(Pos pos);
+  Cached SnapshotRow(int index);
+  // A row found by its row id (far and tail rows); blank for one deleted meanwhile.
+  Cached RowOfRowid(qint64 rowid);
   // Far rows: up to `limit` rows of the view after `after` appended to far_; false when none.
   bool LoadFar(qint64 after, int limit);
   // Takes the far rows into rowids_ by reading the pages up to them.
@@ -92,6 +114,8 @@ private:
   Pos TailPos(int index);
   // Below the tail: the rows that reading from the start or a far row may reach.
   qint64 BelowTail() const { return tail_.empty() ? snapshotMax_ : tail_.back() - 1; }
+  // Keeps a page, and its rows found by their row ids; the pages kept first go first.
+  void CachePage(std::unique_ptr<RowPage> page);
   void CacheRow(qint64 rowid, std::vector<QVariant> values);
   std::vector<QVariant> Blank() const { return std::vector<QVariant>(fieldCount_); }
 
@@ -104,8 +128,12 @@ private:
   std::vector<qint64> rowids_;
   bool snapshotDone_ = true;
   std::optional<int> snapshotTotal_;
-  std::unordered_map<qint64, std::vector<QVariant>> values_;
-  std::deque<qint64> cacheOrder_;
+  QHash<qint64, Cached> cached_;
+  std::deque<std::unique_ptr<RowPage>> pages_; // the first kept first
+  size_t pagedRows_ = 0;                       // the rows of the pages kept
+  quint64 firstSerial_ = 0;                    // of pages_.front()
+  qint64 lastRowid_ = kNoRowid;                // the row last found, and where
+  Cached last_;
   std::vector<qint64> far_;
   std::optional<int> farBefore_; // snapshot rows before far_[0], once counted
   std::vector<qint64> tail_;     // the last rows of the snapshot, from the last one backwards

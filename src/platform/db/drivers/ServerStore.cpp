@@ -163,9 +163,12 @@ public:
       for (int column = 0; column < result_.Columns(); ++column)
         types_.push_back(result_.ColumnType(column));
       texts_.resize(types_.size());
+      CheckNumerics();
     }
     return ++row_ < rows_;
   }
+  int KeptRows() const override { return rows_; }
+  void Seek(int row) override { row_ = row; }
   QVariant Stored(int column) const override {
     if (result_.IsNull(row_, column)) return {};
     // Numbers are read from the server's text itself (C notation, as std::from_chars reads it):
@@ -188,6 +191,15 @@ public:
   QString Text(int column) const override { return result_.Text(row_, column); }
 
 private:
+  // Values are read as they are asked for, long after the statement ran: a numeric beyond a
+  // double's range (a column changed under the desk) fails the statement that read it instead.
+  void CheckNumerics() {
+    for (int column = 0; column < int(types_.size()); ++column)
+      if (types_[column] == 1700)
+        for (row_ = 0; row_ < rows_; ++row_)
+          Stored(column);
+    row_ = -1;
+  }
   // A number that does not read whole (a numeric beyond a double's range) is refused, never read as 0.
   template <typename Number> Number Parsed(QByteArrayView text, int column, const char* refusal) const {
     Number number{};

@@ -26,6 +26,11 @@ public:
     virtual bool IsNull(int column) const = 0;
     // A column of the current row as the store writes it as text.
     virtual QString Text(int column) const = 0;
+    // Where the store holds a statement's whole answer once it ran (a server's result), its rows
+    // can be gone through again in any order after the first Step: how many (-1 where they
+    // cannot), and a move to one of them, whose columns are then read as the current row's.
+    virtual int KeptRows() const { return -1; }
+    virtual void Seek(int /*row*/) {}
   };
 
   virtual ~SqlLink() = default;

@@ -8,7 +8,12 @@
 
 SqlRowSource::SqlRowSource(SqlLink& link, RowQuery query)
     : link_(link), query_(std::move(query)),
-      compiled_(Compile(query_.statement, query_.blankParams, link_.Dialect())) {}
+      compiled_(Compile(query_.statement, query_.blankParams, link_.Dialect())) {
+  std::vector<Place> places;
+  for (size_t i = 0; i < query_.defs.size(); ++i)
+    places.push_back({query_.defs[i].DataType, 1 + query_.columns[i]}); // after the row id
+  places_ = std::make_shared<const std::vector<Place>>(std::move(places));
+}
 
 namespace {
 
@@ -42,49 +47,81 @@ std::optional<KeptCount> SqlRowSource::KeptCountOf(const QString& countField) co
   return CompileKeptCount(*layout, query_.statement.where, countField, query_.params, link_.Dialect());
 }
 
-std::vector<QVariant> SqlRowSource::ReadValues(const SqlLink::Query& query) const {
-  // A list reads every field of thousands of rows: each value is taken over as it was read,
-  // with no copy of it kept.
-  const std::vector<TFieldDef>& defs = query_.defs;
-  std::vector<QVariant> values(defs.size());
-  for (size_t i = 0; i < defs.size(); ++i) {
-    const int column = 1 + query_.columns[i]; // after the row id
-    if (query.IsNull(column)) continue;
-    QVariant stored = query.Stored(column);
-    const int type = stored.typeId();
-    const QString* text =
-        type == QMetaType::QString ? static_cast<const QString*>(stored.constData()) : nullptr;
-    if (text && text->isEmpty()) continue; // a stored empty text is blank
-    QVariant& value = values[i];
-    switch (defs[i].DataType) {
-    case TFieldType::ftString:
-      value = text ? std::move(stored) : QVariant(query.Text(column));
-      break;
-    case TFieldType::ftDate:
-      if (const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate(); date.isValid())
-        value = date;
-      else
-        value = query.Text(column);
-      break;
-    case TFieldType::ftFloat:
-    case TFieldType::ftInteger:
-      if (type == QMetaType::LongLong && defs[i].DataType == TFieldType::ftInteger)
-        value = std::move(stored);
-      else if (!text)
-        value = stored.toDouble();
-      else
-        value = std::move(stored);
-      break;
-    }
+namespace {
+
+// A field's value as the view converts the stored column of the query's current row, written
+// into `value` (blank before), as a page of thousands of rows is filled in place.
+void ViewValue(const SqlLink::Query& query, TFieldType type, int column, QVariant& value) {
+  if (query.IsNull(column)) return;
+  QVariant stored = query.Stored(column);
+  const int storedType = stored.typeId();
+  const QString* text =
+      storedType == QMetaType::QString ? static_cast<const QString*>(stored.constData()) : nullptr;
+  if (text && text->isEmpty()) return; // a stored empty text is blank
+  switch (type) {
+  case TFieldType::ftString:
+    value = text ? std::move(stored) : QVariant(query.Text(column));
+    return;
+  case TFieldType::ftDate:
+    if (const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate(); date.isValid())
+      value = date;
+    else
+      value = query.Text(column);
+    return;
+  case TFieldType::ftFloat:
+  case TFieldType::ftInteger:
+    if (storedType == QMetaType::LongLong && type == TFieldType::ftInteger)
+      value = std::move(stored);
+    else if (!text)
+      value = stored.toDouble();
+    else
+      value = std::move(stored);
+    return;
   }
-  return values;
 }
 
-std::vector<RowSource::Row> SqlRowSource::ReadRows(SqlLink::Query& query) const {
-  std::vector<Row> rows;
-  while (query.Step())
-    rows.push_back({query.Stored(0).toLongLong(), ReadValues(query)});
-  return rows;
+// The rows of a store that keeps a statement's answer: each value is converted from it when it is
+// read, as a list reads two or three fields of thousands of rows.
+class KeptPage : public RowPage {
+public:
+  KeptPage(std::unique_ptr<SqlLink::Query> query, std::vector<qint64> rowids,
+           std::shared_ptr<const std::vector<SqlRowSource::Place>> places)
+      : query_(std::move(query)), rowids_(std::move(rowids)), places_(std::move(places)) {}
+  int Size() const override { return int(rowids_.size()); }
+  qint64 Rowid(int row) const override { return rowids_[row]; }
+  QVariant Value(int row, int field) const override {
+    query_->Seek(row);
+    const SqlRowSource::Place& place = (*places_)[field];
+    QVariant value;
+    ViewValue(*query_, place.type, place.column, value);
+    return value;
+  }
+
+private:
+  std::unique_ptr<SqlLink::Query> query_;
+  std::vector<qint64> rowids_;
+  std::shared_ptr<const std::vector<SqlRowSource::Place>> places_;
+};
+
+} // namespace
+
+std::unique_ptr<RowPage> SqlRowSource::ReadRows(std::unique_ptr<SqlLink::Query> query, int rows) const {
+  const int fieldCount = int(places_->size());
+  bool more = query->Step();
+  std::vector<qint64> rowids;
+  if (const int kept = query->KeptRows(); kept >= 0) {
+    rowids.reserve(kept);
+    for (; more; more = query->Step())
+      rowids.push_back(query->Stored(0).toLongLong());
+    return std::make_unique<KeptPage>(std::move(query), std::move(rowids), places_);
+  }
+  auto page = std::make_unique<ConvertedPage>(fieldCount, rows);
+  for (; more; more = query->Step()) {
+    QVariant* values = page->Add(query->Stored(0).toLongLong());
+    for (int i = 0; i < fieldCount; ++i)
+      ViewValue(*query, (*places_)[i].type, (*places_)[i].column, values[i]);
+  }
+  return page;
 }
 
 RowSource::Moment SqlRowSource::Begin() {
@@ -103,16 +140,16 @@ RowSource::Moment SqlRowSource::Begin() {
   return moment;
 }
 
-std::vector<RowSource::Row> SqlRowSource::Read(qint64 after, qint64 upTo, int limit, bool backwards) {
+std::unique_ptr<RowPage> SqlRowSource::Read(qint64 after, qint64 upTo, int limit, bool backwards) {
   if (std::optional<Ahead> ahead = std::exchange(ahead_, std::nullopt);
       ahead && !backwards && ahead->after == after && ahead->upTo == upTo && ahead->limit == limit)
-    return ReadRows(*ahead->page);
+    return ReadRows(std::move(ahead->page), limit);
   const int n = int(query_.bound.size());
-  const std::unique_ptr<SqlLink::Query> page = link_.Prepare(
+  std::unique_ptr<SqlLink::Query> page = link_.Prepare(
       backwards ? RangeSql("SELECT rowid, *", "ORDER BY rowid DESC LIMIT " + P(n + 3)) : compiled_.sql);
   BindRange(*page, after, upTo);
   page->Bind(n + 3, limit);
-  return ReadRows(*page);
+  return ReadRows(std::move(page), limit);
 }
 
 // Where statements run on the other side of a connection, the next page is worked out by the
@@ -147,13 +184,13 @@ int SqlRowSource::Count(qint64 after, qint64 upTo) {
   return int(count->Stored(0).toLongLong());
 }
 
-std::vector<RowSource::Row> SqlRowSource::RowsBetween(qint64 from, qint64 to) {
-  const std::unique_ptr<SqlLink::Query> range =
+std::unique_ptr<RowPage> SqlRowSource::RowsBetween(qint64 from, qint64 to) {
+  std::unique_ptr<SqlLink::Query> range =
       link_.Prepare("SELECT rowid, * FROM " + compiled_.table + " WHERE rowid >= " + P(1) +
                     " AND rowid <= " + P(2) + " ORDER BY rowid");
   range->Bind(1, from);
   range->Bind(2, to);
-  return ReadRows(*range);
+  return ReadRows(std::move(range), int(std::clamp<qint64>(to - from + 1, 1, kLongPageSize)));
 }
 
 std::optional<RowSource::Row> SqlRowSource::Find(int field, const QVariant& value, qint64 upTo) {
@@ -161,13 +198,13 @@ std::optional<RowSource::Row> SqlRowSource::Find(int field, const QVariant& valu
   const QString column = QuoteName(query_.defs[field].Name);
   const QString test =
       value.isValid() ? column + " = " + P(n + 3) : BlankTest(column, CompareOp::Equal, link_.Dialect());
-  const std::unique_ptr<SqlLink::Query> find =
+  std::unique_ptr<SqlLink::Query> find =
       link_.Prepare(RangeSql("SELECT rowid, *", "AND " + test + " ORDER BY rowid LIMIT 1"));
   BindRange(*find, kNoRowid, upTo);
   if (value.isValid()) find->Bind(n + 3, value);
-  std::vector<Row> rows = ReadRows(*find);
-  if (rows.empty()) return std::nullopt;
-  return std::move(rows.front());
+  const std::unique_ptr<RowPage> rows = ReadRows(std::move(find));
+  if (rows->Size() == 0) return std::nullopt;
+  return Row{rows->Rowid(0), rows->Values(0, int(query_.defs.size()))};
 }
 
 bool SqlRowSource::InView(qint64 rowid) {
@@ -321,16 +358,13 @@ RowSource::WriteResult SqlRowSource::CheckedWrite(const std::vector<QVariant>& a
   }
   link_.Begin();
   try {
-    std::vector<Row> now;
-    {
-      const std::unique_ptr<SqlLink::Query> row = link_.Prepare(
-          "SELECT rowid, * FROM " + compiled_.table + " WHERE rowid = " + P(1) + link_.RowLockClause());
-      row->Bind(1, rowid);
-      now = ReadRows(*row);
-    }
-    if (now.empty() || now.front().values != expected) {
+    std::unique_ptr<SqlLink::Query> row = link_.Prepare("SELECT rowid, * FROM " + compiled_.table +
+                                                        " WHERE rowid = " + P(1) + link_.RowLockClause());
+    row->Bind(1, rowid);
+    const std::unique_ptr<RowPage> now = ReadRows(std::move(row));
+    if (now->Size() == 0 || now->Values(0, int(query_.defs.size())) != expected) {
       link_.Rollback();
-      return now.empty() ? WriteResult::Deleted : WriteResult::Changed;
+      return now->Size() == 0 ? WriteResult::Deleted : WriteResult::Changed;
     }
     {
       const std::unique_ptr<SqlLink::Query> write = link_.Prepare(sql);

@@ -20,10 +20,10 @@ public:
   SqlRowSource(SqlLink& link, RowQuery query);
 
   Moment Begin() override;
-  std::vector<Row> Read(qint64 after, qint64 upTo, int limit, bool backwards) override;
+  std::unique_ptr<RowPage> Read(qint64 after, qint64 upTo, int limit, bool backwards) override;
   void ReadAhead(qint64 after, qint64 upTo, int limit) override;
   int Count(qint64 after, qint64 upTo) override;
-  std::vector<Row> RowsBetween(qint64 from, qint64 to) override;
+  std::unique_ptr<RowPage> RowsBetween(qint64 from, qint64 to) override;
   std::optional<Row> Find(int field, const QVariant& value, qint64 upTo) override;
   bool InView(qint64 rowid) override;
   qint64 CountResult() override;
@@ -32,6 +32,12 @@ public:
                      const std::vector<QVariant>& values) override;
   WriteResult Delete(qint64 rowid, const std::vector<QVariant>& asRead) override;
 
+  // Where a field is read: its type, and its column in a row read (after the row id).
+  struct Place {
+    TFieldType type;
+    int column;
+  };
+
 private:
   QString P(int index) const { return Placeholder(link_.Dialect(), index); }
   void BindCondition(SqlLink::Query& query) const;
@@ -39,8 +45,9 @@ private:
   // two placeholders after the condition's; BindRange binds the condition and the range.
   QString RangeSql(const QString& select, const QString& rest = {}) const;
   void BindRange(SqlLink::Query& query, qint64 low, qint64 high) const;
-  std::vector<Row> ReadRows(SqlLink::Query& query) const;
-  std::vector<QVariant> ReadValues(const SqlLink::Query& query) const;
+  // The rows of a query as a page: converted as they are read where the store keeps no answer,
+  // else as each value is asked for; `rows` is how many it holds at most.
+  std::unique_ptr<RowPage> ReadRows(std::unique_ptr<SqlLink::Query> query, int rows = 1) const;
   // The count of the view's rows (empty `countField`) or of a COUNT from the store's kept
   // counts, when they answer it.
   std::optional<KeptCount> KeptCountOf(const QString& countField) const;
@@ -68,8 +75,9 @@ private:
   SqlLink& link_;
   RowQuery query_;
   CompiledStatement compiled_;
-  std::vector<Pending> inserted_; // the row being entered, at most one
-  std::vector<Pending> written_;  // corrections and deletions, in the order they were made
+  std::shared_ptr<const std::vector<Place>> places_; // of the fields, shared with the pages read
+  std::vector<Pending> inserted_;                    // the row being entered, at most one
+  std::vector<Pending> written_;                     // corrections and deletions, in the order they were made
   // A forward page sent ahead: its range, its length and its statement.
   struct Ahead {
     qint64 after, upTo;
