@@ -19,10 +19,12 @@ void RowSnapshot::Use(RowSource* source, int fieldCount) {
 void RowSnapshot::Clear() {
   rowids_.clear();
   cached_.clear();
+  inOrder_.clear();
   pages_.clear();
   pagedRows_ = 0;
   firstSerial_ = 0;
   lastRowid_ = kNoRowid;
+  last_ = {};
   own_.clear();
   far_.clear();
   farBefore_.reset();
@@ -47,35 +49,75 @@ void RowSnapshot::Start() {
   LoadPage();
 }
 
-void RowSnapshot::CachePage(std::unique_ptr<RowPage> page) {
+void RowSnapshot::CachePage(std::unique_ptr<RowPage> page, bool inOrder) {
   lastRowid_ = kNoRowid; // the page may go, or hold the row anew
   while (!pages_.empty() && pagedRows_ + page->Size() > kCacheLimit) {
     pagedRows_ -= pages_.front()->Size();
     pages_.pop_front();
     ++firstSerial_;
   }
+  while (!inOrder_.empty() && inOrder_.front().serial < firstSerial_)
+    inOrder_.pop_front();
   // The rows of the pages let go are no longer found; their entries go once they are as many as
   // the kept ones, rather than row by row.
   if (size_t(cached_.size()) >= 2 * kCacheLimit)
     cached_.removeIf([&](QHash<qint64, Cached>::iterator entry) { return entry->serial < firstSerial_; });
   const quint64 serial = firstSerial_ + pages_.size();
-  for (int row = 0; row < page->Size(); ++row)
-    cached_.insert(page->Rowid(row), {page.get(), row, serial});
+  if (inOrder && page->Size() > 0) {
+    // Pages read after rows the view has since lost may start below the pages before them,
+    // which they then stand in for.
+    const qint64 first = page->Rowid(0);
+    while (!inOrder_.empty() && inOrder_.back().first >= first)
+      inOrder_.pop_back();
+    inOrder_.push_back({first, page.get(), serial});
+  } else {
+    for (int row = 0; row < page->Size(); ++row)
+      cached_.insert(page->Rowid(row), {page.get(), row, serial, false});
+  }
   pagedRows_ += page->Size();
   pages_.push_back(std::move(page));
 }
 
+// The newest page that holds the row: a row written or read again is kept anew.
 const RowSnapshot::Cached* RowSnapshot::Kept(qint64 rowid) {
   if (rowid == lastRowid_) return &last_;
-  const auto it = cached_.constFind(rowid);
-  if (it == cached_.cend() || it->serial < firstSerial_) return nullptr;
+  Cached found = InOrder(rowid);
+  if (!cached_.isEmpty()) {
+    const auto it = cached_.constFind(rowid);
+    if (it != cached_.cend() && it->serial >= firstSerial_ && (!found.page || it->serial > found.serial))
+      found = *it;
+  }
+  if (!found.page) return nullptr;
   lastRowid_ = rowid;
-  last_ = *it;
+  last_ = found;
   return &last_;
 }
 
+RowSnapshot::Cached RowSnapshot::InOrder(qint64 rowid) const {
+  // A reader going on asks for the row after the one it read last.
+  if (last_.inOrder && last_.serial >= firstSerial_ && last_.row + 1 < last_.page->Size() &&
+      last_.page->Rowid(last_.row + 1) == rowid)
+    return {last_.page, last_.row + 1, last_.serial, true};
+  auto page = std::upper_bound(inOrder_.begin(), inOrder_.end(), rowid,
+                               [](qint64 id, const InOrderPage& kept) { return id < kept.first; });
+  if (page == inOrder_.begin()) return {};
+  --page;
+  int low = 0, high = page->page->Size() - 1;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const qint64 id = page->page->Rowid(middle);
+    if (id == rowid) return {page->page, middle, page->serial, true};
+    if (id < rowid)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return {};
+}
+
+// Whatever page holds the row, it is found no more: an entry newer than them, without a page.
 void RowSnapshot::Forget(qint64 rowid) {
-  cached_.remove(rowid);
+  cached_.insert(rowid, {nullptr, 0, firstSerial_ + pages_.size(), false});
   lastRowid_ = kNoRowid;
 }
 
@@ -89,7 +131,7 @@ int RowSnapshot::Keep(std::unique_ptr<RowPage> page, std::vector<qint64>& into) 
   const int size = page->Size();
   for (int row = 0; row < size; ++row)
     into.push_back(page->Rowid(row));
-  CachePage(std::move(page));
+  CachePage(std::move(page), &into == &rowids_);
   return size;
 }
 

@@ -91,11 +91,14 @@ private:
   struct Cached {
     const RowPage* page = nullptr;
     int row = 0;
-    quint64 serial = 0; // the page's: pages are numbered as they are kept
+    quint64 serial = 0;   // the page's: pages are numbered as they are kept
+    bool inOrder = false; // a page read from the start (sequential_)
   };
   // The row's place in a page still kept; null when it is in none. The row last found is
   // remembered, as its fields are read one after the other.
   const Cached* Kept(qint64 rowid);
+  // The row's place in a page read from the start, found by the pages' row-id ranges.
+  Cached InOrder(qint64 rowid) const;
   // Takes a row out of the cache.
   void Forget(qint64 rowid);
   Cached RowAt(Pos pos);
@@ -114,8 +117,9 @@ private:
   Pos TailPos(int index);
   // Below the tail: the rows that reading from the start or a far row may reach.
   qint64 BelowTail() const { return tail_.empty() ? snapshotMax_ : tail_.back() - 1; }
-  // Keeps a page, and its rows found by their row ids; the pages kept first go first.
-  void CachePage(std::unique_ptr<RowPage> page);
+  // Keeps a page, and its rows found by their row ids; the pages kept first go first. A page
+  // read from the start (`inOrder`) is found by its range of row ids instead of an entry a row.
+  void CachePage(std::unique_ptr<RowPage> page, bool inOrder = false);
   void CacheRow(qint64 rowid, std::vector<QVariant> values);
   std::vector<QVariant> Blank() const { return std::vector<QVariant>(fieldCount_); }
 
@@ -129,6 +133,14 @@ private:
   bool snapshotDone_ = true;
   std::optional<int> snapshotTotal_;
   QHash<qint64, Cached> cached_;
+  // The pages read from the start still kept, by their first row id: each holds row ids above
+  // those of the pages before it, so a list read from the start needs no entry a row.
+  struct InOrderPage {
+    qint64 first;
+    const RowPage* page;
+    quint64 serial;
+  };
+  std::deque<InOrderPage> inOrder_;
   std::deque<std::unique_ptr<RowPage>> pages_; // the first kept first
   size_t pagedRows_ = 0;                       // the rows of the pages kept
   quint64 firstSerial_ = 0;                    // of pages_.front()
