@@ -110,6 +110,10 @@ private slots:
     QTest::newRow("deleted without a mark")
         << QStringList{outgoing, incoming, "DELETE FROM PISMA"}
         << QStringList{accepted, received, "RR1|1-VV|deleted|||", "RR2|3-RR|deleted|||"};
+    if (TestStore::OnServer())
+      QTest::newRow("emptied by TRUNCATE")
+          << QStringList{outgoing, incoming, "TRUNCATE \"PISMA\""}
+          << QStringList{accepted, received, "RR1|1-VV|deleted|||", "RR2|3-RR|deleted|||"};
     // clang-format on
   }
   void anotherToolsWritesGetTheirEvents() {
