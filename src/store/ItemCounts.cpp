@@ -8,8 +8,6 @@
 
 namespace {
 
-const char* const kTriggers[] = {"INSERT", "DELETE", "UPDATE"};
-
 QString Increment(const TableLayout& layout, const QString& row) {
   const CountsKey key(layout, CountsDialect::Folder);
   return QStringLiteral("INSERT INTO %1 VALUES (%2, 1) ON CONFLICT (%3) DO UPDATE SET N = N + 1;")
@@ -98,10 +96,7 @@ QString CreateCountsSql(const TableLayout& layout) {
 
 bool KeepsCounts(sqlite3* db, const TableLayout& layout) {
   if (CountedNames(layout).empty()) return false;
-  if (!HasSchemaEntry(db, "table", CountsTableName(layout))) return false;
-  for (const char* event : kTriggers)
-    if (!HasSchemaEntry(db, "trigger", CountsTriggerName(layout, event))) return false;
-  return true;
+  return HasSchemaEntry(db, "table", CountsTableName(layout)) && HasTriggers(db, CountsTableName(layout));
 }
 
 bool CanKeepCounts(sqlite3* db, const TableLayout& layout) {
@@ -119,7 +114,7 @@ QString AddMissingCounts(sqlite3* db, const TableLayout& layout) {
   // Another process may have added them while this one waited for the write lock.
   if (!KeepsCounts(db, layout)) {
     QString sql;
-    for (const char* event : kTriggers)
+    for (const char* event : kFileTriggerEvents)
       sql += QStringLiteral("DROP TRIGGER IF EXISTS %1; ").arg(QuotedName(CountsTriggerName(layout, event)));
     sql += QStringLiteral("DROP TABLE IF EXISTS %1; ").arg(QuotedName(CountsTableName(layout)));
     sql += CreateCountsSql(layout);

@@ -18,8 +18,6 @@ struct EventCode {
 const EventCode kCodes[] = {
     {"accepted", "EMA"}, {"received", "EMG"}, {"returned", "EMH"}, {"delivered", "EMI"}};
 
-const char* const kTriggers[] = {"INSERT", "DELETE", "UPDATE"};
-
 QString TriggerName(const char* event) {
   return ItemEventsName() + ' ' + QLatin1String(event);
 }
@@ -108,8 +106,7 @@ QString CreateItemEventsSql() {
 bool KeepsItemEvents(sqlite3* db) {
   for (const QString& table : {ItemEventsName(), ItemEventCauseName(), ItemEventHostName()})
     if (!HasSchemaEntry(db, "table", table)) return false;
-  return std::all_of(std::begin(kTriggers), std::end(kTriggers),
-                     [&](const char* event) { return HasSchemaEntry(db, "trigger", TriggerName(event)); });
+  return HasTriggers(db, ItemEventsName());
 }
 
 QString AddMissingItemEvents(sqlite3* db, const TableLayout& layout) {

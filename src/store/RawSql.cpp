@@ -22,6 +22,12 @@ bool HasSchemaEntry(sqlite3* db, const QString& type, const QString& name) {
   return HasRow(db, "SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2", {type, name});
 }
 
+bool HasTriggers(sqlite3* db, const QString& name) {
+  for (const char* event : kFileTriggerEvents)
+    if (!HasSchemaEntry(db, "trigger", name + ' ' + QLatin1String(event))) return false;
+  return true;
+}
+
 QString Exec(sqlite3* db, const QString& sql) {
   char* message = nullptr;
   const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);

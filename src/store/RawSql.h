@@ -13,5 +13,10 @@ bool HasRow(sqlite3* db, const QString& sql, const QStringList& texts);
 bool HasColumn(sqlite3* db, const QString& table, const QString& column);
 // Whether the file's schema holds an entry of that type ("table", "index", "trigger") and name.
 bool HasSchemaEntry(sqlite3* db, const QString& type, const QString& name);
+// The three triggers of a table a file keeps something by, named "<NAME> INSERT", "<NAME> DELETE"
+// and "<NAME> UPDATE".
+inline const char* const kFileTriggerEvents[] = {"INSERT", "DELETE", "UPDATE"};
+// Whether the file holds all three triggers of `name`.
+bool HasTriggers(sqlite3* db, const QString& name);
 // Runs statements; an empty text on success, else SQLite's message.
 QString Exec(sqlite3* db, const QString& sql);

@@ -7,7 +7,6 @@
 
 namespace {
 
-const char* const kTriggerEvents[] = {"INSERT", "DELETE", "UPDATE", "TRUNCATE"};
 // The first key of the lock of the numbers, the second being the events table's oid.
 const int kNumbersLock = 24680;
 
@@ -71,7 +70,7 @@ QString CreateServerEventsSql(const QString& schema) {
                            .arg(kNumbersLock)
                            .arg(QString(events).replace('\'', QStringLiteral("''")));
   QString body;
-  for (const char* op : kTriggerEvents) {
+  for (const char* op : kServerTriggerEvents) {
     const QString rows =
         QStringLiteral("(SELECT * FROM (%1) AS x (rowid, ord, item, kind, event, previous_item, "
                        "previous_kind) ORDER BY rowid, ord) AS e")
@@ -84,11 +83,11 @@ QString CreateServerEventsSql(const QString& schema) {
                  ItemEventCodeSql("e.event"), ServedOfficeCode(), rows);
     // An update writes events only where it changed a number, a kind or a recipient.
     const bool some = QLatin1String(op) == QLatin1String("UPDATE");
-    body +=
-        QStringLiteral("  %1 TG_OP = '%2' THEN\n    %3%4%5")
-            .arg(op == kTriggerEvents[0] ? QStringLiteral("IF") : QStringLiteral("ELSIF"), QLatin1String(op),
-                 some ? QStringLiteral("IF EXISTS (SELECT 1 FROM %1) THEN\n    ").arg(rows) : QString(),
-                 write, some ? QStringLiteral("    END IF;\n") : QString());
+    body += QStringLiteral("  %1 TG_OP = '%2' THEN\n    %3%4%5")
+                .arg(op == kServerTriggerEvents[0] ? QStringLiteral("IF") : QStringLiteral("ELSIF"),
+                     QLatin1String(op),
+                     some ? QStringLiteral("IF EXISTS (SELECT 1 FROM %1) THEN\n    ").arg(rows) : QString(),
+                     write, some ? QStringLiteral("    END IF;\n") : QString());
   }
   sql += QStringLiteral(
              "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = "
@@ -131,16 +130,8 @@ QString CreateServerEventsSql(const QString& schema) {
 }
 
 bool ServerKeepsEvents(ServerLink& link) {
-  if (!ServerHasTable(link, ItemEventsName()) || !ServerHasTable(link, ServerEventCounterName()))
-    return false;
-  QVariantList parameters{ServerQuoted(PismaLayout().name)};
-  for (const char* event : kTriggerEvents)
-    parameters << ItemEventsName() + ' ' + QLatin1String(event);
-  const ServerResult triggers =
-      link.Run(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass($1) "
-                              "AND tgenabled IN ('O', 'A') AND tgname IN ($2, $3, $4, $5)"),
-               parameters);
-  return triggers.Ok() && triggers.Text(0, 0) == QLatin1String("4");
+  return ServerHasTable(link, ItemEventsName()) && ServerHasTable(link, ServerEventCounterName()) &&
+         ServerHasTriggers(link, PismaLayout().name, ItemEventsName());
 }
 
 QString AddServerEvents(ServerLink& link) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-const char* const kTriggerEvents[] = {"INSERT", "DELETE", "UPDATE", "TRUNCATE"};
 // A table's comment "postdesk layout 2" records the version of its layout.
 const char kVersionComment[] = "postdesk layout";
 
@@ -278,10 +277,14 @@ QString CheckServerTables(ServerLink& link) {
 }
 
 bool ServerKeepsCounts(ServerLink& link, const TableLayout& layout) {
-  if (CountedNames(layout).empty() || !ServerHasTable(link, CountsTableName(layout))) return false;
-  QVariantList parameters{ServerQuoted(layout.name)};
-  for (const char* event : kTriggerEvents)
-    parameters << CountsTriggerName(layout, event);
+  return !CountedNames(layout).empty() && ServerHasTable(link, CountsTableName(layout)) &&
+         ServerHasTriggers(link, layout.name, CountsTableName(layout));
+}
+
+bool ServerHasTriggers(ServerLink& link, const QString& table, const QString& name) {
+  QVariantList parameters{ServerQuoted(table)};
+  for (const char* event : kServerTriggerEvents)
+    parameters << name + ' ' + QLatin1String(event);
   const ServerResult triggers =
       link.Run(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass($1) "
                               "AND tgenabled IN ('O', 'A') AND tgname IN ($2, $3, $4, $5)"),

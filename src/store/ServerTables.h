@@ -66,3 +66,9 @@ QString CheckServerTables(ServerLink& link);
 bool ServerKeepsCounts(ServerLink& link, const TableLayout& layout);
 // Whether the search path shows a table of that name (exact case).
 bool ServerHasTable(ServerLink& link, const QString& table);
+// The four triggers of a table a store keeps something by, named "<NAME> INSERT", "<NAME> DELETE",
+// "<NAME> UPDATE" and "<NAME> TRUNCATE".
+inline const char* const kServerTriggerEvents[] = {"INSERT", "DELETE", "UPDATE", "TRUNCATE"};
+// True when `table` has the four triggers of `name`, each firing in an ordinary session (not
+// disabled, not for replicas only).
+bool ServerHasTriggers(ServerLink& link, const QString& table, const QString& name);

@@ -339,8 +339,8 @@ int FolderStore::Delete(const Statement& statement, const std::vector<QString>& 
                         const std::vector<QVariant>& values) {
   const CompiledStatement compiled = Compile(statement, blankParams);
   const TableLayout* marked = keepsMarks_ ? layout_ : nullptr;
-  const bool journaled = keepsEvents_ && (!EventCause::Current().isEmpty() || pruneEventDays_ > 0);
-  const bool transaction = marked || journaled;
+  // A deletion that stands for a step writes its cause in its own transaction.
+  const bool transaction = marked || (keepsEvents_ && !EventCause::Current().isEmpty());
   if (transaction) Begin();
   int deleted = 0;
   try {
@@ -352,9 +352,7 @@ int FolderStore::Delete(const Statement& statement, const std::vector<QString>& 
     }
     deleted = sqlite3_changes(db_);
     if (marked && deleted > 0) Exec(CountDeletionSql(*marked));
-    if (journaled && pruneEventDays_ > 0) Exec(PruneItemEventsSql(pruneEventDays_));
     if (transaction) Commit();
-    if (journaled) pruneEventDays_ = 0;
   } catch (...) {
     Rollback();
     throw;
@@ -365,22 +363,19 @@ int FolderStore::Delete(const Statement& statement, const std::vector<QString>& 
   return deleted;
 }
 
+// The folder runs the day's statements as they come, each in its own transaction; the events
+// older than their days go once they all ran, in one more.
 void FolderStore::CloseDay(int, int eventDays, const std::function<void()>& deletions) {
-  pruneEventDays_ = eventDays;
+  deletions();
+  if (!keepsEvents_) return;
+  Begin();
   try {
-    deletions();
-    // A day whose statements left the items alone removes the old events on its own.
-    if (keepsEvents_ && pruneEventDays_ > 0) {
-      Begin();
-      Exec(PruneItemEventsSql(pruneEventDays_));
-      Commit();
-    }
+    Exec(PruneItemEventsSql(eventDays));
+    Commit();
   } catch (...) {
     Rollback();
-    pruneEventDays_ = 0;
     throw;
   }
-  pruneEventDays_ = 0;
 }
 
 quint64 FolderStore::Deletions() {

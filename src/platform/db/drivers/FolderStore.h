@@ -91,7 +91,6 @@ private:
   // store/ItemEvents.h; set by the upgrade's thread too.
   std::atomic<bool> keepsEvents_ = false;
   bool causeWritten_ = false; // the open transaction holds its row of the events' cause
-  int pruneEventDays_ = 0;    // within an end of day, until its first statement on the items ran
   std::unique_ptr<StoreUpgrade> upgrade_;
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
