@@ -1,5 +1,6 @@
 #include "EventStore.h"
 
+#include "store/ItemEvents.h"
 #include "store/ServerLink.h"
 #include "store/StoreSetting.h"
 
@@ -15,7 +16,10 @@ namespace {
 const char kColumns[] =
     "\"SEQ\", \"ITEM\", \"KIND\", \"EVENT\", \"CODE\", \"OFFICE\", \"STAMP\", \"COUNTER\", "
     "\"PREVIOUS ITEM\", \"PREVIOUS KIND\"";
-const char kTable[] = "\"ITEM EVENTS\"";
+// The table, quoted as both stores take it.
+QString Table() {
+  return ServerQuoted(ItemEventsName());
+}
 
 // The statement of the events of some item numbers, with a placeholder per number.
 QString OfItemsSql(qsizetype numbers, const char* placeholder) {
@@ -25,7 +29,7 @@ QString OfItemsSql(qsizetype numbers, const char* placeholder) {
   const QString list = marks.join(", ");
   return QStringLiteral(
              "SELECT %1 FROM %2 WHERE \"ITEM\" IN (%3) OR \"PREVIOUS ITEM\" IN (%3) ORDER BY \"SEQ\"")
-      .arg(QLatin1String(kColumns), QLatin1String(kTable), list);
+      .arg(QLatin1String(kColumns), Table(), list);
 }
 
 // The folder's events: PISMA.DB, read in one read transaction. Opened for writing where the
@@ -36,7 +40,7 @@ public:
   ~FolderEvents() override { sqlite3_close(db_); }
 
   QString Open(const QString& dir) {
-    path_ = QDir(dir).filePath(QStringLiteral("PISMA.DB"));
+    path_ = QDir(dir).filePath(PismaLayout().fileName);
     if (!QFileInfo(path_).isFile()) return QStringLiteral("%1 does not exist").arg(path_);
     if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK)
@@ -45,8 +49,10 @@ public:
     if (sqlite3_exec(db_, "PRAGMA query_only = 1; BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
       return Failed();
     sqlite3_stmt* stmt = nullptr;
-    const char check[] = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ITEM EVENTS'";
+    const char check[] = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1";
     if (sqlite3_prepare_v2(db_, check, -1, &stmt, nullptr) != SQLITE_OK) return Failed();
+    const QByteArray name = ItemEventsName().toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc == SQLITE_DONE)
@@ -56,7 +62,7 @@ public:
 
   QString After(qint64 after, const EventSink& each) override {
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE \"SEQ\" > ?1 ORDER BY \"SEQ\"")
-                            .arg(QLatin1String(kColumns), QLatin1String(kTable));
+                            .arg(QLatin1String(kColumns), Table());
     return Read(
         sql, [after](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, after); }, each);
   }
@@ -117,7 +123,7 @@ public:
       return QStringLiteral("cannot connect to %1: %2").arg(link_.Name(), link_.Error());
     if (const ServerResult begun = link_.Begin("ISOLATION LEVEL REPEATABLE READ READ ONLY"); !begun.Ok())
       return Failed(begun);
-    const ServerResult found = link_.Run(QStringLiteral("SELECT to_regclass('%1') IS NOT NULL").arg(kTable));
+    const ServerResult found = link_.Run(QStringLiteral("SELECT to_regclass($1) IS NOT NULL"), {Table()});
     if (!found.Ok()) return Failed(found);
     if (found.Text(0, 0) != QLatin1String("t"))
       return QStringLiteral("%1 holds no table \"ITEM EVENTS\" in the schema its search path names "
@@ -128,7 +134,7 @@ public:
 
   QString After(qint64 after, const EventSink& each) override {
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE \"SEQ\" > $1 ORDER BY \"SEQ\" LIMIT %3")
-                            .arg(QLatin1String(kColumns), QLatin1String(kTable))
+                            .arg(QLatin1String(kColumns), Table())
                             .arg(kPage);
     ServerResult page = link_.RunPrepared(sql, {after});
     for (;;) {
@@ -185,12 +191,17 @@ private:
 } // namespace
 
 std::unique_ptr<EventStore> EventStore::Open(const QString& store, QString& error) {
-  if (KindNamed(store) == StoreKind::Server) {
+  switch (KindNamed(store)) {
+  case StoreKind::Folder: {
+    auto events = std::make_unique<FolderEvents>();
+    error = events->Open(store);
+    return error.isEmpty() ? std::move(events) : nullptr;
+  }
+  case StoreKind::Server: {
     auto events = std::make_unique<ServerEvents>(store);
     error = events->Open();
     return error.isEmpty() ? std::move(events) : nullptr;
   }
-  auto events = std::make_unique<FolderEvents>();
-  error = events->Open(store);
-  return error.isEmpty() ? std::move(events) : nullptr;
+  }
+  return nullptr;
 }
