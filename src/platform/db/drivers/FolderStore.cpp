@@ -151,7 +151,13 @@ void FolderStore::Accept() {
 
 // Best effort, without waiting: while another process writes, the host named before stays.
 void FolderStore::RecordHost() {
-  const QByteArray host = QSysInfo::machineHostName().toUtf8();
+  const QString name = QSysInfo::machineHostName();
+  {
+    // A desk opening the file again on its machine writes nothing: no write lock at each start.
+    CachedQuery named(this, QStringLiteral("SELECT HOST FROM %1").arg(QuotedName(ItemEventHostName())));
+    if (named.Step() && named.Text(0) == name) return;
+  }
+  const QByteArray host = name.toUtf8();
   const QByteArray sql = QStringLiteral("UPDATE %1 SET HOST = ?1 WHERE HOST IS NOT ?1")
                              .arg(QuotedName(ItemEventHostName()))
                              .toUtf8();
