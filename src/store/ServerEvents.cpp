@@ -84,7 +84,7 @@ QString CreateServerEventsSql(const QString& schema) {
     // An update writes events only where it changed a number, a kind or a recipient.
     const bool some = QLatin1String(op) == QLatin1String("UPDATE");
     body += QStringLiteral("  %1 TG_OP = '%2' THEN\n    %3%4%5")
-                .arg(op == kServerTriggerEvents[0] ? QStringLiteral("IF") : QStringLiteral("ELSIF"),
+                .arg(body.isEmpty() ? QStringLiteral("IF") : QStringLiteral("ELSIF"),
                      QLatin1String(op),
                      some ? QStringLiteral("IF EXISTS (SELECT 1 FROM %1) THEN\n    ").arg(rows) : QString(),
                      write, some ? QStringLiteral("    END IF;\n") : QString());
