@@ -227,7 +227,8 @@ private slots:
   }
 
   // Killed during the end of day, the desk leaves every item either still there or sent, never both
-  // and never neither, and the old events removed only with the day's deletions.
+  // and never neither, and the old events removed only once the day's deletions are done. A kill
+  // between the deletions and the removal leaves the old events to the next end of day.
   void aKillDuringTheEndOfDayLeavesNoChangeWithoutItsEvent_data() {
     QTest::addColumn<int>("afterMs");
     for (const int ms : {0, 5, 20, 60, 200})
@@ -261,11 +262,13 @@ private slots:
     QCOMPARE(left + sent, items);
     QVERIFY2(left == 0 || left == items,
              qPrintable(QString::number(left))); // one statement, whole or not at all
-    QCOMPARE(
-        store.Sql("SELECT count(*) FROM \"ITEM EVENTS\" WHERE \"ITEM\" = 'RR1' AND \"EVENT\" = 'accepted'"),
-        QStringList{left == items ? "1" : "0"});
+    const int oldKept =
+        store.Sql("SELECT count(*) FROM \"ITEM EVENTS\" WHERE \"ITEM\" = 'RR1' AND \"EVENT\" = 'accepted'")
+            .value(0)
+            .toInt();
+    if (left == items) QCOMPARE(oldKept, 1);
     QCOMPARE(store.Sql("SELECT count(*) FROM \"ITEM EVENTS\" WHERE \"EVENT\" = 'accepted'"),
-             QStringList{QString::number(left == items ? items : items - 1)});
+             QStringList{QString::number(items - 1 + oldKept)});
   }
 
   // The end of day keeps the events of the days set, and the events of the day it closes.
