@@ -57,6 +57,33 @@ private slots:
     QCOMPARE(FloatToText(value), text);
   }
 
+  // A list shows a store's text of a number as it stands only where FloatToText writes that very
+  // text for the number.
+  void shownAsWritten_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("asWritten");
+    QTest::newRow("digits") << "24680" << true;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("negative") << "-1500" << true;
+    QTest::newRow("fifteen digits") << "123456789012345" << true;
+    QTest::newRow("1e15 in digits") << "1000000000000000" << false;
+    QTest::newRow("negative zero") << "-0" << false;
+    QTest::newRow("leading zero") << "007" << false;
+    QTest::newRow("fraction") << "1.5" << false;
+    QTest::newRow("exponent") << "1e+20" << false;
+    QTest::newRow("plus sign") << "+3" << false;
+    QTest::newRow("blank") << " 5" << false;
+    QTest::newRow("sign alone") << "-" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("other digits") << QString::fromUtf16(u"\u0661\u0662") << false;
+  }
+  void shownAsWritten() {
+    QFETCH(QString, text);
+    QFETCH(bool, asWritten);
+    QCOMPARE(ShownAsWritten(text), asWritten);
+    if (asWritten) QCOMPARE(FloatToText(text.toDouble()), text);
+  }
+
   // A typed amount reads the same in every locale: '.' and ',' are both the decimal separator,
   // and there is no group separator.
   void textToFloat_data() {

@@ -697,6 +697,25 @@ private slots:
     QCOMPARE(Get(table, "PE PAKETI"), QString("4"));
   }
 
+  // A stored number shows as FloatToText writes it on either store, whether the store's text of it
+  // is shown as it stands or read as a number first; also run where the system writes a decimal
+  // comma (tests/db/CMakeLists.txt).
+  void numbersShowAsTheDeskWritesThem() {
+    Fixture store;
+    const double numbers[] = {0, 7, -5, 1.5, 0.1, -12.25, 123456789012345, 1e15, 1e20};
+    for (const double number : numbers)
+      store.Sql("INSERT INTO PISMA (BROJPOSILJKE, VRSTA, PRPOSTA) VALUES ('N', '1-VV', ?)", {number});
+    TQuery query("Query1");
+    query.SQL()->Add("SELECT * FROM PISMA");
+    query.Open();
+    QStringList shown, expected;
+    for (query.First(); !query.Eof(); query.Next())
+      shown << Get(query, "PRPOSTA");
+    for (const double number : numbers)
+      expected << FloatToText(number);
+    QCOMPARE(shown, expected);
+  }
+
   // Rows are read a page at a time; a grid reads any row by number without moving the cursor.
   void pagesAndDisplayText() {
     Fixture store;

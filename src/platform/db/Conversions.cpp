@@ -1,5 +1,6 @@
 #include "Conversions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QLocale>
@@ -127,13 +128,21 @@ std::optional<QDate> TextToDate(const QString& text) {
   return date;
 }
 
+namespace {
+
+// Whether the locale writes integers as C does: its digits and minus sign.
+bool PlainIntegers() {
+  static const bool plain = NumberLocale().toString(qlonglong(-1234567890)) == "-1234567890";
+  return plain;
+}
+
+} // namespace
+
 QString FloatToText(double value) {
   // A whole number (the desk's amounts) reads the same in general notation as an integer, which
   // is written without the search for the shortest digits (a list prints thousands of them).
   if (std::abs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
-    // Where the locale writes integers as C does (its digits and minus sign), the faster writer.
-    static const bool plainIntegers = NumberLocale().toString(qlonglong(-1234567890)) == "-1234567890";
-    if (!plainIntegers) return NumberLocale().toString(qlonglong(value));
+    if (!PlainIntegers()) return NumberLocale().toString(qlonglong(value));
     // A list prints the same amount row after row: its text is made once.
     thread_local qlonglong lastNumber = 0;
     thread_local QString lastText;
@@ -144,6 +153,14 @@ QString FloatToText(double value) {
     return lastText;
   }
   return NumberLocale().toString(value, 'g', 15);
+}
+
+bool ShownAsWritten(QStringView number) {
+  const QStringView digits = number.startsWith('-') ? number.mid(1) : number;
+  // Below 1e15, and without a leading zero (the one digit "0" aside, but not "-0").
+  if (digits.isEmpty() || digits.size() > 15 || (digits[0] == '0' && number.size() > 1)) return false;
+  return PlainIntegers() &&
+         std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<double> TextToFloat(const QString& text) {

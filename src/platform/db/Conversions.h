@@ -19,6 +19,10 @@ void SetDateToday(QDate (*today)());
 
 // Numbers in general notation with the locale's decimal separator (24680, not 24680.00).
 QString FloatToText(double value);
+// Whether FloatToText writes the number a text stands for as that very text: plain digits of a
+// whole number below 1e15, as a store writes it, where the locale writes integers as C does. A
+// list then shows a store's text without reading the number.
+bool ShownAsWritten(QStringView number);
 // Reads a decimal number with '.' or ',' as its decimal separator in every locale, and no group
 // separator: an optional sign, digits with at most one separator, an optional exponent (E or e).
 // Anything else (two separators, blanks, other characters) gives no number.

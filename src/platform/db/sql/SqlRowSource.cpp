@@ -96,6 +96,19 @@ public:
     ViewValue(*query_, place.type, place.column, value);
     return value;
   }
+  // A text, and a whole number as the store writes it, are shown as they were read: what a list
+  // prints of every row is not made a value and then a text again.
+  QString Text(int row, int field) const override {
+    query_->Seek(row);
+    const SqlRowSource::Place& place = (*places_)[field];
+    if (place.type != TFieldType::ftDate) {
+      if (query_->IsNull(place.column)) return {};
+      QString text = query_->Text(place.column);
+      if (text.isEmpty()) return {};
+      if (place.type == TFieldType::ftString || ShownAsWritten(text)) return text;
+    }
+    return RowPage::Text(row, field);
+  }
 
 private:
   std::unique_ptr<SqlLink::Query> query_;
