@@ -16,10 +16,13 @@ TQRDBText::TQRDBText(TQRElementOwner* owner, QString name, TQRBox box, TDataSet*
     : TQRCustomLabel(owner, Kind::DBText, std::move(name), box, std::move(font), alignment), DataSet(dataSet),
       DataField(std::move(dataField)) {}
 
-QString TQRDBText::Value() const {
-  if (!DataSet || !DataSet->Active() || DataSet->IsEmpty()) return {};
-  TField* field = DataSet->FindField(DataField);
-  return field ? field->AsString() : QString();
+TField* TQRDBText::Field() const {
+  return DataSet ? DataSet->FindField(DataField) : nullptr;
+}
+
+QString TQRDBText::Value(const TField* field) const {
+  if (!field || !DataSet->Active() || DataSet->IsEmpty()) return {};
+  return field->AsString();
 }
 
 TQRSysData::TQRSysData(TQRElementOwner* owner, QString name, TQRBox box, TQRSysDataType data, TFontSpec font,

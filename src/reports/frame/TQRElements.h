@@ -3,6 +3,7 @@
 #include "TQRElement.h"
 
 class TDataSet;
+class TField;
 
 // The four element kinds. Each of the three text elements prints one value in its box: a white
 // box, the value broken into lines at blanks (unless auto size is on), then the frame lines.
@@ -46,7 +47,11 @@ public:
   TDataSet* DataSet;
   QString DataField;
 
-  QString Value() const;
+  // The field of that name, or null. A preparation looks it up once, not for every row: the
+  // pointer stays valid, and names the same field while the source is not opened again.
+  TField* Field() const;
+  // The text the element prints of the current row, `field` being Field()'s answer.
+  QString Value(const TField* field) const;
 };
 
 // A value the engine supplies when the element is printed.

@@ -19,6 +19,17 @@ struct TQtFonts::Face {
       advance = Advance[c.unicode()];
       return;
     }
+    ResolveBeyondLatin1(c, glyph, advance);
+  }
+  double AdvanceOf(QChar c) const {
+    if (c.unicode() < 256) return Advance[c.unicode()];
+    quint32 glyph;
+    double advance;
+    ResolveBeyondLatin1(c, glyph, advance);
+    return advance;
+  }
+  // Out of line, so that a sum of Latin-1 advances keeps its total in a register.
+  Q_NEVER_INLINE void ResolveBeyondLatin1(QChar c, quint32& glyph, double& advance) const {
     const QList<quint32> glyphs = Raw.glyphIndexesForString(QString(c));
     glyph = glyphs.value(0);
     advance = Raw.advancesForGlyphIndexes(glyphs).value(0).x();
@@ -73,12 +84,8 @@ const TQtFonts::Face& TQtFonts::FaceOf(const TFontSpec& font) const {
 double TQtFonts::TextWidth(const TFontSpec& font, QStringView text) const {
   const Face& face = FaceOf(font);
   double width = 0;
-  for (QChar c : text) {
-    quint32 glyph;
-    double advance;
-    face.Resolve(c, glyph, advance);
-    width += advance;
-  }
+  for (QChar c : text)
+    width += face.AdvanceOf(c);
   return width;
 }
 

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <climits>
+#include <iterator>
 
 namespace {
 
@@ -166,6 +168,8 @@ void TReportPreparation::Details(int pageCount, int rows) {
 }
 
 void TReportPreparation::StartPage() {
+  page_.Items.reserve(pageItems_);
+  page_.Texts.reserve(pageTexts_);
   y_ = ToTenths(report_.TopMargin);
   ink_.clear();
   inkReach_.clear();
@@ -174,6 +178,8 @@ void TReportPreparation::StartPage() {
 
 void TReportPreparation::EndPage() {
   PrintElements(report_, 0, 0);
+  pageItems_ = page_.Items.size();
+  pageTexts_ = page_.Texts.size();
   page_.Items.shrink_to_fit();
   page_.Texts.squeeze();
   document_.Pages.push_back(std::move(page_));
@@ -201,25 +207,36 @@ void TReportPreparation::PrintBand(const TQRBand* band) {
 }
 
 void TReportPreparation::PrintElements(const TQRElementOwner& owner, double left, double top) {
-  for (const auto& element : owner.Elements())
-    PrintElement(*element, left, top);
+  std::vector<TextPlan>& plans = PlansOf(owner);
+  for (size_t i = 0; i < plans.size(); ++i)
+    PrintElement(*owner.Elements()[i], plans[i], left, top);
 }
 
-void TReportPreparation::PrintElement(const TQRElement& element, double left, double top) {
+void TReportPreparation::PrintElement(const TQRElement& element, TextPlan& plan, double left, double top) {
+  const auto prepare = [&](const TQRCustomLabel& label) {
+    if (plan.ready) return;
+    plan.fontIndex = document_.FontIndex(label.Font);
+    plan.lineHeight = metrics_.LineHeight(label.Font);
+    plan.ready = true;
+  };
   switch (element.ElementKind()) {
   case TQRElement::Kind::Label: {
     const auto& label = static_cast<const TQRLabel&>(element);
-    PrintText(label, label.Caption(), left, top);
+    prepare(label);
+    PrintText(label, plan, label.Caption(), left, top);
     return;
   }
   case TQRElement::Kind::DBText: {
     const auto& text = static_cast<const TQRDBText&>(element);
-    PrintText(text, text.Value(), left, top);
+    if (!plan.ready) plan.field = text.Field();
+    prepare(text);
+    PrintText(text, plan, text.Value(plan.field), left, top);
     return;
   }
   case TQRElement::Kind::SysData: {
     const auto& data = static_cast<const TQRSysData&>(element);
-    PrintText(data, SysDataValue(data.Data), left, top);
+    prepare(data);
+    PrintText(data, plan, SysDataText(data.Data), left, top);
     return;
   }
   case TQRElement::Kind::Shape:
@@ -236,14 +253,21 @@ void TReportPreparation::PrintShape(const TQRShape& shape, double left, double t
   AddInk(item);
 }
 
-QString TReportPreparation::SysDataValue(TQRSysDataType data) const {
+// Valid until the next detail number.
+QStringView TReportPreparation::SysDataText(TQRSysDataType data) {
   switch (data) {
   case qrsDate:
     return sysData_.Date;
   case qrsDateTime:
     return sysData_.DateTime;
-  case qrsDetailNo:
-    return QString::number(detailNo_);
+  case qrsDetailNo: {
+    // Written into the room the last one left, as a list prints one for every row.
+    char digits[16];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), detailNo_).ptr;
+    detailText_.resize(0);
+    detailText_.append(QLatin1String(digits, end - digits));
+    return detailText_;
+  }
   }
   return {};
 }
@@ -251,8 +275,8 @@ QString TReportPreparation::SysDataValue(TQRSysDataType data) const {
 // The box is filled white, the lines are drawn from its top one line height apart (centred lines
 // overflow equally on both sides), a line reaching more than 0.1 mm below the box ends the text,
 // and the frame lines are drawn inside the box.
-void TReportPreparation::PrintText(const TQRCustomLabel& label, const QString& value, double left,
-                                   double top) {
+void TReportPreparation::PrintText(const TQRCustomLabel& label, const TextPlan& plan, QStringView value,
+                                   double left, double top) {
   const TFontSpec& font = label.Font;
   const float boxLeft = left + ToTenths(label.Box.Left);
   const float boxTop = top + ToTenths(label.Box.Top);
@@ -263,14 +287,13 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, const QString& v
   QStringList lines;
   const bool oneLine = label.AutoSize || !label.WordWrap || !value.contains(' ');
   if (label.AutoSize) boxWidth = metrics_.TextWidth(font, value);
-  if (!oneLine) lines = BreakLines(value, boxWidth, metrics_, font);
+  if (!oneLine) lines = BreakLines(value.toString(), boxWidth, metrics_, font);
   AddFill(boxLeft, boxTop, boxWidth, boxHeight);
 
-  const LabelFont& face = FontOf(label);
-  const double lineHeight = face.lineHeight;
+  const double lineHeight = plan.lineHeight;
   const qsizetype lineCount = oneLine ? 1 : lines.size();
   for (qsizetype i = 0; i < lineCount; ++i) {
-    const QString& line = oneLine ? value : lines[i];
+    const QStringView line = oneLine ? value : QStringView(lines[i]);
     const double lineTop = boxTop + i * lineHeight;
     if (lineTop + lineHeight > boxTop + boxHeight + kLineDropTolerance) break;
     if (line.isEmpty()) continue;
@@ -280,7 +303,7 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, const QString& v
     item.Left = label.Alignment == taCenter ? boxLeft + (boxWidth - item.Width) / 2 : boxLeft;
     item.Top = lineTop;
     item.Height = lineHeight;
-    item.FontIndex = face.index;
+    item.FontIndex = plan.fontIndex;
     item.White = font.Color == clWhite;
     item.TextStart = page_.Texts.size();
     item.TextLength = line.size();
@@ -324,11 +347,11 @@ void TReportPreparation::AddInk(const TDrawItem& item) {
   inkReach_.push_back(inkBottom_);
 }
 
-const TReportPreparation::LabelFont& TReportPreparation::FontOf(const TQRCustomLabel& label) {
-  auto it = labelFonts_.find(&label);
-  if (it == labelFonts_.end())
-    it = labelFonts_
-             .emplace(&label, LabelFont{document_.FontIndex(label.Font), metrics_.LineHeight(label.Font)})
-             .first;
-  return it->second;
+std::vector<TReportPreparation::TextPlan>& TReportPreparation::PlansOf(const TQRElementOwner& owner) {
+  if (&owner != lastOwner_) {
+    lastOwner_ = &owner;
+    lastPlans_ = &plans_[&owner];
+    lastPlans_->resize(owner.Elements().size());
+  }
+  return *lastPlans_;
 }

@@ -5,11 +5,13 @@
 #include "TReportRows.h"
 
 #include <QString>
+#include <QStringView>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 class TCustomQuickRep;
+class TField;
 class TFontMetrics;
 class TQRBand;
 class TQRCustomLabel;
@@ -83,19 +85,24 @@ private:
   void EndPage();
   void FitAndPrint(const TQRBand* band);
   void PrintBand(const TQRBand* band);
+  // What printing a text element needs that is the same for every row, worked out at its first
+  // print: its face in the document, its line height and, for a data text, its field.
+  struct TextPlan {
+    bool ready = false;
+    std::uint8_t fontIndex = 0;
+    double lineHeight = 0;
+    const TField* field = nullptr;
+  };
   void PrintElements(const TQRElementOwner& owner, double left, double top);
-  void PrintElement(const TQRElement& element, double left, double top);
-  void PrintText(const TQRCustomLabel& label, const QString& value, double left, double top);
+  void PrintElement(const TQRElement& element, TextPlan& plan, double left, double top);
+  void PrintText(const TQRCustomLabel& label, const TextPlan& plan, QStringView value, double left,
+                 double top);
   void PrintShape(const TQRShape& shape, double left, double top);
-  QString SysDataValue(TQRSysDataType data) const;
+  QStringView SysDataText(TQRSysDataType data);
   void AddFill(float left, float top, float width, float height);
   void AddInk(const TDrawItem& item);
-  // A label's face in the document and its line height, worked out at its first text.
-  struct LabelFont {
-    std::uint8_t index;
-    double lineHeight;
-  };
-  const LabelFont& FontOf(const TQRCustomLabel& label);
+  // The plans of an owner's elements, in its elements' order.
+  std::vector<TextPlan>& PlansOf(const TQRElementOwner& owner);
 
   const TCustomQuickRep& report_;
   std::unique_ptr<TReportRows> ownRows_; // the main data source's, when walking it
@@ -108,7 +115,13 @@ private:
   std::vector<TDrawItem> ink_;  // what is not white on the current page, to decide if a fill shows
   std::vector<float> inkReach_; // the lowest edge of ink_[0..i]
   float inkBottom_ = 0;
-  std::unordered_map<const TQRCustomLabel*, LabelFont> labelFonts_;
+  std::unordered_map<const TQRElementOwner*, std::vector<TextPlan>> plans_;
+  const TQRElementOwner* lastOwner_ = nullptr; // the detail band, mostly
+  std::vector<TextPlan>* lastPlans_ = nullptr;
+  QString detailText_; // the detail number being printed, its room kept from row to row
+  // A page's room made at its start as the page before it ended: the detail pages are alike.
+  size_t pageItems_ = 0;
+  qsizetype pageTexts_ = 0;
   Step step_ = Step::Start;
   int y_ = 0; // tenths of a millimetre from the paper's top edge
   int rowCount_ = 0;
