@@ -50,7 +50,10 @@ QString TQtFonts::FaceFamily(const QString& reportFontName) {
 }
 
 const TQtFonts::Face& TQtFonts::FaceOf(const TFontSpec& font) const {
-  if (last_ && last_->Font.SameFace(font)) return *last_;
+  // The font last asked for is kept as it was given, so that a report asking with the same
+  // name's characters again is answered without comparing them.
+  if (last_ && lastAsked_.SameFace(font)) return *last_;
+  lastAsked_ = font;
   for (const auto& face : faces_) {
     if (face->Font.SameFace(font)) {
       last_ = face.get();

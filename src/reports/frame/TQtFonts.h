@@ -43,4 +43,5 @@ private:
   const Face& FaceOf(const TFontSpec& font) const;
   mutable std::vector<std::unique_ptr<Face>> faces_;
   mutable const Face* last_ = nullptr;
+  mutable TFontSpec lastAsked_; // the font last_ was asked for
 };

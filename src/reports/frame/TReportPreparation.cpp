@@ -277,7 +277,9 @@ QStringView TReportPreparation::SysDataText(TQRSysDataType data) {
 // and the frame lines are drawn inside the box.
 void TReportPreparation::PrintText(const TQRCustomLabel& label, const TextPlan& plan, QStringView value,
                                    double left, double top) {
-  const TFontSpec& font = label.Font;
+  // Measured as the document's face: the labels of one face then share its name's characters,
+  // which the metrics compare first.
+  const TFontSpec& font = document_.Fonts[plan.fontIndex];
   const float boxLeft = left + ToTenths(label.Box.Left);
   const float boxTop = top + ToTenths(label.Box.Top);
   float boxWidth = ToTenths(label.Box.Width);
@@ -304,7 +306,7 @@ void TReportPreparation::PrintText(const TQRCustomLabel& label, const TextPlan& 
     item.Top = lineTop;
     item.Height = lineHeight;
     item.FontIndex = plan.fontIndex;
-    item.White = font.Color == clWhite;
+    item.White = label.Font.Color == clWhite;
     item.TextStart = page_.Texts.size();
     item.TextLength = line.size();
     page_.Texts += line;

@@ -101,7 +101,7 @@ private:
   QStringView SysDataText(TQRSysDataType data);
   void AddFill(float left, float top, float width, float height);
   void AddInk(const TDrawItem& item);
-  // The plans of an owner's elements, in its elements' order.
+  // The plans of an owner's elements, in its elements' order (a shape's stays unused).
   std::vector<TextPlan>& PlansOf(const TQRElementOwner& owner);
 
   const TCustomQuickRep& report_;
