@@ -49,7 +49,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
   SilentDialogs dialogs;
-  SetDialogs(&dialogs);
   const std::vector<int> sizes = SizesFrom(argc, argv, {100000, 1000000});
 
   std::printf("milliseconds: median [range]; ratio = window / raw; scan = forced table scan, and how "
@@ -122,6 +121,5 @@ int main(int argc, char** argv) {
     application.DestroyForms();
     QDir::setCurrent(previous);
   }
-  SetDialogs(nullptr);
   return 0;
 }

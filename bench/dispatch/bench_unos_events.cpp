@@ -11,12 +11,11 @@
 //
 //   build-release/bench/dispatch/bench_unos_events [--runs R] [sizes...]   default: 21 rounds, 100000 items
 
-#include "app/Desk.h"
-#include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
 #include "platform/ui/TApplication.h"
 #include "store/ServerLink.h"
 #include "support/BenchServer.h"
+#include "support/DeskParts.h"
 #include "support/SampleStores.h"
 #include "support/SilentDialogs.h"
 #include "support/Timing.h"
@@ -70,11 +69,7 @@ bool SilenceServerEvents(const QString& server) {
 void Round(TApplication& application, Side& side, std::vector<double>& ms) {
   const QString previous = QDir::currentPath();
   QDir::setCurrent(side.folder);
-  qputenv("POSTDESK_DATABASE", side.server.toUtf8());
-  CreateDesk(application);
-  KARTOVANJEUNOS->Show();
-  KARTOVANJEUNOS->ComboBox1->SetText("1-VV");
-  KARTOVANJEUNOS->ComboBox1Change();
+  OpenRegistration(application, side.server);
   for (int i = 0; i < kUnosPerRound; ++i) {
     const QString number = QStringLiteral("EV%1RS").arg(++side.next, 9, 10, QChar('0'));
     const double taken = ElapsedMs([&] {
@@ -108,7 +103,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
   SilentDialogs dialogs;
-  SetDialogs(&dialogs);
   const int rounds = RunsFrom(argc, argv, 21);
   const std::vector<int> sizes = SizesFrom(argc, argv, {100000});
   BenchServer server;
@@ -130,6 +124,5 @@ int main(int argc, char** argv) {
       return 1;
     Compare(application, "server", size, rounds, onServer, offServer);
   }
-  SetDialogs(nullptr);
   return 0;
 }

@@ -26,7 +26,6 @@
 //                                  every statement both sides ran, to check they are the same
 
 #include "app/Desk.h"
-#include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
 #include "platform/db/TTable.h"
 #include "platform/db/sql/Compiler.h"
@@ -51,16 +50,6 @@ namespace {
 
 QByteArray Number(const char* prefix, int i) {
   return QStringLiteral("%1%2RS").arg(prefix).arg(i, 9, 10, QChar('0')).toLatin1();
-}
-
-// Creates the desk on `store` (a connection string, or empty for the folder it is in) with the
-// registration window open on the value letters.
-void OpenRegistration(TApplication& application, const QString& store) {
-  qputenv("POSTDESK_DATABASE", store.toUtf8());
-  CreateDesk(application);
-  KARTOVANJEUNOS->Show();
-  KARTOVANJEUNOS->ComboBox1->SetText("1-VV");
-  KARTOVANJEUNOS->ComboBox1Change();
 }
 
 // The window's UNOS: the clerk's number and office, the button, and the window painted.
@@ -253,7 +242,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
   SilentDialogs dialogs;
-  SetDialogs(&dialogs);
   // --statements FILE: the server's log of every statement both sides ran, kept in FILE.
   QString statements;
   if (argc >= 3 && QByteArray(argv[1]) == "--statements") {
@@ -285,7 +273,6 @@ int main(int argc, char** argv) {
     // A list of a million items takes seconds a run.
     ItemList(application, store, letters.path(), size >= 1000000 ? 5 : 15);
   }
-  SetDialogs(nullptr);
   if (!statements.isEmpty()) {
     QFile::remove(statements);
     QFile::copy(server.LogPath(), statements);

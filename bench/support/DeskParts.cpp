@@ -1,5 +1,7 @@
 #include "DeskParts.h"
 
+#include "app/Desk.h"
+#include "dispatch/Unit3.h"
 #include "platform/db/StoreFields.h"
 #include "platform/db/TTable.h"
 #include "reports/Unit10.h"
@@ -31,4 +33,12 @@ void OpenCounterTable(TTable& table) {
   table.SetFilter("PRIMALAC <> ''");
   table.SetFiltered(true);
   table.Open();
+}
+
+void OpenRegistration(TApplication& application, const QString& store) {
+  qputenv("POSTDESK_DATABASE", store.toUtf8());
+  CreateDesk(application);
+  KARTOVANJEUNOS->Show();
+  KARTOVANJEUNOS->ComboBox1->SetText("1-VV");
+  KARTOVANJEUNOS->ComboBox1Change();
 }

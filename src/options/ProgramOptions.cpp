@@ -9,11 +9,6 @@ void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-int Refuse(const ProgramUsage& usage, const QString& what) {
-  Print(stderr, QStringLiteral("%1: %2\n\n%3").arg(usage.name, what, usage.text));
-  return 2;
-}
-
 // Qt's options of a window program that take a value, and those that take none.
 const QStringList kQtValueOptions{"platform",        "platformpluginpath",
                                   "platformtheme",   "plugin",
@@ -44,6 +39,11 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
 
 } // namespace
 
+int RefuseUsage(const ProgramUsage& usage, const QString& what) {
+  Print(stderr, QStringLiteral("%1: %2\n\n%3").arg(usage.name, what, usage.text));
+  return 2;
+}
+
 QString ProgramVersion() {
   return QStringLiteral(POSTDESK_VERSION);
 }
@@ -62,7 +62,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramUsage& us
     parser.addOption(QCommandLineOption(flag, {}));
   for (const QString& option : usage.valueOptions)
     parser.addOption(QCommandLineOption(option, {}, option.toUpper()));
-  if (!parser.parse(arguments)) return Refuse(usage, parser.errorText());
+  if (!parser.parse(arguments)) return RefuseUsage(usage, parser.errorText());
   if (parser.isSet(help)) {
     Print(stdout, usage.text);
     return 0;
@@ -73,8 +73,9 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramUsage& us
   }
   read.arguments = parser.positionalArguments();
   if (read.arguments.size() < usage.minArguments || read.arguments.size() > usage.maxArguments)
-    return Refuse(usage, read.arguments.size() < usage.minArguments ? QStringLiteral("Too few arguments.")
-                                                                    : QStringLiteral("Too many arguments."));
+    return RefuseUsage(usage, read.arguments.size() < usage.minArguments
+                                  ? QStringLiteral("Too few arguments.")
+                                  : QStringLiteral("Too many arguments."));
   for (const QString& flag : usage.flags)
     if (parser.isSet(flag)) read.flags << flag;
   for (const QString& option : usage.valueOptions)

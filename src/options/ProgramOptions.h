@@ -29,6 +29,9 @@ struct ProgramOptions {
   QMap<QString, QString> values; // the value options given, by name
 };
 
+// Says on standard error what is wrong with the command line, then the usage; returns the exit
+// code 2 for it.
+int RefuseUsage(const ProgramUsage& usage, const QString& what);
 // Reads `argc`/`argv` as main got them. Returns the exit code when the program is to end now, having
 // printed what it says; else fills `read` and returns nothing.
 std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramUsage& usage, ProgramOptions& read);

@@ -19,31 +19,28 @@ qint64 Size(const QString& text) {
   return match.captured(1).toLongLong() << (match.captured(2).isEmpty() ? 20 : shift);
 }
 
+// The number of days the settings give under `key` into `days`; one that is none leaves `days` as it
+// was and notes the problem, saying what is kept (`kept`) that long.
+void ReadDays(const QSettings& settings, const QString& key, const QString& kept, int& days,
+              QStringList& problems) {
+  const QString text = settings.value(key).toString();
+  if (text.isEmpty()) return;
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  if (ok && value > 0)
+    days = value;
+  else
+    problems << QStringLiteral("%1=%2 in %3 is not a number of days; %4 are kept for %5 days.")
+                    .arg(key, text, settings.fileName(), kept, QString::number(days));
+}
+
 } // namespace
 
 ArchiveRules ArchiveSettings(QStringList& problems) {
   const QSettings settings(QSettings::UserScope, QStringLiteral("postdesk"), QStringLiteral("postdesk"));
   ArchiveRules rules;
-  if (const QString days = settings.value(kDays).toString(); !days.isEmpty()) {
-    bool ok = false;
-    const int value = days.trimmed().toInt(&ok);
-    if (ok && value > 0)
-      rules.days = value;
-    else
-      problems << QStringLiteral("%1=%2 in %3 is not a number of days; copies are kept for %4 days.")
-                      .arg(kDays, days, settings.fileName())
-                      .arg(rules.days);
-  }
-  if (const QString days = settings.value(kEventDays).toString(); !days.isEmpty()) {
-    bool ok = false;
-    const int value = days.trimmed().toInt(&ok);
-    if (ok && value > 0)
-      rules.eventDays = value;
-    else
-      problems << QStringLiteral("%1=%2 in %3 is not a number of days; item events are kept for %4 days.")
-                      .arg(kEventDays, days, settings.fileName())
-                      .arg(rules.eventDays);
-  }
+  ReadDays(settings, kDays, QStringLiteral("copies"), rules.days, problems);
+  ReadDays(settings, kEventDays, QStringLiteral("item events"), rules.eventDays, problems);
   if (const QString space = settings.value(kSpace).toString(); !space.isEmpty()) {
     rules.bytes = Size(space);
     if (rules.bytes == 0)

@@ -89,9 +89,9 @@ TableFileAdditions FindAdditions(sqlite3* db, const TableLayout& layout) {
   TableFileAdditions found;
   found.keepsCounts = KeepsCounts(db, layout);
   found.keepsMarks = KeepsMarks(db, layout);
-  found.keepsEvents = layout.keepsEvents && KeepsItemEvents(db);
+  found.keepsEvents = KeepsItemEvents(db, layout);
   found.lacksSome = NeedsEvolving(FileLayoutVersion(db), layout) || !found.keepsMarks ||
-                    found.keepsEvents != layout.keepsEvents ||
+                    (layout.keepsEvents && !found.keepsEvents) ||
                     (!found.keepsCounts && CanKeepCounts(db, layout)) ||
                     std::any_of(layout.indexed.begin(), layout.indexed.end(),
                                 [&](const QString& field) { return LacksIndex(db, layout, field); });

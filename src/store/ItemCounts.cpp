@@ -37,7 +37,7 @@ QString CountsTableName(const TableLayout& layout) {
 }
 
 QString CountsTriggerName(const TableLayout& layout, const char* event) {
-  return CountsTableName(layout) + ' ' + QLatin1String(event);
+  return TriggerName(CountsTableName(layout), event);
 }
 
 CountsKey::CountsKey(const TableLayout& layout, CountsDialect dialect) : dialect_(dialect) {
@@ -107,29 +107,24 @@ bool CanKeepCounts(sqlite3* db, const TableLayout& layout) {
 }
 
 QString AddMissingCounts(sqlite3* db, const TableLayout& layout) {
-  if (!CanKeepCounts(db, layout) || KeepsCounts(db, layout)) return {};
-  const std::vector<QString> fields = CountedNames(layout);
-  QString error = Exec(db, "BEGIN IMMEDIATE;");
-  if (!error.isEmpty()) return error;
-  // Another process may have added them while this one waited for the write lock.
-  if (!KeepsCounts(db, layout)) {
-    QString sql;
-    for (const char* event : kFileTriggerEvents)
-      sql += QStringLiteral("DROP TRIGGER IF EXISTS %1; ").arg(QuotedName(CountsTriggerName(layout, event)));
-    sql += QStringLiteral("DROP TABLE IF EXISTS %1; ").arg(QuotedName(CountsTableName(layout)));
-    sql += CreateCountsSql(layout);
-    QStringList positions;
-    for (size_t i = 1; i <= fields.size(); ++i)
-      positions << QString::number(i);
-    sql += QStringLiteral(" INSERT INTO %1 SELECT %2, count(*) FROM %3 GROUP BY %4;")
-               .arg(QuotedName(CountsTableName(layout)),
-                    CountsKey(layout, CountsDialect::Folder).Of(QuotedName(layout.name)).join(", "),
-                    QuotedName(layout.name), positions.join(", "));
-    error = Exec(db, sql);
-  }
-  if (!error.isEmpty()) {
-    Exec(db, "ROLLBACK;");
-    return error;
-  }
-  return Exec(db, "COMMIT;");
+  if (!CanKeepCounts(db, layout)) return {};
+  return AddUnlessKept(
+      db, [&] { return KeepsCounts(db, layout); },
+      [&] {
+        const std::vector<QString> fields = CountedNames(layout);
+        QString sql;
+        for (const char* event : kFileTriggerEvents)
+          sql +=
+              QStringLiteral("DROP TRIGGER IF EXISTS %1; ").arg(QuotedName(CountsTriggerName(layout, event)));
+        sql += QStringLiteral("DROP TABLE IF EXISTS %1; ").arg(QuotedName(CountsTableName(layout)));
+        sql += CreateCountsSql(layout);
+        QStringList positions;
+        for (size_t i = 1; i <= fields.size(); ++i)
+          positions << QString::number(i);
+        sql += QStringLiteral(" INSERT INTO %1 SELECT %2, count(*) FROM %3 GROUP BY %4;")
+                   .arg(QuotedName(CountsTableName(layout)),
+                        CountsKey(layout, CountsDialect::Folder).Of(QuotedName(layout.name)).join(", "),
+                        QuotedName(layout.name), positions.join(", "));
+        return sql;
+      });
 }

@@ -18,10 +18,6 @@ struct EventCode {
 const EventCode kCodes[] = {
     {"accepted", "EMA"}, {"received", "EMG"}, {"returned", "EMH"}, {"delivered", "EMI"}};
 
-QString TriggerName(const char* event) {
-  return ItemEventsName() + ' ' + QLatin1String(event);
-}
-
 // The local time now with its offset: SQLite has no %z, so the offset is the local time less UTC.
 QString StampSql() {
   return QStringLiteral(
@@ -81,13 +77,13 @@ QString CreateItemEventsSql() {
   const QString blank = QStringLiteral("coalesce(%1.PRIMALAC, '') = ''");
   sql +=
       QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END; ")
-          .arg(QuotedName(TriggerName("INSERT")), items,
+          .arg(QuotedName(TriggerName(ItemEventsName(), "INSERT")), items,
                InsertEvent(
                    "NEW.BROJPOSILJKE", "NEW.VRSTA",
                    QStringLiteral("CASE WHEN %1 THEN 'accepted' ELSE 'received' END").arg(blank.arg("NEW")),
                    "NULL", "NULL"));
   sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END; ")
-             .arg(QuotedName(TriggerName("DELETE")), items,
+             .arg(QuotedName(TriggerName(ItemEventsName(), "DELETE")), items,
                   InsertEvent(
                       "OLD.BROJPOSILJKE", "OLD.VRSTA", "c.EVENT", "NULL", "NULL",
                       QStringLiteral(" FROM (SELECT coalesce((SELECT EVENT FROM %1), 'deleted') AS EVENT) c")
@@ -95,7 +91,7 @@ QString CreateItemEventsSql() {
   sql +=
       QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF BROJPOSILJKE, VRSTA, PRIMALAC ON %2 "
                      "BEGIN %3 %4 END;")
-          .arg(QuotedName(TriggerName("UPDATE")), items,
+          .arg(QuotedName(TriggerName(ItemEventsName(), "UPDATE")), items,
                InsertEvent("NEW.BROJPOSILJKE", "NEW.VRSTA", "'corrected'", "OLD.BROJPOSILJKE", "OLD.VRSTA",
                            " WHERE NEW.BROJPOSILJKE IS NOT OLD.BROJPOSILJKE OR NEW.VRSTA IS NOT OLD.VRSTA"),
                InsertEvent("NEW.BROJPOSILJKE", "NEW.VRSTA", "'returned'", "NULL", "NULL",
@@ -103,23 +99,17 @@ QString CreateItemEventsSql() {
   return sql;
 }
 
-bool KeepsItemEvents(sqlite3* db) {
+bool KeepsItemEvents(sqlite3* db, const TableLayout& layout) {
+  if (!layout.keepsEvents) return false;
   for (const QString& table : {ItemEventsName(), ItemEventCauseName(), ItemEventHostName()})
     if (!HasSchemaEntry(db, "table", table)) return false;
   return HasTriggers(db, ItemEventsName());
 }
 
 QString AddMissingItemEvents(sqlite3* db, const TableLayout& layout) {
-  if (!layout.keepsEvents || KeepsItemEvents(db)) return {};
-  QString error = Exec(db, "BEGIN IMMEDIATE;");
-  if (!error.isEmpty()) return error;
-  // Another process may have added them while this one waited for the write lock.
-  if (!KeepsItemEvents(db)) error = Exec(db, CreateItemEventsSql());
-  if (!error.isEmpty()) {
-    Exec(db, "ROLLBACK;");
-    return error;
-  }
-  return Exec(db, "COMMIT;");
+  if (!layout.keepsEvents) return {};
+  return AddUnlessKept(
+      db, [&] { return KeepsItemEvents(db, layout); }, [] { return CreateItemEventsSql(); });
 }
 
 QString PruneItemEventsSql(int days) {

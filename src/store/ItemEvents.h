@@ -44,8 +44,8 @@ QString ItemEventCodeSql(const QString& expression);
 // The statements creating the table of events, the mark, the host and the triggers on the items
 // in a table file; those that exist are kept.
 QString CreateItemEventsSql();
-// True when the file holds the events and all their triggers.
-bool KeepsItemEvents(sqlite3* db);
+// True when the file holds the events and all their triggers; never for a layout that keeps none.
+bool KeepsItemEvents(sqlite3* db, const TableLayout& layout);
 // Gives an open table file of `layout` that lacks them the events, in one immediate transaction.
 // A layout that keeps no events gets none. Returns an empty text on success.
 QString AddMissingItemEvents(sqlite3* db, const TableLayout& layout);

@@ -72,6 +72,10 @@ QString DeclaredType(const StoreField& field) {
   return {};
 }
 
+QString TriggerName(const QString& owner, const char* event) {
+  return owner + ' ' + QLatin1String(event);
+}
+
 QString QuotedName(const QString& name) {
   static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   if (plain.match(name).hasMatch()) return name;

@@ -52,6 +52,9 @@ const TableLayout* LayoutNamed(const QString& tableName);
 QString DeclaredType(const StoreField& field);
 // A name as SQLite needs it: quoted when it holds anything but letters, digits and '_'.
 QString QuotedName(const QString& name);
+// A trigger by which a table keeps `owner` (its counts, its events) for writes of `event`
+// ("INSERT", ...): "<OWNER> <EVENT>", on either store.
+QString TriggerName(const QString& owner, const char* event);
 // The layout's fields in their order, as SQLite needs them: "BROJPOSILJKE, ..., \"VAN VRECE\", ...".
 QString QuotedFieldNames(const TableLayout& layout);
 // The SQLite statement inserting one row of every field, bound in order as ?.

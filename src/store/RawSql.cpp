@@ -1,5 +1,7 @@
 #include "RawSql.h"
 
+#include "Layout.h"
+
 #include <sqlite3.h>
 
 bool HasRow(sqlite3* db, const QString& sql, const QStringList& texts) {
@@ -24,7 +26,7 @@ bool HasSchemaEntry(sqlite3* db, const QString& type, const QString& name) {
 
 bool HasTriggers(sqlite3* db, const QString& name) {
   for (const char* event : kFileTriggerEvents)
-    if (!HasSchemaEntry(db, "trigger", name + ' ' + QLatin1String(event))) return false;
+    if (!HasSchemaEntry(db, "trigger", TriggerName(name, event))) return false;
   return true;
 }
 
@@ -34,4 +36,16 @@ QString Exec(sqlite3* db, const QString& sql) {
   const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(message);
   sqlite3_free(message);
   return error;
+}
+
+QString AddUnlessKept(sqlite3* db, const std::function<bool()>& kept, const std::function<QString()>& sql) {
+  if (kept()) return {};
+  QString error = Exec(db, "BEGIN IMMEDIATE;");
+  if (!error.isEmpty()) return error;
+  if (!kept()) error = Exec(db, sql());
+  if (!error.isEmpty()) {
+    Exec(db, "ROLLBACK;");
+    return error;
+  }
+  return Exec(db, "COMMIT;");
 }

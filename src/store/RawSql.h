@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct sqlite3;
 
@@ -20,3 +21,7 @@ inline const char* const kFileTriggerEvents[] = {"INSERT", "DELETE", "UPDATE"};
 bool HasTriggers(sqlite3* db, const QString& name);
 // Runs statements; an empty text on success, else SQLite's message.
 QString Exec(sqlite3* db, const QString& sql);
+// Runs sql() in an immediate transaction unless kept() holds, asked again once the write lock is
+// held: another process may have added it while this one waited. An empty text on success, else
+// SQLite's message.
+QString AddUnlessKept(sqlite3* db, const std::function<bool()>& kept, const std::function<QString()>& sql);

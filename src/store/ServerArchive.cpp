@@ -58,15 +58,6 @@ bool ServerHasArchive(ServerLink& link) {
   return ServerHasTable(link, kDays);
 }
 
-QString AddServerArchive(ServerLink& link) {
-  if (ServerHasArchive(link)) return {};
-  const ServerResult schema = link.Run(QStringLiteral("SELECT current_schema()"));
-  if (!schema.Ok()) return schema.Error();
-  if (schema.IsNull(0, 0)) return QStringLiteral("no schema of the connection's search path exists");
-  const ServerResult created = link.RunScript(CreateServerArchiveSql(ServerQuoted(schema.Text(0, 0))));
-  return created.Ok() ? QString() : created.Error();
-}
-
 QString ArchiveServerDay(ServerLink& link, int keep) {
   if (!ServerHasArchive(link))
     return QStringLiteral("the server has no archive tables for the day's copy (\"%1\"); postdesk-init "

@@ -24,9 +24,6 @@ QString ServerArchiveDaysName();
 QString CreateServerArchiveSql(const QString& schema);
 // Whether the search path shows the archive tables.
 bool ServerHasArchive(ServerLink& link);
-// Creates the archive tables the search path's schema lacks, inside the caller's transaction (a store
-// made before they existed). Returns an empty text on success, else what went wrong.
-QString AddServerArchive(ServerLink& link);
 
 // Inside the caller's transaction, before its deletions: locks both tables against writers until the
 // transaction ends, so that what is copied is what the deletions then see, copies every row of both

@@ -10,6 +10,11 @@ namespace {
 // The first key of the lock of the numbers, the second being the events table's oid.
 const int kNumbersLock = 24680;
 
+// The function that removes the old events, quoted.
+QString PruneFunctionName() {
+  return ServerQuoted(ItemEventsName() + QStringLiteral(" KEPT"));
+}
+
 // The events a statement of kind `op` makes, from its transition tables (before a truncation, from
 // the items themselves), as rows of (rowid, order within the row, item, kind, event, previous item,
 // previous kind).
@@ -43,8 +48,11 @@ QString ServerEventCounterName() {
 }
 
 QString ServerPruneEventsFunction(const QString& schema) {
-  return schema + '.' + ServerQuoted(ItemEventsName() + QStringLiteral(" KEPT")) +
-         QStringLiteral("(integer)");
+  return schema + '.' + PruneFunctionName() + QStringLiteral("(integer)");
+}
+
+QString ServerPruneEventsSql() {
+  return QStringLiteral("SELECT %1($1)").arg(PruneFunctionName());
 }
 
 QString ServerEventSetting() {
@@ -84,8 +92,7 @@ QString CreateServerEventsSql(const QString& schema) {
     // An update writes events only where it changed a number, a kind or a recipient.
     const bool some = QLatin1String(op) == QLatin1String("UPDATE");
     body += QStringLiteral("  %1 TG_OP = '%2' THEN\n    %3%4%5")
-                .arg(body.isEmpty() ? QStringLiteral("IF") : QStringLiteral("ELSIF"),
-                     QLatin1String(op),
+                .arg(body.isEmpty() ? QStringLiteral("IF") : QStringLiteral("ELSIF"), QLatin1String(op),
                      some ? QStringLiteral("IF EXISTS (SELECT 1 FROM %1) THEN\n    ").arg(rows) : QString(),
                      write, some ? QStringLiteral("    END IF;\n") : QString());
   }
@@ -105,15 +112,15 @@ QString CreateServerEventsSql(const QString& schema) {
   const QString name = ItemEventsName();
   sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 REFERENCING NEW TABLE AS new_rows "
                         "FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
-             .arg(ServerQuoted(name + " INSERT"), items, function);
+             .arg(ServerQuoted(TriggerName(name, "INSERT")), items, function);
   sql += QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 REFERENCING OLD TABLE AS old_rows "
                         "FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
-             .arg(ServerQuoted(name + " DELETE"), items, function);
+             .arg(ServerQuoted(TriggerName(name, "DELETE")), items, function);
   sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 REFERENCING OLD TABLE AS old_rows NEW TABLE AS "
                         "new_rows FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
-             .arg(ServerQuoted(name + " UPDATE"), items, function);
+             .arg(ServerQuoted(TriggerName(name, "UPDATE")), items, function);
   sql += QStringLiteral("CREATE TRIGGER %1 BEFORE TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE FUNCTION %3();\n")
-             .arg(ServerQuoted(name + " TRUNCATE"), items, function);
+             .arg(ServerQuoted(TriggerName(name, "TRUNCATE")), items, function);
   // Numbers follow time, so the events to remove are those before the first one to keep: found from
   // the lowest number up, the search reads only what it removes.
   const QString prune = ServerPruneEventsFunction(schema);
@@ -132,13 +139,4 @@ QString CreateServerEventsSql(const QString& schema) {
 bool ServerKeepsEvents(ServerLink& link) {
   return ServerHasTable(link, ItemEventsName()) && ServerHasTable(link, ServerEventCounterName()) &&
          ServerHasTriggers(link, PismaLayout().name, ItemEventsName());
-}
-
-QString AddServerEvents(ServerLink& link) {
-  if (ServerHasTable(link, ItemEventsName())) return {};
-  const ServerResult schema = link.Run(QStringLiteral("SELECT current_schema()"));
-  if (!schema.Ok()) return schema.Error();
-  if (schema.IsNull(0, 0)) return QStringLiteral("no schema of the connection's search path exists");
-  const ServerResult created = link.RunScript(CreateServerEventsSql(ServerQuoted(schema.Text(0, 0))));
-  return created.Ok() ? QString() : created.Error();
 }

@@ -25,6 +25,8 @@ class ServerLink;
 QString ServerEventCounterName();
 // "ITEM EVENTS KEPT(integer)" as a function is named in GRANT, with `schema` (quoted).
 QString ServerPruneEventsFunction(const QString& schema);
+// The statement removing the events older than $1 days, through the search path.
+QString ServerPruneEventsSql();
 // The setting a desk's transaction carries its step in.
 QString ServerEventSetting();
 // The statements creating the events, the counter, the functions and the triggers in `schema`
@@ -33,6 +35,3 @@ QString CreateServerEventsSql(const QString& schema);
 // Whether the search path shows the events with their counter and all four triggers on the items,
 // each firing in an ordinary session.
 bool ServerKeepsEvents(ServerLink& link);
-// Creates the events the search path's schema lacks, inside the caller's transaction (a store made
-// before they existed), for the rows written from then on. Returns an empty text on success.
-QString AddServerEvents(ServerLink& link);

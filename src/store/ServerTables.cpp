@@ -216,10 +216,14 @@ QString CreateServerTablesInTransaction(ServerLink& link) {
   }
   // A store of the desk made before the day's copies were kept on the server, or before its items'
   // events were, gets their tables.
-  if (missing.empty() && (!ServerHasArchive(link) || !ServerHasTable(link, ItemEventsName())) &&
-      CheckServerTables(link).isEmpty()) {
-    if (const QString error = AddServerArchive(link); !error.isEmpty()) return error;
-    return AddServerEvents(link);
+  if (missing.empty()) {
+    const bool archive = ServerHasArchive(link), events = ServerHasTable(link, ItemEventsName());
+    if ((!archive || !events) && CheckServerTables(link).isEmpty()) {
+      const QString quoted = ServerQuoted(schema);
+      const ServerResult added = link.RunScript((archive ? QString() : CreateServerArchiveSql(quoted)) +
+                                                (events ? QString() : CreateServerEventsSql(quoted)));
+      return added.Ok() ? QString() : added.Error();
+    }
   }
   if (evolved) return {};
   if (missing.empty())
@@ -284,7 +288,7 @@ bool ServerKeepsCounts(ServerLink& link, const TableLayout& layout) {
 bool ServerHasTriggers(ServerLink& link, const QString& table, const QString& name) {
   QVariantList parameters{ServerQuoted(table)};
   for (const char* event : kServerTriggerEvents)
-    parameters << name + ' ' + QLatin1String(event);
+    parameters << TriggerName(name, event);
   const ServerResult triggers =
       link.Run(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass($1) "
                               "AND tgenabled IN ('O', 'A') AND tgname IN ($2, $3, $4, $5)"),

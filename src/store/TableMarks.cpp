@@ -26,16 +26,8 @@ bool KeepsMarks(sqlite3* db, const TableLayout& layout) {
 }
 
 QString AddMissingMarks(sqlite3* db, const TableLayout& layout) {
-  if (KeepsMarks(db, layout)) return {};
-  QString error = Exec(db, "BEGIN IMMEDIATE;");
-  if (!error.isEmpty()) return error;
-  // Another process may have added them while this one waited for the write lock.
-  if (!KeepsMarks(db, layout)) error = Exec(db, CreateMarksSql(layout));
-  if (!error.isEmpty()) {
-    Exec(db, "ROLLBACK;");
-    return error;
-  }
-  return Exec(db, "COMMIT;");
+  return AddUnlessKept(
+      db, [&] { return KeepsMarks(db, layout); }, [&] { return CreateMarksSql(layout); });
 }
 
 QString NextRowidSql(const TableLayout& layout) {

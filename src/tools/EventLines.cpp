@@ -2,10 +2,11 @@
 
 #include <QString>
 
+namespace {
+
+// In EventField's order.
 const char* const kEventNames[kEventFields] = {"seq",    "item", "kind",    "event",        "code",
                                                "office", "time", "counter", "previousItem", "previousKind"};
-
-namespace {
 
 // The text as valid UTF-8: itself, or in `repaired` with U+FFFD in place of each faulty sequence.
 QByteArrayView Utf8(QByteArrayView text, QByteArray& repaired) {

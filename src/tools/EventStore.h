@@ -21,8 +21,6 @@ inline constexpr int kEventFields = 10;
 struct EventView {
   std::array<QByteArrayView, kEventFields> values;
   qint64 seq = 0;
-
-  QByteArrayView operator[](EventField field) const { return values[size_t(field)]; }
 };
 
 // Given each event in SEQ order; returns false to stop reading (the output failed).

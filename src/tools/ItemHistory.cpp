@@ -72,7 +72,6 @@ QString ReadItemHistory(EventStore& store, const QString& number, std::vector<Hi
     if (!next.isEmpty()) {
       const QString error = store.OfItems(next, [&](const EventView& view) {
         HistoryEvent& event = read[view.seq];
-        event.seq = view.seq;
         for (int i = 0; i < kEventFields; ++i)
           event.values[i] = QString::fromUtf8(view.values[size_t(i)]);
         return true;

@@ -8,7 +8,6 @@
 // One item's events as postdesk-events --item shows them to the office's supervisor.
 
 struct HistoryEvent {
-  qint64 seq = 0;
   QString values[kEventFields]; // as EventView's, empty for a blank value
 
   const QString& operator[](EventField field) const { return values[size_t(field)]; }

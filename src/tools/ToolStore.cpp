@@ -17,3 +17,9 @@ void WarnOfPasswordOnCommandLine(const char* program, const QString& argument) {
                "name the server in POSTDESK_DATABASE or postdesk.conf and leave it off the command line\n",
                program);
 }
+
+QString StoreArgument(const char* program, const QStringList& arguments, int index) {
+  if (arguments.size() <= index) return SettingsServer();
+  WarnOfPasswordOnCommandLine(program, arguments[index]);
+  return arguments[index];
+}

@@ -44,19 +44,11 @@ int Fail(const QString& error) {
 }
 
 int Usage(const char* what) {
-  std::fprintf(stderr, "postdesk-copy: %s\n\n%s", what, usage.text.toLocal8Bit().constData());
-  return 2;
+  return RefuseUsage(usage, what);
 }
 
 void Print(const QString& line) {
   std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
-}
-
-// The server named last on the command line at `index`, else the settings' one.
-QString ServerArgument(const QStringList& arguments, int index) {
-  if (arguments.size() <= index) return SettingsServer();
-  WarnOfPasswordOnCommandLine("postdesk-copy", arguments[index]);
-  return arguments[index];
 }
 
 int Days(const QString& server) {
@@ -95,7 +87,7 @@ int main(int argc, char** argv) {
   if (days && arguments.size() > 1) return Usage("Too many arguments.");
   if (!days && arguments.isEmpty()) return Usage("Too few arguments.");
   if (days || restore) {
-    const QString server = ServerArgument(arguments, days ? 0 : 1);
+    const QString server = StoreArgument("postdesk-copy", arguments, days ? 0 : 1);
     if (server.isEmpty())
       return Fail(
           QStringLiteral("no server given, and neither POSTDESK_DATABASE nor postdesk.conf names one"));

@@ -49,9 +49,7 @@ int Fail(const QString& error) {
 }
 
 int Usage(const QString& what) {
-  std::fprintf(stderr, "postdesk-events: %s\n\n%s", what.toLocal8Bit().constData(),
-               usage.text.toLocal8Bit().constData());
-  return 2;
+  return RefuseUsage(usage, what);
 }
 
 // Standard output, written in large blocks. Once a write failed (a full disk), it writes nothing
@@ -134,11 +132,10 @@ int main(int argc, char** argv) {
   const QString number = options.values.value("item").trimmed();
   if (item && number.isEmpty()) return Usage("--item takes an item number.");
 
-  const QString store = options.arguments.isEmpty() ? SettingsServer() : options.arguments.front();
+  const QString store = StoreArgument("postdesk-events", options.arguments);
   if (store.isEmpty())
     return Fail(QStringLiteral("no store given, and neither POSTDESK_DATABASE nor postdesk.conf names a "
                                "server"));
-  if (!options.arguments.isEmpty()) WarnOfPasswordOnCommandLine("postdesk-events", store);
   QString error;
   const std::unique_ptr<EventStore> events = EventStore::Open(store, error);
   if (!events) return Fail(error);

@@ -50,8 +50,7 @@ int Fail(const QString& error) {
 }
 
 int Usage(const char* what) {
-  std::fprintf(stderr, "postdesk-init: %s\n\n%s", what, usage.text.toLocal8Bit().constData());
-  return 2;
+  return RefuseUsage(usage, what);
 }
 
 } // namespace
@@ -65,15 +64,13 @@ int main(int argc, char** argv) {
   if (!grant && options.arguments.size() > 1) return Usage("Too many arguments.");
   QStringList arguments = options.arguments;
   const QString role = grant ? arguments.takeFirst() : QString();
-  const QString store = arguments.isEmpty() ? SettingsServer() : arguments.front();
+  const QString store = StoreArgument("postdesk-init", arguments);
   if (store.isEmpty())
     return Fail(QStringLiteral("no store given, and neither POSTDESK_DATABASE nor postdesk.conf names a "
                                "server"));
-  if (!arguments.isEmpty()) WarnOfPasswordOnCommandLine("postdesk-init", store);
-  if (grant && KindNamed(store) == StoreKind::Folder)
-    return Fail(QStringLiteral("--grant works on a server; %1 is a folder").arg(store));
   switch (KindNamed(store)) {
   case StoreKind::Folder: {
+    if (grant) return Fail(QStringLiteral("--grant works on a server; %1 is a folder").arg(store));
     const QString error = CreateEmptyStore(store);
     return error.isEmpty() ? 0 : Fail(error);
   }

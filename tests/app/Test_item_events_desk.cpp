@@ -31,10 +31,9 @@ QStringList Fixture(QStringList rows) {
   return rows << "DELETE FROM \"ITEM EVENTS\"";
 }
 
-void OpenCounter() {
-  NAVIGATOR->ISPORUCI1->trigger();
-  QVERIFY(QTest::qWaitForWindowActive(ISPORUKA));
-  Settle();
+// The counter window, on its first row.
+void OpenCounterOnFirstRow() {
+  OpenCounter();
   ClickCell(ISPORUKA->DBGrid1, 0, 4);
   Settle();
 }
@@ -92,11 +91,11 @@ private slots:
       Type("+RR000000003RS+24680+ANA");
       Press(Qt::Key_Return);
     } else if (step == "hand out" || step == "send back") {
-      OpenCounter();
+      OpenCounterOnFirstRow();
       desk.dialogs.Answer(TModalResult::mrYes);
       Click(step == "hand out" ? ISPORUKA->BitBtn1 : ISPORUKA->BitBtn2);
     } else if (step == "correct") {
-      OpenCounter();
+      OpenCounterOnFirstRow();
       Type("RR000000009RS");
       Press(Qt::Key_Down);
     } else if (step == "delete") {
@@ -115,7 +114,7 @@ private slots:
   void aStepsMarkEndsWithItsCommand() {
     Desk desk(Fixture({Item("RR000000001RS", "1-VV", "2024-03-01", "ANA"),
                        Item("RR000000002RS", "1-VV", "2024-03-01", "BOB")}));
-    OpenCounter();
+    OpenCounterOnFirstRow();
     desk.dialogs.Answer(TModalResult::mrYes);
     Click(ISPORUKA->BitBtn1);
     ExecRaw("PISMA.DB", "DELETE FROM PISMA");

@@ -2,6 +2,7 @@
 // CMakeLists.txt): the columns the clerk reads when handing an item out or sending it back show
 // their texts whole, and in sight without scrolling.
 
+#include "support/Choosers.h"
 #include "support/DeskDrive.h"
 
 #include "delivery/Unit7.h"
@@ -16,12 +17,6 @@ QString Incoming(const QString& ordinal, const QString& number, const QString& r
              "INSERT INTO PISMA (REDNIBROJ, BROJPOSILJKE, VRSTA, DATUM, PRPOSTA, PRIMALAC, OTKUPNINA) "
              "VALUES (%1, %2, '5-R UPS', '%3', 24680, %4, 12345.5)")
       .arg(SqlLiteral(ordinal), SqlLiteral(number), date, SqlLiteral(recipient));
-}
-
-void OpenCounter() {
-  NAVIGATOR->ISPORUCI1->trigger();
-  QVERIFY(QTest::qWaitForWindowActive(ISPORUKA));
-  Settle();
 }
 
 // The cell's text shows whole, and the cell is in sight in the window, without scrolling it.

@@ -1,3 +1,4 @@
+#include "support/Choosers.h"
 #include "support/DeskDrive.h"
 
 #include "delivery/Unit7.h"
@@ -16,13 +17,6 @@ const QString onlyOutgoing = "INSERT INTO PISMA (BROJPOSILJKE, VRSTA) VALUES ('R
 const QStringList threeIncoming{Incoming("RR000000001RS", "PETROVIC MARKO", "2024-03-01"),
                                 Incoming("RR000000002RS", "ILIC ANA", "2024-03-02"),
                                 Incoming("RR000000003RS", "ILIC ANA", "2024-03-03"), onlyOutgoing};
-
-// The clerk chooses "ISPORUKA" then "ISPORUCI".
-void OpenCounter() {
-  NAVIGATOR->ISPORUCI1->trigger();
-  QVERIFY(QTest::qWaitForWindowActive(ISPORUKA));
-  Settle();
-}
 
 void ClickRow(int row) {
   ClickCell(ISPORUKA->DBGrid1, row, 4);

@@ -1,9 +1,10 @@
 #pragma once
 
-// The clerk opens a kind chooser from the menu and picks a kind from its list, which shows its
-// entry window. For the tests of whole windows.
+// The clerk opens a window from the menu: a kind chooser, picking a kind from its list, which shows
+// its entry window; or the counter window. For the tests of whole windows.
 #include "delivery/Unit2.h"
 #include "delivery/Unit4.h"
+#include "delivery/Unit7.h"
 #include "dispatch/Unit3.h"
 #include "dispatch/Unit6.h"
 #include "support/DeskDrive.h"
@@ -23,5 +24,12 @@ inline void ChooseForDelivery(const QString& kind) {
   Settle();
   Pick(DOSTAVAUNOS->ComboBox1, kind);
   QVERIFY(QTest::qWaitForWindowActive(PISMADOSTAVA));
+  Settle();
+}
+
+// The clerk chooses "ISPORUKA" then "ISPORUCI".
+inline void OpenCounter() {
+  NAVIGATOR->ISPORUCI1->trigger();
+  QVERIFY(QTest::qWaitForWindowActive(ISPORUKA));
   Settle();
 }

@@ -2,6 +2,7 @@
 // comes out whole in both formats, --after takes exactly the events after it and says the last
 // one, a collector that passes that on while events are being written takes each event once, an
 // item's history reads across its corrections, and what cannot be read fails without a number.
+#include "RawTables.h"
 #include "store/CreateTables.h"
 #include "store/ServerLink.h"
 #include "store/ServerSetup.h"
@@ -587,10 +588,7 @@ private slots:
     } else if (store == "bare folder") {
       // As a desk of an earlier version made its tables.
       QCOMPARE(CreateEmptyStore(bare.path()), QString());
-      sqlite3* db = nullptr;
-      sqlite3_open(QFile::encodeName(bare.filePath("PISMA.DB")).constData(), &db);
-      sqlite3_exec(db, "DROP TABLE IF EXISTS \"ITEM EVENTS\"", nullptr, nullptr, nullptr);
-      sqlite3_close(db);
+      Exec(bare.filePath("PISMA.DB"), "DROP TABLE IF EXISTS \"ITEM EVENTS\"");
       arguments << bare.path();
     } else if (store == "bare server") {
       bareSchema = std::make_unique<ServerSchema>();

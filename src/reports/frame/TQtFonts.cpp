@@ -13,26 +13,19 @@ struct TQtFonts::Face {
   std::array<quint32, 256> Glyph{};
   std::array<double, 256> Advance{};
 
-  void Resolve(QChar c, quint32& glyph, double& advance) const {
+  // A character's glyph and advance.
+  double Resolve(QChar c, quint32& glyph) const {
     if (c.unicode() < 256) {
       glyph = Glyph[c.unicode()];
-      advance = Advance[c.unicode()];
-      return;
+      return Advance[c.unicode()];
     }
-    ResolveBeyondLatin1(c, glyph, advance);
-  }
-  double AdvanceOf(QChar c) const {
-    if (c.unicode() < 256) return Advance[c.unicode()];
-    quint32 glyph;
-    double advance;
-    ResolveBeyondLatin1(c, glyph, advance);
-    return advance;
+    return ResolveBeyondLatin1(c, glyph);
   }
   // Out of line, so that a sum of Latin-1 advances keeps its total in a register.
-  Q_NEVER_INLINE void ResolveBeyondLatin1(QChar c, quint32& glyph, double& advance) const {
+  Q_NEVER_INLINE double ResolveBeyondLatin1(QChar c, quint32& glyph) const {
     const QList<quint32> glyphs = Raw.glyphIndexesForString(QString(c));
     glyph = glyphs.value(0);
-    advance = Raw.advancesForGlyphIndexes(glyphs).value(0).x();
+    return Raw.advancesForGlyphIndexes(glyphs).value(0).x();
   }
 };
 
@@ -87,8 +80,9 @@ const TQtFonts::Face& TQtFonts::FaceOf(const TFontSpec& font) const {
 double TQtFonts::TextWidth(const TFontSpec& font, QStringView text) const {
   const Face& face = FaceOf(font);
   double width = 0;
+  quint32 glyph;
   for (QChar c : text)
-    width += face.AdvanceOf(c);
+    width += face.Resolve(c, glyph);
   return width;
 }
 
@@ -111,9 +105,7 @@ void TQtFonts::Layout(const TFontSpec& font, QStringView text, QList<quint32>& g
   positions.resize(text.size());
   double x = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    double advance;
-    face.Resolve(text[i], glyphs[i], advance);
     positions[i] = QPointF(x, 0);
-    x += advance;
+    x += face.Resolve(text[i], glyphs[i]);
   }
 }

@@ -207,35 +207,26 @@ void TReportPreparation::PrintBand(const TQRBand* band) {
 }
 
 void TReportPreparation::PrintElements(const TQRElementOwner& owner, double left, double top) {
-  std::vector<TextPlan>& plans = PlansOf(owner);
+  const std::vector<TextPlan>& plans = PlansOf(owner);
   for (size_t i = 0; i < plans.size(); ++i)
     PrintElement(*owner.Elements()[i], plans[i], left, top);
 }
 
-void TReportPreparation::PrintElement(const TQRElement& element, TextPlan& plan, double left, double top) {
-  const auto prepare = [&](const TQRCustomLabel& label) {
-    if (plan.ready) return;
-    plan.fontIndex = document_.FontIndex(label.Font);
-    plan.lineHeight = metrics_.LineHeight(label.Font);
-    plan.ready = true;
-  };
+void TReportPreparation::PrintElement(const TQRElement& element, const TextPlan& plan, double left,
+                                      double top) {
   switch (element.ElementKind()) {
   case TQRElement::Kind::Label: {
     const auto& label = static_cast<const TQRLabel&>(element);
-    prepare(label);
     PrintText(label, plan, label.Caption(), left, top);
     return;
   }
   case TQRElement::Kind::DBText: {
     const auto& text = static_cast<const TQRDBText&>(element);
-    if (!plan.ready) plan.field = text.Field();
-    prepare(text);
     PrintText(text, plan, text.Value(plan.field), left, top);
     return;
   }
   case TQRElement::Kind::SysData: {
     const auto& data = static_cast<const TQRSysData&>(element);
-    prepare(data);
     PrintText(data, plan, SysDataText(data.Data), left, top);
     return;
   }
@@ -349,11 +340,33 @@ void TReportPreparation::AddInk(const TDrawItem& item) {
   inkReach_.push_back(inkBottom_);
 }
 
-std::vector<TReportPreparation::TextPlan>& TReportPreparation::PlansOf(const TQRElementOwner& owner) {
-  if (&owner != lastOwner_) {
-    lastOwner_ = &owner;
-    lastPlans_ = &plans_[&owner];
-    lastPlans_->resize(owner.Elements().size());
-  }
+// Worked out when the owner is first printed, element by element in printing order, so that the
+// document's faces are numbered as before: in the order their first texts are printed.
+const std::vector<TReportPreparation::TextPlan>& TReportPreparation::PlansOf(const TQRElementOwner& owner) {
+  if (&owner == lastOwner_) return *lastPlans_;
+  lastOwner_ = &owner;
+  const auto [entry, made] = plans_.try_emplace(&owner);
+  lastPlans_ = &entry->second;
+  if (made)
+    for (const auto& element : owner.Elements())
+      lastPlans_->push_back(PlanOf(*element));
   return *lastPlans_;
+}
+
+TReportPreparation::TextPlan TReportPreparation::PlanOf(const TQRElement& element) {
+  const auto text = [&](const TQRCustomLabel& label, const TField* field) {
+    return TextPlan{document_.FontIndex(label.Font), metrics_.LineHeight(label.Font), field};
+  };
+  switch (element.ElementKind()) {
+  case TQRElement::Kind::Label:
+  case TQRElement::Kind::SysData:
+    return text(static_cast<const TQRCustomLabel&>(element), nullptr);
+  case TQRElement::Kind::DBText: {
+    const auto& data = static_cast<const TQRDBText&>(element);
+    return text(data, data.Field());
+  }
+  case TQRElement::Kind::Shape:
+    break;
+  }
+  return {};
 }

@@ -85,24 +85,24 @@ private:
   void EndPage();
   void FitAndPrint(const TQRBand* band);
   void PrintBand(const TQRBand* band);
-  // What printing a text element needs that is the same for every row, worked out at its first
-  // print: its face in the document, its line height and, for a data text, its field.
+  // What printing a text element needs that is the same for every row: its face in the
+  // document, its line height and, for a data text, its field. A shape has none.
   struct TextPlan {
-    bool ready = false;
     std::uint8_t fontIndex = 0;
     double lineHeight = 0;
     const TField* field = nullptr;
   };
   void PrintElements(const TQRElementOwner& owner, double left, double top);
-  void PrintElement(const TQRElement& element, TextPlan& plan, double left, double top);
+  void PrintElement(const TQRElement& element, const TextPlan& plan, double left, double top);
   void PrintText(const TQRCustomLabel& label, const TextPlan& plan, QStringView value, double left,
                  double top);
   void PrintShape(const TQRShape& shape, double left, double top);
   QStringView SysDataText(TQRSysDataType data);
   void AddFill(float left, float top, float width, float height);
   void AddInk(const TDrawItem& item);
-  // The plans of an owner's elements, in its elements' order (a shape's stays unused).
-  std::vector<TextPlan>& PlansOf(const TQRElementOwner& owner);
+  // The plans of an owner's elements, in its elements' order.
+  const std::vector<TextPlan>& PlansOf(const TQRElementOwner& owner);
+  TextPlan PlanOf(const TQRElement& element);
 
   const TCustomQuickRep& report_;
   std::unique_ptr<TReportRows> ownRows_; // the main data source's, when walking it

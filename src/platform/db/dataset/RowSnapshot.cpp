@@ -4,6 +4,7 @@
 #include "platform/db/sql/Compiler.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace {
 
@@ -102,17 +103,11 @@ RowSnapshot::Cached RowSnapshot::InOrder(qint64 rowid) const {
                                [](qint64 id, const InOrderPage& kept) { return id < kept.first; });
   if (page == inOrder_.begin()) return {};
   --page;
-  int low = 0, high = page->page->Size() - 1;
-  while (low <= high) {
-    const int middle = (low + high) / 2;
-    const qint64 id = page->page->Rowid(middle);
-    if (id == rowid) return {page->page, middle, page->serial, true};
-    if (id < rowid)
-      low = middle + 1;
-    else
-      high = middle - 1;
-  }
-  return {};
+  const RowPage& rows = *page->page;
+  const auto indices = std::views::iota(0, rows.Size());
+  const auto row = std::ranges::lower_bound(indices, rowid, {}, [&](int index) { return rows.Rowid(index); });
+  if (row == indices.end() || rows.Rowid(*row) != rowid) return {};
+  return {page->page, *row, page->serial, true};
 }
 
 // Whatever page holds the row, it is found no more: an entry newer than them, without a page.

@@ -12,9 +12,9 @@
 // The rows a dataset shows, read from its row source: the rows of its statement that existed
 // when it last read (row id up to `snapshotMax_`), in row-id order, followed by the rows it
 // wrote itself since. Snapshot rows are read a page at a time as they are reached: `rowids_`
-// holds the row ids read so far, `pages_` a bounded cache of the pages read (`cached_` finds a
-// row's page while it is kept), re-read by row-id range when evicted. A row whose values the dataset wrote is
-// kept as a page of its own.
+// holds the row ids read so far, `pages_` a bounded cache of the pages read (`inOrder_` and
+// `cached_` find a row's page while it is kept), re-read by row-id range when evicted. A row whose
+// values the dataset wrote is kept as a page of its own.
 //
 // A position is a segment and an index: a snapshot row (rowids_[i]), a far row (far_[i]), a
 // tail row (tail_[i]) or an own row (own_[i]). Far rows are snapshot rows beyond the part read
@@ -92,7 +92,7 @@ private:
     const RowPage* page = nullptr;
     int row = 0;
     quint64 serial = 0;   // the page's: pages are numbered as they are kept
-    bool inOrder = false; // a page read from the start (sequential_)
+    bool inOrder = false; // a page read from the start (inOrder_)
   };
   // The row's place in a page still kept; null when it is in none. The row last found is
   // remembered, as its fields are read one after the other.

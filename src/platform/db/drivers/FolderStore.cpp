@@ -12,6 +12,7 @@
 #include "store/ItemEvents.h"
 #include "store/LogFiles.h"
 #include "store/LogMode.h"
+#include "store/RawSql.h"
 #include "store/RequiredFields.h"
 #include "store/TableMarks.h"
 
@@ -102,6 +103,9 @@ public:
   QVariant Stored(int column) const override;
   bool IsNull(int column) const override { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
   QString Text(int column) const override;
+  // SQLite keeps no answer: rows are gone through once, as they are stepped.
+  int KeptRows() const override { return -1; }
+  void Seek(int) override {}
   qint64 Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 private:
@@ -142,7 +146,7 @@ void FolderStore::Accept() {
     } else {
       keepsCounts_ = ::KeepsCounts(db, *layout);
       keepsMarks_ = KeepsMarks(db, *layout);
-      keepsEvents_ = layout->keepsEvents && KeepsItemEvents(db);
+      keepsEvents_ = KeepsItemEvents(db, *layout);
     }
   }
   if (keepsEvents_ && !sqlite3_db_readonly(db, "main")) RecordHost();
@@ -152,11 +156,10 @@ void FolderStore::Accept() {
 // Best effort, without waiting: while another process writes, the host named before stays.
 void FolderStore::RecordHost() {
   const QString name = QSysInfo::machineHostName();
-  {
-    // A desk opening the file again on its machine writes nothing: no write lock at each start.
-    CachedQuery named(this, QStringLiteral("SELECT HOST FROM %1").arg(QuotedName(ItemEventHostName())));
-    if (named.Step() && named.Text(0) == name) return;
-  }
+  // A desk opening the file again on its machine writes nothing: no write lock at each start.
+  if (HasRow(db_, QStringLiteral("SELECT 1 FROM %1 WHERE HOST = ?1").arg(QuotedName(ItemEventHostName())),
+             {name}))
+    return;
   const QByteArray host = name.toUtf8();
   const QByteArray sql = QStringLiteral("UPDATE %1 SET HOST = ?1 WHERE HOST IS NOT ?1")
                              .arg(QuotedName(ItemEventHostName()))

@@ -403,9 +403,7 @@ void ServerStore::CloseDay(int keep, int eventDays, const std::function<void()>&
       throw EDatabaseError(QStringLiteral("Cannot copy the day into the archive of the server %1: %2")
                                .arg(database_->Raw().Name(), error));
     if (ServerHasTable(database_->Raw(), ItemEventsName())) {
-      const ServerResult pruned = database_->Raw().Run(
-          QStringLiteral("SELECT %1($1)").arg(ServerQuoted(ItemEventsName() + QStringLiteral(" KEPT"))),
-          {eventDays});
+      const ServerResult pruned = database_->Raw().Run(ServerPruneEventsSql(), {eventDays});
       if (!pruned.Ok()) database_->Fail(table_, pruned);
     }
     deletions();

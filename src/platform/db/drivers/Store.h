@@ -48,12 +48,11 @@ public:
   // tables: store/ServerArchive.h), so that the desk makes no copy of its own.
   virtual bool ArchivesDays() const { return false; }
   // Runs the end of day's `deletions`, statements on this store's table and the others of its
-  // database, and removes the item events (store/ItemEvents.h) older than `eventDays` days in the
-  // day's transaction. Where the store archives days: all in one transaction that first copies both
-  // tables into the archive, keeping the copies of the newest `keep` days, so that the day is closed
-  // whole with its copy or not at all, and every view is marked for re-reading only once it
-  // committed. Elsewhere it runs them as they come, the events removed in the transaction of the
-  // first statement on the items.
+  // database, and removes the item events (store/ItemEvents.h) older than `eventDays` days. Where
+  // the store archives days: all in one transaction that first copies both tables into the archive,
+  // keeping the copies of the newest `keep` days, so that the day is closed whole with its copy or
+  // not at all, and every view is marked for re-reading only once it committed. Elsewhere it runs
+  // them as they come, and then removes the events in one more transaction.
   virtual void CloseDay(int keep, int eventDays, const std::function<void()>& deletions) = 0;
   // Whether a dataset keeps the store while it is closed: making it again costs a connection.
   virtual bool KeptWhenClosed() const { return false; }

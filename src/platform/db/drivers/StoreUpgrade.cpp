@@ -45,7 +45,7 @@ void StoreUpgrade::Run() {
         UpgradeTableFile(db, layout_).isEmpty()) {
       marksKept_ = KeepsMarks(db, layout_);
       countsKept_ = KeepsCounts(db, layout_);
-      eventsKept_ = layout_.keepsEvents && KeepsItemEvents(db);
+      eventsKept_ = KeepsItemEvents(db, layout_);
       // The log of the additions goes into the file now, not when the desk closes.
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }

@@ -29,8 +29,8 @@ public:
     // Where the store holds a statement's whole answer once it ran (a server's result), its rows
     // can be gone through again in any order after the first Step: how many (-1 where they
     // cannot), and a move to one of them, whose columns are then read as the current row's.
-    virtual int KeptRows() const { return -1; }
-    virtual void Seek(int /*row*/) {}
+    virtual int KeptRows() const = 0;
+    virtual void Seek(int row) = 0;
   };
 
   virtual ~SqlLink() = default;
